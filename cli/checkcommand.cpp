@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "qcfc check": verifies a document and prints what the window's console would show.
+#include "checkcommand.h"
+
+#include "commandline.h"
+#include "documentfile.h"
+#include "jsonwriter.h"
+#include "verifier.h"
+
+#include <QCommandLineParser>
+
+int CheckCommand::run(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Verifica un documento de reglas .qcf."));
+    parser.addHelpOption();
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Escribe el resultado como un objeto JSON."));
+    parser.addOption(json);
+    parser.addPositionalArgument(QStringLiteral("check"), QStringLiteral("La orden."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("El documento .qcf."));
+
+    QString path;
+    if (!CommandLine::parse(parser, arguments, &path))
+        return CommandLine::usageError;
+
+    QString text;
+    QString error;
+    if (!DocumentFile::read(path, &text, &error))
+        return CommandLine::fail(error);
+
+    const VerificationResult result = Verifier::verify(text);
+    CommandLine::print(parser.isSet(json) ? JsonWriter::result(result) : result.console.toUtf8());
+    return result.error ? CommandLine::ruleError : CommandLine::success;
+}

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// qcfc: checks and uploads Quimbelo rule documents without a window.
+#include "checkcommand.h"
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qcfc"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUIMBELO_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Verifica documentos de reglas .qcf y los sube a los dispositivos.\n\n"
+        "Órdenes:\n"
+        "  check [--json] ARCHIVO   verifica el documento\n"
+        "  upload [--ip DIRECCIÓN | --network PREFIJO] [--dry-run] ARCHIVO\n"
+        "                           verifica y programa los dispositivos"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check o upload"));
+    // Everything after the subcommand belongs to it.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!parser.parse(arguments))
+        return CommandLine::fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(CommandLine::success);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+
+    const QString command = parser.positionalArguments().value(0);
+    if (command == QLatin1String("check"))
+        return CheckCommand::run(arguments);
+    if (command.isEmpty())
+        return CommandLine::fail(QStringLiteral("falta la orden (check o upload); vea qcfc --help"));
+    return CommandLine::fail(QStringLiteral("orden desconocida: %1").arg(command));
+}

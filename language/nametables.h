@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The fixed vocabularies of the rule language: sensor names and action names.
+#pragma once
+
+#include <QStringList>
+#include <QStringView>
+
+// Sensor index = bit number in a send mask and sensor code in a receive record.
+// Action code = position in the English list when the word is there, otherwise its
+// position in the Spanish list. The two action lists are deliberately kept apart:
+// "Delay1" exists only in Spanish, so the lists stop being aligned after code 12.
+class NameTables
+{
+public:
+    static const QStringList &sensors();
+    static const QStringList &englishActions();
+    static const QStringList &spanishActions();
+
+    // Exact, case-sensitive lookups; -1 when the word is not in the table.
+    static int sensorIndex(QStringView word);
+    static int actionCode(QStringView word);
+
+    // Actions that take no mapping, so the insertion menu types them without "[]".
+    static bool actionTakesNoMapping(QStringView word);
+};

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The send-rule parser: "5->t1,ax:7,9-12 # comment" becomes one send record of device 5.
+#include "sendrule.h"
+
+#include "asciinumber.h"
+#include "linemessage.h"
+#include "nametables.h"
+
+namespace {
+
+const int maxDestinations = 3;
+
+bool inDestinationRange(int id)
+{
+    return id >= 2 && id <= 254;
+}
+
+} // namespace
+
+SendRule::Match SendRule::match(QStringView line)
+{
+    Match m;
+    const int digits = AsciiNumber::leadingDigits(line);
+    if (digits < 1 || digits > 3 || !line.mid(digits).startsWith(QLatin1String("->")))
+        return m;
+    const QStringView rest = line.mid(digits + 2);
+    const qsizetype colon = rest.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return m;
+    m.matched = true;
+    m.sender = line.left(digits);
+    m.sensors = rest.left(colon);
+    m.destinations = rest.mid(colon + 1);
+    return m;
+}
+
+QString SendRule::parse(QStringView line, int lineNumber, SendTable &table)
+{
+    const auto fail = [&](const char *message) {
+        return LineMessage::format(message, lineNumber, line);
+    };
+
+    const Match m = match(line);
+    if (!m.matched)
+        return fail("Error: ID de envío debe ser un número. En la línea ");
+    int sender = 0;
+    AsciiNumber::parse(m.sender, &sender);
+    if (m.sensors.isEmpty())
+        return fail("Error: la lista de sensores no puede estar vacía. En la línea ");
+
+    int mask = 0;
+    for (QStringView name : m.sensors.split(QLatin1Char(','))) {
+        const int index = NameTables::sensorIndex(name);
+        if (index < 0)
+            return fail("Error: el nombre del sensor no es válido. En la línea ");
+        mask |= 1 << index;
+    }
+
+    if (m.destinations.isEmpty())
+        return fail("Error: ID de recepción debe ser un número. En la línea ");
+    QStringView destinations = m.destinations;
+    const qsizetype hash = destinations.indexOf(QLatin1Char('#'));
+    if (hash >= 0)
+        destinations = destinations.left(hash);
+    destinations = destinations.trimmed();
+
+    const QList<QStringView> pieces = destinations.split(QLatin1Char(','));
+    if (pieces.size() > maxDestinations) {
+        return QStringLiteral("Error: máximo de 3 rangos de ID para %1-> .").arg(sender);
+    }
+
+    SendRecord record = {mask >> 8, mask & 0xff, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < pieces.size(); ++i) {
+        const QList<QStringView> parts = pieces.at(i).split(QLatin1Char('-'));
+        int first = 0;
+        int last = 0;
+        if (parts.size() == 1) {
+            if (!AsciiNumber::parse(parts.at(0), &first))
+                return fail("Error: ID de recepción debe ser un número. En la línea ");
+            if (!inDestinationRange(first))
+                return fail("Error: ID destino debe estar entre 2 y 254. En la línea. ");
+            last = first;
+        } else {
+            // Parts after the second are ignored: 3-5-7 is the range 3 to 5.
+            if (!AsciiNumber::parse(parts.at(0), &first) || !AsciiNumber::parse(parts.at(1), &last))
+                return fail("Error: error de sintaxis en la línea ");
+            if (!inDestinationRange(first) || !inDestinationRange(last))
+                return fail("Error: ID destino debe estar entre 2 y 254. En la línea ");
+        }
+        record[2 + 2 * i] = first;
+        record[3 + 2 * i] = last;
+    }
+    table[sender].push_back(record);
+    return QString();
+}

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The send-rule parser: "5->t1,ax:7,9-12 # comment" becomes one send record of device 5.
+#pragma once
+
+#include "records.h"
+
+#include <QString>
+#include <QStringView>
+
+class SendRule
+{
+public:
+    // The documented grammar. The scanner in match() gives the same groups in linear
+    // time, with one deliberate difference: digits are ASCII 0-9 only.
+    static constexpr const char *pattern = "^(\\d{1,3})->(.*):(.*)$";
+
+    struct Match
+    {
+        bool matched = false;
+        QStringView sender;       // group 1
+        QStringView sensors;      // group 2: from the arrow to the last ":"
+        QStringView destinations; // group 3: everything after the last ":"
+    };
+
+    static Match match(QStringView line);
+
+    // Adds one record to table, or returns the console message (empty on success).
+    // lineNumber counts from 1.
+    static QString parse(QStringView line, int lineNumber, SendTable &table);
+};

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What one verification pass hands on: the tables to upload, or the first error.
+#pragma once
+
+#include "records.h"
+
+#include <QString>
+#include <vector>
+
+struct VerificationResult
+{
+    bool error = false;
+    SendTable send;
+    ReceiveTable receive;
+    std::vector<int> keylist; // every device with records of its own, ascending; empty on error
+
+    QString console;      // "Analizando...\n" and then the error line or "Verificado... OK.\n"
+    QString message;      // the error line alone, without its line break
+    int errorLine = 0;    // line of the error counting from 1; 0 for an empty document
+};

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The verification pass: rule text in, send table, receive table and key list out.
+#include "verifier.h"
+
+#include "linemessage.h"
+#include "receiverule.h"
+#include "sendrule.h"
+#include "textlines.h"
+
+#include <set>
+
+namespace {
+
+const QString analyzing = QStringLiteral("Analizando...\n");
+
+struct Arrows
+{
+    bool send = false;
+    bool receive = false;
+};
+
+Arrows findArrows(QStringView line)
+{
+    Arrows found;
+    const int last = int(line.size()) - 1;
+    for (int i = 0; i < last; ++i) {
+        const QChar c = line[i];
+        if (c == QLatin1Char('-') && line[i + 1] == QLatin1Char('>'))
+            found.send = true;
+        else if (c == QLatin1Char('<') && line[i + 1] == QLatin1Char('-'))
+            found.receive = true;
+    }
+    return found;
+}
+
+// Checks one line and adds its records; returns the error message or an empty string.
+QString visitLine(QStringView line, int lineNumber, SendTable &send, ReceiveTable &receive)
+{
+    // A lone word (abc, t1, 123) is a typing slip, never free text.
+    if (TextLines::isSingleWord(line))
+        return LineMessage::format("Error: sintáxis en línea ", lineNumber, line);
+    // Comment.
+    if (TextLines::isComment(line))
+        return QString();
+    // Send rule, then independently receive rule: a line with both arrows meets both parsers.
+    const Arrows arrows = findArrows(line);
+    if (arrows.send) {
+        const QString error = SendRule::parse(line, lineNumber, send);
+        if (!error.isEmpty())
+            return error;
+    }
+    if (arrows.receive)
+        return ReceiveRule::parse(line, lineNumber, receive);
+    // Anything else (blank, free text) is ignored.
+    return QString();
+}
+
+VerificationResult failure(VerificationResult result, const QString &message, int lineNumber)
+{
+    result.error = true;
+    result.message = message;
+    result.errorLine = lineNumber;
+    result.console = analyzing + message + QLatin1Char('\n');
+    return result;
+}
+
+} // namespace
+
+VerificationResult Verifier::verify(QStringView text)
+{
+    VerificationResult result;
+    const QVector<QStringView> lines = TextLines::split(text);
+    if (lines.isEmpty())
+        return failure(std::move(result), QStringLiteral("Error: archivo vacío."), 0);
+
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString error = visitLine(lines.at(i), i + 1, result.send, result.receive);
+        if (!error.isEmpty())
+            return failure(std::move(result), error, i + 1);
+    }
+
+    std::set<int> keys;
+    for (const auto &entry : result.send)
+        keys.insert(entry.first);
+    for (const auto &entry : result.receive)
+        keys.insert(entry.first);
+    result.keylist.assign(keys.begin(), keys.end());
+    result.console = analyzing + QStringLiteral("Verificado... OK.\n");
+    return result;
+}
+
+QString Verifier::checkLine(QStringView line, int lineNumber)
+{
+    SendTable send;
+    ReceiveTable receive;
+    return visitLine(line, lineNumber, send, receive);
+}
