@@ -15,8 +15,27 @@ public:
 
     // True when text is one or more ASCII digits. value receives the number, or
     // `saturation` when it is larger, so 99999999999 can never wrap into a small value.
-    static bool parse(QStringView text, int *value);
+    static bool parse(QStringView text, int *value)
+    {
+        if (text.isEmpty())
+            return false;
+        int result = 0;
+        for (QChar c : text) {
+            if (!isDigit(c))
+                return false;
+            if (result < saturation)
+                result = result * 10 + (c.unicode() - '0');
+        }
+        *value = result < saturation ? result : saturation;
+        return true;
+    }
 
     // Number of ASCII digits at the start of text.
-    static int leadingDigits(QStringView text);
+    static int leadingDigits(QStringView text)
+    {
+        int count = 0;
+        while (count < text.size() && isDigit(text[count]))
+            ++count;
+        return count;
+    }
 };

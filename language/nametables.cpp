@@ -2,15 +2,26 @@
 // The fixed vocabularies of the rule language: sensor names and action names.
 #include "nametables.h"
 
+#include <QHash>
+
+#include <vector>
+
 namespace {
 
-int indexIn(const QStringList &list, QStringView word)
+// Views into the static lists, which live as long as the program.
+using Index = QHash<QStringView, int>;
+
+void addMissing(Index &index, const QStringList &list)
 {
     for (int i = 0; i < list.size(); ++i) {
-        if (QStringView(list.at(i)) == word)
-            return i;
+        if (!index.contains(list.at(i)))
+            index.insert(list.at(i), i);
     }
-    return -1;
+}
+
+int find(const Index &index, QStringView word)
+{
+    return index.value(word, -1);
 }
 
 } // namespace
@@ -58,13 +69,36 @@ const QStringList &NameTables::spanishActions()
 
 int NameTables::sensorIndex(QStringView word)
 {
-    return indexIn(sensors(), word);
+    // Every sensor name has two characters, so a name packs into one integer; this
+    // lookup runs for each sensor of each rule and is the pass's hottest.
+    static const std::vector<quint32> packed = [] {
+        std::vector<quint32> codes;
+        for (const QString &name : sensors()) {
+            Q_ASSERT(name.size() == 2);
+            codes.push_back(quint32(name.at(0).unicode()) << 16 | name.at(1).unicode());
+        }
+        return codes;
+    }();
+    if (word.size() != 2)
+        return -1;
+    const quint32 code = quint32(word[0].unicode()) << 16 | word[1].unicode();
+    for (size_t i = 0; i < packed.size(); ++i) {
+        if (packed[i] == code)
+            return int(i);
+    }
+    return -1;
 }
 
 int NameTables::actionCode(QStringView word)
 {
-    const int english = indexIn(englishActions(), word);
-    return english >= 0 ? english : indexIn(spanishActions(), word);
+    // English first: a word in both lists takes its English position.
+    static const Index index = [] {
+        Index built;
+        addMissing(built, englishActions());
+        addMissing(built, spanishActions());
+        return built;
+    }();
+    return find(index, word);
 }
 
 bool NameTables::actionTakesNoMapping(QStringView word)

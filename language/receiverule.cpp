@@ -79,9 +79,8 @@ void splitTail(QStringView tail, ReceiveRule::Match &m)
         while (commentStart > 0 && TextLines::isSpace(tail[commentStart - 1]))
             --commentStart;
     }
-    for (int i = 0; i < commentStart; ++i) {
-        if (tail[i] != QLatin1Char('['))
-            continue;
+    for (int i = int(tail.indexOf(QLatin1Char('['))); i >= 0 && i < commentStart;
+         i = int(tail.indexOf(QLatin1Char('['), i + 1))) {
         int commaAt = -1;
         const int length = mappingLength(tail, i, &commaAt);
         if (length > 0 && restIsComments(tail, i + length)) {
@@ -116,7 +115,8 @@ ReceiveRule::Match ReceiveRule::match(QStringView line)
 {
     Match m;
     const int digits = AsciiNumber::leadingDigits(line);
-    if (digits < 1 || digits > 3 || !line.mid(digits).startsWith(QLatin1String("<-")))
+    if (digits < 1 || digits > 3 || line.size() < digits + 2 || line[digits] != QLatin1Char('<')
+        || line[digits + 1] != QLatin1Char('-'))
         return m;
     const QStringView rest = line.mid(digits + 2);
     const int colon = lastSenderColon(rest);

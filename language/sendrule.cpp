@@ -5,6 +5,7 @@
 #include "asciinumber.h"
 #include "linemessage.h"
 #include "nametables.h"
+#include "pieces.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ SendRule::Match SendRule::match(QStringView line)
 {
     Match m;
     const int digits = AsciiNumber::leadingDigits(line);
-    if (digits < 1 || digits > 3 || !line.mid(digits).startsWith(QLatin1String("->")))
+    if (digits < 1 || digits > 3 || line.size() < digits + 2 || line[digits] != QLatin1Char('-')
+        || line[digits + 1] != QLatin1Char('>'))
         return m;
     const QStringView rest = line.mid(digits + 2);
     const qsizetype colon = rest.lastIndexOf(QLatin1Char(':'));
@@ -49,8 +51,8 @@ QString SendRule::parse(QStringView line, int lineNumber, SendTable &table)
         return fail("Error: la lista de sensores no puede estar vacía. En la línea ");
 
     int mask = 0;
-    for (QStringView name : m.sensors.split(QLatin1Char(','))) {
-        const int index = NameTables::sensorIndex(name);
+    for (Pieces names(m.sensors, QLatin1Char(',')); !names.atEnd();) {
+        const int index = NameTables::sensorIndex(names.next());
         if (index < 0)
             return fail("Error: el nombre del sensor no es válido. En la línea ");
         mask |= 1 << index;
@@ -64,25 +66,25 @@ QString SendRule::parse(QStringView line, int lineNumber, SendTable &table)
         destinations = destinations.left(hash);
     destinations = destinations.trimmed();
 
-    const QList<QStringView> pieces = destinations.split(QLatin1Char(','));
-    if (pieces.size() > maxDestinations) {
+    if (Pieces::count(destinations, QLatin1Char(',')) > maxDestinations)
         return QStringLiteral("Error: máximo de 3 rangos de ID para %1-> .").arg(sender);
-    }
 
     SendRecord record = {mask >> 8, mask & 0xff, 0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < pieces.size(); ++i) {
-        const QList<QStringView> parts = pieces.at(i).split(QLatin1Char('-'));
+    Pieces pieces(destinations, QLatin1Char(','));
+    for (int i = 0; !pieces.atEnd(); ++i) {
+        Pieces parts(pieces.next(), QLatin1Char('-'));
+        const QStringView firstPart = parts.next();
         int first = 0;
         int last = 0;
-        if (parts.size() == 1) {
-            if (!AsciiNumber::parse(parts.at(0), &first))
+        if (parts.atEnd()) {
+            if (!AsciiNumber::parse(firstPart, &first))
                 return fail("Error: ID de recepción debe ser un número. En la línea ");
             if (!inDestinationRange(first))
                 return fail("Error: ID destino debe estar entre 2 y 254. En la línea. ");
             last = first;
         } else {
             // Parts after the second are ignored: 3-5-7 is the range 3 to 5.
-            if (!AsciiNumber::parse(parts.at(0), &first) || !AsciiNumber::parse(parts.at(1), &last))
+            if (!AsciiNumber::parse(firstPart, &first) || !AsciiNumber::parse(parts.next(), &last))
                 return fail("Error: error de sintaxis en la línea ");
             if (!inDestinationRange(first) || !inDestinationRange(last))
                 return fail("Error: ID destino debe estar entre 2 y 254. En la línea ");

@@ -41,18 +41,6 @@ bool isWordCodePoint(uint ucs4)
 
 } // namespace
 
-bool TextLines::isBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D:
-    case 0x1C: case 0x1D: case 0x1E:
-    case 0x85: case 0x2028: case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QVector<QStringView> TextLines::split(QStringView text)
 {
     return splitLines(text, false);

@@ -11,7 +11,34 @@ class TextLines
 public:
     // LF, CR, VT, FF, FS, GS, RS, NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR.
     // CR LF counts as one boundary.
-    static bool isBreak(QChar c);
+    static bool isBreak(QChar c)
+    {
+        const ushort u = c.unicode();
+        if (u <= 0x1e)
+            return (u >= 0x0a && u <= 0x0d) || u >= 0x1c;
+        return u == 0x85 || u == 0x2028 || u == 0x2029;
+    }
+
+    // Calls visit(line) for every line, without terminators, in order; visit returns
+    // false to stop early.
+    template <typename Visit>
+    static void forEachLine(QStringView text, Visit visit)
+    {
+        const QChar *data = text.data();
+        const qsizetype size = text.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (!isBreak(data[i]))
+                continue;
+            if (!visit(text.mid(start, i - start)))
+                return;
+            if (data[i] == QLatin1Char('\r') && i + 1 < size && data[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+        if (start < size)
+            visit(text.mid(start));
+    }
 
     // Lines without terminators; a terminator at the very end starts no further line.
     static QVector<QStringView> split(QStringView text);

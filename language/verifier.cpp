@@ -22,12 +22,12 @@ struct Arrows
 Arrows findArrows(QStringView line)
 {
     Arrows found;
-    const int last = int(line.size()) - 1;
-    for (int i = 0; i < last; ++i) {
-        const QChar c = line[i];
-        if (c == QLatin1Char('-') && line[i + 1] == QLatin1Char('>'))
+    const ushort *data = reinterpret_cast<const ushort *>(line.data());
+    const qsizetype last = line.size() - 1;
+    for (qsizetype i = 0; i < last; ++i) {
+        if (data[i] == '-' && data[i + 1] == '>')
             found.send = true;
-        else if (c == QLatin1Char('<') && line[i + 1] == QLatin1Char('-'))
+        else if (data[i] == '<' && data[i + 1] == '-')
             found.receive = true;
     }
     return found;
@@ -69,15 +69,17 @@ VerificationResult failure(VerificationResult result, const QString &message, in
 VerificationResult Verifier::verify(QStringView text)
 {
     VerificationResult result;
-    const QVector<QStringView> lines = TextLines::split(text);
-    if (lines.isEmpty())
+    if (text.isEmpty())
         return failure(std::move(result), QStringLiteral("Error: archivo vacío."), 0);
 
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString error = visitLine(lines.at(i), i + 1, result.send, result.receive);
-        if (!error.isEmpty())
-            return failure(std::move(result), error, i + 1);
-    }
+    int lineNumber = 0;
+    QString error;
+    TextLines::forEachLine(text, [&](QStringView line) {
+        error = visitLine(line, ++lineNumber, result.send, result.receive);
+        return error.isEmpty();
+    });
+    if (!error.isEmpty())
+        return failure(std::move(result), error, lineNumber);
 
     std::set<int> keys;
     for (const auto &entry : result.send)
