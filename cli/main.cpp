@@ -2,6 +2,7 @@
 // qcfc: checks and uploads Quimbelo rule documents without a window.
 #include "checkcommand.h"
 #include "commandline.h"
+#include "uploadcommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ int main(int argc, char *argv[])
     const QString command = parser.positionalArguments().value(0);
     if (command == QLatin1String("check"))
         return CheckCommand::run(arguments);
+    if (command == QLatin1String("upload"))
+        return UploadCommand::run(arguments);
     if (command.isEmpty())
         return CommandLine::fail(QStringLiteral("falta la orden (check o upload); vea qcfc --help"));
     return CommandLine::fail(QStringLiteral("orden desconocida: %1").arg(command));

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A sender that transmits nothing and keeps one line per datagram, for "qcfc upload --dry-run".
+#include "recordingsender.h"
+
+bool RecordingSender::open(const QHostAddress &address, quint16, QString *)
+{
+    m_address = address.toString();
+    return true;
+}
+
+bool RecordingSender::send(const OscMessage &message, QString *)
+{
+    QStringList line = {m_address, QString::fromLatin1(message.name())};
+    for (int argument : message.arguments())
+        line.append(QString::number(argument));
+    m_lines.append(line.join(QLatin1Char(' ')));
+    return true;
+}

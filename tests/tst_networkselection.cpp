@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Discovery of local addresses and the texts that show the chosen network.
+#include "networkselection.h"
+
+#include <QtTest>
+
+class TestNetworkSelection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void discover_data();
+    void discover();
+    void texts_data();
+    void texts();
+    void prefixes_data();
+    void prefixes();
+};
+
+void TestNetworkSelection::discover_data()
+{
+    QTest::addColumn<NetworkSelection::Interfaces>("interfaces");
+    QTest::addColumn<QStringList>("ips");
+    QTest::newRow("loopback skipped, order kept")
+        << NetworkSelection::Interfaces{{"127.0.0.1"}, {"192.168.1.23"}, {"10.0.0.5"}}
+        << QStringList{"192.168.1.23", "10.0.0.5"};
+    QTest::newRow("first address of an interface only")
+        << NetworkSelection::Interfaces{{"192.168.1.23", "192.168.2.7"}} << QStringList{"192.168.1.23"};
+    QTest::newRow("other loopback addresses stay")
+        << NetworkSelection::Interfaces{{"127.0.1.1"}} << QStringList{"127.0.1.1"};
+    QTest::newRow("loopback first hides its second address")
+        << NetworkSelection::Interfaces{{"127.0.0.1", "10.1.1.1"}} << QStringList{};
+    QTest::newRow("interfaces without IPv4") << NetworkSelection::Interfaces{{}, {}} << QStringList{};
+}
+
+void TestNetworkSelection::discover()
+{
+    QFETCH(NetworkSelection::Interfaces, interfaces);
+    QFETCH(QStringList, ips);
+    QCOMPARE(NetworkSelection::discover(interfaces), ips);
+}
+
+void TestNetworkSelection::texts_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("home network") << "192.168.1.23" << "192.168.1." << "RED 192.168.1.0   IP 192.168.1.23    "
+                                  << "192.168.1.23 (192.168.1.0)";
+    QTest::newRow("wider network treated as /24") << "172.16.5.4" << "172.16.5." << "RED 172.16.5.0   IP 172.16.5.4    "
+                                                  << "172.16.5.4 (172.16.5.0)";
+}
+
+void TestNetworkSelection::texts()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, prefix);
+    QFETCH(QString, status);
+    QFETCH(QString, entry);
+    QCOMPARE(NetworkSelection::prefix(address), prefix);
+    QCOMPARE(NetworkSelection::statusText(address), status);
+    QCOMPARE(NetworkSelection::entryText(address), entry);
+}
+
+void TestNetworkSelection::prefixes_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("192.168.1.") << "192.168.1." << true;
+    QTest::newRow("127.0.0.") << "127.0.0." << true;
+    QTest::newRow("no final dot") << "192.168.1" << false;
+    QTest::newRow("two octets") << "192.168." << false;
+    QTest::newRow("octet 300") << "192.168.300." << false;
+    QTest::newRow("a name") << "example.org." << false;
+}
+
+void TestNetworkSelection::prefixes()
+{
+    QFETCH(QString, prefix);
+    QFETCH(bool, valid);
+    QCOMPARE(NetworkSelection::isValidPrefix(prefix), valid);
+}
+
+QTEST_APPLESS_MAIN(TestNetworkSelection)
+#include "tst_networkselection.moc"
