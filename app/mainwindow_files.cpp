@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "&Archivo" menu: new, open, save, save as, print, close, and the error box.
+#include "mainwindow.h"
+
+#include "documentfile.h"
+#include "ruleeditor.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextDocument>
+
+void MainWindow::create_file_menu()
+{
+    QMenu *menu = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    QAction *newAction = menu->addAction(QStringLiteral("Nuevo"), this, &MainWindow::file_new,
+                                         QKeySequence(QStringLiteral("Ctrl+N")));
+    QAction *openAction = menu->addAction(QStringLiteral("Abrir"), this, &MainWindow::file_open,
+                                          QKeySequence(QStringLiteral("Ctrl+O")));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Guardar"), this, &MainWindow::file_save, QKeySequence(QStringLiteral("Ctrl+S")));
+    menu->addAction(QStringLiteral("Guardar como..."), this, &MainWindow::file_saveas,
+                    QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Imprimir"), this, &MainWindow::file_print, QKeySequence(QStringLiteral("Ctrl+P")));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Cerrar"), this, &MainWindow::file_quit, QKeySequence(QStringLiteral("Ctrl+Q")));
+    blocked_while_uploading << newAction << openAction;
+}
+
+QString MainWindow::ask_open_path()
+{
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir archivo"), QString(),
+                                        QStringLiteral("QCF archivos (*.qcf)"));
+}
+
+QString MainWindow::ask_save_path()
+{
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Guardar archivo"), QString(),
+                                        QStringLiteral("QCF archivo (*.qcf)"));
+}
+
+MainWindow::UnsavedAnswer MainWindow::ask_unsaved_changes()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quimbelo Configurador"),
+                    QStringLiteral("El documento tiene cambios sin guardar."),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setInformativeText(QStringLiteral("¿Desea guardar los cambios?"));
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Guardar"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Descartar"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return UnsavedAnswer::Save;
+    case QMessageBox::Discard:
+        return UnsavedAnswer::Discard;
+    default:
+        return UnsavedAnswer::Cancel;
+    }
+}
+
+// True when the command may go on: nothing unsaved, the user discarded it, or it was saved.
+bool MainWindow::maybe_save()
+{
+    if (!editor->document()->isModified())
+        return true;
+    switch (ask_unsaved_changes()) {
+    case UnsavedAnswer::Save:
+        return file_save();
+    case UnsavedAnswer::Discard:
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::file_new()
+{
+    if (upload_running() || !maybe_save())
+        return;
+    path.reset();
+    editor->clear();
+    editor->document()->setModified(false);
+    clear_console();
+    update_title();
+}
+
+void MainWindow::file_open()
+{
+    if (upload_running() || !maybe_save())
+        return;
+    const QString chosen = ask_open_path();
+    if (!chosen.isEmpty())
+        open_path(chosen);
+}
+
+bool MainWindow::open_path(const QString &chosen)
+{
+    QString text;
+    QString error;
+    if (!DocumentFile::read(chosen, &text, &error)) {
+        dialog_critical(error);
+        return false;
+    }
+    path = chosen;
+    editor->setPlainText(text);
+    editor->document()->setModified(false);
+    clear_console();
+    printerror(QStringLiteral("Archivo ") + QFileInfo(chosen).fileName() + QStringLiteral(" cargado."));
+    update_title();
+    return true;
+}
+
+void MainWindow::open_arguments(const QStringList &arguments)
+{
+    if (arguments.size() == 1)
+        open_path(QFileInfo(arguments.first()).absoluteFilePath());
+}
+
+bool MainWindow::file_save()
+{
+    if (!path)
+        return file_saveas();
+    return _save_to_path(*path);
+}
+
+bool MainWindow::file_saveas()
+{
+    const QString chosen = ask_save_path();
+    if (chosen.isEmpty())
+        return false;
+    if (!_save_to_path(chosen))
+        return false;
+    clear_console();
+    printerror(QStringLiteral("Archivo guardado como ") + QFileInfo(*path).fileName() + QLatin1Char('.'));
+    update_title();
+    return true;
+}
+
+bool MainWindow::_save_to_path(QString p)
+{
+    const QString text = editor->toPlainText();
+    if (!p.endsWith(QLatin1String(".qcf")))
+        p += QLatin1String(".qcf");
+    QString error;
+    if (!DocumentFile::write(p, text, &error)) {
+        dialog_critical(error);
+        return false;
+    }
+    path = p;
+    editor->document()->setModified(false);
+    update_title();
+    return true;
+}
+
+void MainWindow::file_print()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // A plain copy in the editor's font: black on white, whatever the highlighting shows.
+    QTextDocument copy;
+    copy.setDefaultFont(editor->font());
+    copy.setPlainText(editor->toPlainText());
+    copy.print(&printer);
+}
+
+void MainWindow::file_quit()
+{
+    close();
+}
+
+void MainWindow::dialog_critical(const QString &s)
+{
+    auto *box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QStringLiteral("Quimbelo Configurador"));
+    box->setIcon(QMessageBox::Critical);
+    box->setText(s);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
