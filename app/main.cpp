@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quimbelo Configurador"));
     QApplication::setApplicationVersion(QStringLiteral(QUIMBELO_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.quimbelo.Configurador"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quimbelo.configurador"));
 
     MainWindow window;
     // The toolkit has taken its own options from the list; what remains is ours.

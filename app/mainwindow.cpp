@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -29,7 +30,7 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, QWidget *
     QRect frame = frameGeometry();
     frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
     move(frame.topLeft());
-    setWindowIcon(QIcon(QStringLiteral(":/img/icon.jpg")));
+    setWindowIcon(window_icon());
 
     create_panes();
     create_status_bar();
@@ -42,6 +43,20 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, QWidget *
 }
 
 MainWindow::~MainWindow() = default;
+
+// The window system gets the icon at every size it holds; handing it the whole 446-pixel
+// image costs more than the rest of the start together. The JPEG decoder scales while
+// decoding, so a few small sizes are cheap.
+QIcon MainWindow::window_icon()
+{
+    QImageReader reader(QStringLiteral(":/img/icon.jpg"));
+    reader.setScaledSize(QSize(64, 64));
+    const QImage image = reader.read();
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(image));
+    icon.addPixmap(QPixmap::fromImage(image.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    return icon;
+}
 
 void MainWindow::create_panes()
 {

@@ -91,6 +91,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static QIcon window_icon();
     void create_panes();
     void create_status_bar();
     void discover_network(const NetworkSelection::Interfaces &interfaces);

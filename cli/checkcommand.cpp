@@ -5,6 +5,7 @@
 #include "commandline.h"
 #include "documentfile.h"
 #include "jsonwriter.h"
+#include "routingcheck.h"
 #include "verifier.h"
 
 #include <QCommandLineParser>
@@ -17,6 +18,9 @@ int CheckCommand::run(const QStringList &arguments)
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Escribe el resultado como un objeto JSON."));
     parser.addOption(json);
+    const QCommandLineOption warnings(QStringLiteral("warnings"),
+                                      QStringLiteral("Escribe en la salida de error las reglas que nunca se encuentran."));
+    parser.addOption(warnings);
     parser.addPositionalArgument(QStringLiteral("check"), QStringLiteral("La orden."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("El documento .qcf."));
 
@@ -31,5 +35,9 @@ int CheckCommand::run(const QStringList &arguments)
 
     const VerificationResult result = Verifier::verify(text);
     CommandLine::print(parser.isSet(json) ? JsonWriter::result(result) : result.console.toUtf8());
+    if (parser.isSet(warnings)) {
+        for (const RoutingCheck::Warning &warning : RoutingCheck::check(text))
+            CommandLine::warn(QStringLiteral("aviso: línea %1: %2").arg(warning.line).arg(warning.message));
+    }
     return result.error ? CommandLine::ruleError : CommandLine::success;
 }

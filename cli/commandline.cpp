@@ -34,3 +34,9 @@ int CommandLine::fail(const QString &message)
     std::fprintf(stderr, "qcfc: %s\n", message.toLocal8Bit().constData());
     return usageError;
 }
+
+void CommandLine::warn(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}

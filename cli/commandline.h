@@ -20,6 +20,8 @@ public:
     static bool parse(QCommandLineParser &parser, const QStringList &arguments, QString *path);
 
     static void print(const QByteArray &bytes);
+    // One line on standard error, as it is.
+    static void warn(const QString &line);
     // One line on standard error; returns usageError.
     static int fail(const QString &message);
 };

@@ -17,7 +17,8 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Verifica documentos de reglas .qcf y los sube a los dispositivos.\n\n"
         "Órdenes:\n"
-        "  check [--json] ARCHIVO   verifica el documento\n"
+        "  check [--json] [--warnings] ARCHIVO\n"
+        "                           verifica el documento\n"
         "  upload [--ip DIRECCIÓN | --network PREFIJO] [--dry-run] ARCHIVO\n"
         "                           verifica y programa los dispositivos"));
     parser.addHelpOption();

@@ -14,13 +14,14 @@ public:
 
     QStringView next()
     {
-        const qsizetype at = m_text.indexOf(m_separator, m_position);
-        if (at < 0) {
+        // Pieces are a few characters long: a plain loop beats a library search here.
+        const qsizetype start = m_position;
+        while (m_position < m_text.size() && m_text[m_position] != m_separator)
+            ++m_position;
+        const QStringView piece = m_text.mid(start, m_position - start);
+        if (m_position >= m_text.size())
             m_done = true;
-            return m_text.mid(m_position);
-        }
-        const QStringView piece = m_text.mid(m_position, at - m_position);
-        m_position = at + 1;
+        ++m_position;
         return piece;
     }
 

@@ -14,6 +14,9 @@ public:
     static bool isBreak(QChar c)
     {
         const ushort u = c.unicode();
+        // Printable ASCII, the bulk of any rule text, in one comparison.
+        if (ushort(u - 0x1f) < 0x85 - 0x1f)
+            return false;
         if (u <= 0x1e)
             return (u >= 0x0a && u <= 0x0d) || u >= 0x1c;
         return u == 0x85 || u == 0x2028 || u == 0x2029;

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <cstring>
+
 class TestOscMessage : public QObject
 {
     Q_OBJECT
@@ -57,8 +59,12 @@ void TestOscMessage::encoding()
     QCOMPARE(lo_message_get_argc(decoded), arguments.size());
     QCOMPARE(QByteArray(lo_message_get_types(decoded)), QByteArray(arguments.size(), 'i'));
     lo_arg **argv = lo_message_get_argv(decoded);
-    for (int i = 0; i < arguments.size(); ++i)
-        QCOMPARE(argv[i]->i, arguments.at(i));
+    for (int i = 0; i < arguments.size(); ++i) {
+        // liblo's argument union is 8-byte aligned in type only; the data is 4-byte aligned.
+        int32_t value = 0;
+        std::memcpy(&value, argv[i], sizeof value);
+        QCOMPARE(value, arguments.at(i));
+    }
     lo_message_free(decoded);
 }
 

@@ -40,6 +40,7 @@ private slots:
     void upload_data();
     void upload();
     void interruptStopsAtDeviceBoundary();
+    void warnings();
 };
 
 void TestQcfc::check_data()
@@ -172,6 +173,20 @@ void TestQcfc::interruptStopsAtDeviceBoundary()
     QVERIFY2(out.endsWith(QString::fromUtf8("envía: [0, 129, 7, 7, 9, 12, 0, 0]\n\nSubida cancelada.\n").toUtf8()),
              out.constData());
     QVERIFY(!out.contains("7: 127.0.0.7"));
+}
+
+void TestQcfc::warnings()
+{
+    const Run plain = qcfc({"check", data("routing.qcf")});
+    const Run warned = qcfc({"check", "--warnings", data("routing.qcf")});
+    QCOMPARE(warned.out, plain.out);
+    QCOMPARE(warned.status, 0);
+    QCOMPARE(plain.err, QString());
+    QCOMPARE(warned.err,
+             QString::fromUtf8("aviso: línea 2: ningún destino tiene una regla de recepción para t2 de 6, así que lo "
+                               "enviado se pierde (falta una regla como 8<-t2:6@Vol)\n"
+                               "aviso: línea 4: el dispositivo 5 no envía ax al dispositivo 7, así que esta regla nunca "
+                               "se activa (falta una regla de envío como 5->ax:7)\n"));
 }
 
 QTEST_APPLESS_MAIN(TestQcfc)

@@ -25,9 +25,15 @@ convert -size 446x446 xc:white -fill none -stroke '#202020' -strokewidth 7 \
 convert -size 512x512 xc:none -fill none -stroke black -strokewidth 34 \
   -draw "circle 256,256 256,38" \
   -draw "stroke-linecap round stroke-linejoin round polyline 148,268 226,346 370,176" \
-  PNG32:check_icon.png
+  -strip -define png:exclude-chunks=date,time PNG32:check_icon.png
 convert -size 512x512 xc:none -fill none -stroke black -strokewidth 34 \
   -draw "circle 256,256 256,38" \
   -draw "stroke-linecap round stroke-linejoin round line 256,388 256,136" \
   -draw "stroke-linecap round stroke-linejoin round polyline 160,232 256,136 352,232" \
-  PNG32:arrow_icon.png
+  -strip -define png:exclude-chunks=date,time PNG32:arrow_icon.png
+
+# The desktop icon in the usual hicolor sizes, from the window icon.
+for size in 48 64 128 256; do
+  mkdir -p "../desktop/icons/${size}x${size}"
+  convert icon.jpg -resize "${size}x${size}" -strip -define png:exclude-chunks=date,time "PNG24:../desktop/icons/${size}x${size}/org.quimbelo.configurador.png"
+done

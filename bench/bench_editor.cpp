@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rule editor on a 10,000-line document: loading it, typing one character, and the
+// routing check that follows a pause in typing.
+#include "routingcheck.h"
+#include "ruleeditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTextBlock>
+
+namespace {
+
+QString document(int lines)
+{
+    QString text;
+    for (int i = 0; i < lines; ++i) {
+        const int device = 2 + i % 200;
+        switch (i % 4) {
+        case 0:
+            text += QStringLiteral("%1->t1,ax:%2,10-20 # escena\n").arg(device).arg(2 + (i + 7) % 200);
+            break;
+        case 1:
+            text += QStringLiteral("%1<-t1:%2@Vol[10,100]\n").arg(device).arg(2 + (i + 3) % 200);
+            break;
+        case 2:
+            text += QStringLiteral("%1<-ax:%2@Onda2 # sube\n").arg(device).arg(2 + (i + 5) % 200);
+            break;
+        default:
+            text += QStringLiteral("# luces y sonido %1\n").arg(i);
+        }
+    }
+    return text;
+}
+
+const QString tenThousand = document(10000);
+
+void LoadDocument(benchmark::State &state)
+{
+    RuleEditor editor;
+    for (auto _ : state)
+        editor.setPlainText(tenThousand);
+}
+BENCHMARK(LoadDocument)->Unit(benchmark::kMillisecond);
+
+void TypeOneCharacter(benchmark::State &state)
+{
+    RuleEditor editor;
+    editor.resize(800, 480);
+    editor.show();
+    editor.setPlainText(tenThousand);
+    QTextCursor cursor(editor.document()->findBlockByNumber(5000));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    for (auto _ : state) {
+        cursor.insertText(QStringLiteral("7"));
+        cursor.deletePreviousChar();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(TypeOneCharacter)->Unit(benchmark::kMicrosecond);
+
+void RoutingWarnings(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto warnings = RoutingCheck::check(tenThousand);
+        benchmark::DoNotOptimize(warnings);
+    }
+}
+BENCHMARK(RoutingWarnings)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

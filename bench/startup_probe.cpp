@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Starts the window exactly as the program does and reports, at its first expose, the
+// milliseconds since the launcher's timestamp and the peak memory so far; then quits.
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QWindow>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+class FirstExpose : public QObject
+{
+public:
+    explicit FirstExpose(qint64 launchedMs) : m_launchedMs(launchedMs) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && qobject_cast<QWindow *>(watched) && !m_done) {
+            m_done = true;
+            rusage usage = {};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("%lld %ld\n", QDateTime::currentMSecsSinceEpoch() - m_launchedMs, usage.ru_maxrss);
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    qint64 m_launchedMs;
+    bool m_done = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // argv[1]: the launcher's time in milliseconds since the epoch, taken just before exec.
+    const qint64 launched = argc > 1 ? QByteArray(argv[1]).toLongLong() : 0;
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quimbelo Configurador"));
+    FirstExpose probe(launched);
+    app.installEventFilter(&probe);
+    MainWindow window;
+    return app.exec();
+}
