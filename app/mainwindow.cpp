@@ -115,6 +115,13 @@ void MainWindow::create_toolbar()
     send->setToolTip(QStringLiteral("Verificar y subir las reglas a los dispositivos (Ctrl+U)"));
     connect(send, &QAction::triggered, this, &MainWindow::upload);
     blocked_while_uploading << check << send;
+
+    QWidget *checkButton = toolbar->widgetForAction(check);
+    checkButton->setAccessibleName(QStringLiteral("Verificar"));
+    checkButton->setAccessibleDescription(QStringLiteral("Guarda el documento y verifica sus reglas"));
+    QWidget *sendButton = toolbar->widgetForAction(send);
+    sendButton->setAccessibleName(QStringLiteral("Subir"));
+    sendButton->setAccessibleDescription(QStringLiteral("Verifica las reglas y programa cada dispositivo por la red"));
 }
 
 void MainWindow::split_four_to_one()

@@ -25,13 +25,14 @@ void MainWindow::create_file_menu()
                                           QKeySequence(QStringLiteral("Ctrl+O")));
     menu->addSeparator();
     menu->addAction(QStringLiteral("Guardar"), this, &MainWindow::file_save, QKeySequence(QStringLiteral("Ctrl+S")));
-    menu->addAction(QStringLiteral("Guardar como..."), this, &MainWindow::file_saveas,
-                    QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    QAction *saveAsAction = menu->addAction(QStringLiteral("Guardar como..."), this, &MainWindow::file_saveas,
+                                            QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     menu->addSeparator();
     menu->addAction(QStringLiteral("Imprimir"), this, &MainWindow::file_print, QKeySequence(QStringLiteral("Ctrl+P")));
     menu->addSeparator();
     menu->addAction(QStringLiteral("Cerrar"), this, &MainWindow::file_quit, QKeySequence(QStringLiteral("Ctrl+Q")));
-    blocked_while_uploading << newAction << openAction;
+    // "Guardar como..." clears the console, which would wipe the transcript of a running upload.
+    blocked_while_uploading << newAction << openAction << saveAsAction;
 }
 
 QString MainWindow::ask_open_path()

@@ -129,10 +129,10 @@ void MainWindow::about()
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Acerca de Quimbelo Configurador"),
                     QStringLiteral("Quimbelo Configurador\n\n"
-                                   "Escriba las reglas de envío y de recepción de sus dispositivos,\n"
+                                   "Escriba las reglas de envío y de recepción de sus dispositivos, "
                                    "verifíquelas y súbalas por la red local.\n\n"
                                    "Versión " QUIMBELO_VERSION "\n"
-                                   "Programa libre bajo la licencia GPL, versión 3 o posterior.\n"
+                                   "Programa libre bajo la licencia GPL, versión 3 o posterior. "
                                    "Hecho con Qt y liblo."));
     box.setIconPixmap(QPixmap(QStringLiteral(":/img/icon.jpg")).scaled(96, 96, Qt::KeepAspectRatio,
                                                                       Qt::SmoothTransformation));

@@ -84,7 +84,7 @@ void MainWindow::set_upload_running(bool running)
     if (!upload_progress) {
         upload_progress = new QProgressBar;
         upload_progress->setFormat(QStringLiteral("%v de %m mensajes"));
-        upload_progress->setMaximumWidth(220);
+        upload_progress->setFixedWidth(200);
         upload_progress->setAccessibleName(QStringLiteral("Progreso de la subida"));
         upload_cancel = new QPushButton(QStringLiteral("Cancelar"));
         upload_cancel->setToolTip(QStringLiteral("Detener la subida al terminar el dispositivo en curso"));

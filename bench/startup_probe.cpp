@@ -2,6 +2,7 @@
 // Starts the window exactly as the program does and reports, at its first expose, the
 // milliseconds since the launcher's timestamp and the peak memory so far; then quits.
 #include "mainwindow.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -42,10 +43,9 @@ int main(int argc, char *argv[])
 {
     // argv[1]: the launcher's time in milliseconds since the epoch, taken just before exec.
     const qint64 launched = argc > 1 ? QByteArray(argv[1]).toLongLong() : 0;
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    Startup::prepare_environment();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quimbelo Configurador"));
+    Startup::configure(app);
     FirstExpose probe(launched);
     app.installEventFilter(&probe);
     MainWindow window;

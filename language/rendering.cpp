@@ -16,14 +16,15 @@ QString renderRecord(const Record &record)
 }
 
 template <typename Table>
-QString renderTable(const Table &table)
+QString renderTable(const Table &table, Rendering::Keys keys)
 {
+    const QString quote = keys == Rendering::Keys::Quoted ? QStringLiteral("\"") : QString();
     QStringList entries;
     for (const auto &entry : table) {
         QStringList records;
         for (const auto &record : entry.second)
             records.append(renderRecord(record));
-        entries.append(QString::number(entry.first) + QLatin1String(": [")
+        entries.append(quote + QString::number(entry.first) + quote + QLatin1String(": [")
                        + records.join(QLatin1String(", ")) + QLatin1Char(']'));
     }
     return QLatin1Char('{') + entries.join(QLatin1String(", ")) + QLatin1Char('}');
@@ -33,5 +34,6 @@ QString renderTable(const Table &table)
 
 QString Rendering::record(const SendRecord &record) { return renderRecord(record); }
 QString Rendering::record(const ReceiveRecord &record) { return renderRecord(record); }
-QString Rendering::table(const SendTable &table) { return renderTable(table); }
-QString Rendering::table(const ReceiveTable &table) { return renderTable(table); }
+QString Rendering::list(const std::vector<int> &numbers) { return renderRecord(numbers); }
+QString Rendering::table(const SendTable &table, Keys keys) { return renderTable(table, keys); }
+QString Rendering::table(const ReceiveTable &table, Keys keys) { return renderTable(table, keys); }

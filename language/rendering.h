@@ -12,7 +12,10 @@ public:
     // "[0, 129, 7, 7, 9, 12, 0, 0]"
     static QString record(const SendRecord &record);
     static QString record(const ReceiveRecord &record);
-    // "{7: [[0, 5, 5, 10, 100]], 9: [[7, 5, 10, 255, 255]]}", in ascending device ID.
-    static QString table(const SendTable &table);
-    static QString table(const ReceiveTable &table);
+    static QString list(const std::vector<int> &numbers);
+    // "{7: [[0, 5, 5, 10, 100]], 9: [[7, 5, 10, 255, 255]]}", in ascending device ID;
+    // with quoted keys ({"7": ...}) it is the JSON form of the same table.
+    enum class Keys { Plain, Quoted };
+    static QString table(const SendTable &table, Keys keys = Keys::Plain);
+    static QString table(const ReceiveTable &table, Keys keys = Keys::Plain);
 };

@@ -653,7 +653,7 @@ void TestMainWindow::uploadInWindow()
     window.findChild<QToolBar *>()->actions().at(1)->trigger();
     disabled.sort();
     disabled.removeDuplicates();
-    QCOMPARE(disabled, QStringList({"Abrir", "Deshacer", "Nuevo", "Rehacer", "Subir", "Verificar"}));
+    QCOMPARE(disabled, QStringList({"Abrir", "Deshacer", "Guardar como...", "Nuevo", "Rehacer", "Subir", "Verificar"}));
     QVERIFY(progressShown);
     QVERIFY(!window.statusBar()->findChild<QProgressBar *>()->isVisible());
     QVERIFY(entry(window, "&Configurar", "Subir")->isEnabled());

@@ -13,10 +13,6 @@ public:
     static OscMessage initprog() { return OscMessage("/initprog", {0}); }
     static OscMessage commit() { return OscMessage("/commit", {0}); }
     static OscMessage endprog() { return OscMessage("/endprog", {0}); }
-    template <typename Record>
-    static OscMessage send(const Record &record) { return OscMessage("/send", toVector(record)); }
-    template <typename Record>
-    static OscMessage receive(const Record &record) { return OscMessage("/receive", toVector(record)); }
 
     const QByteArray &name() const { return m_name; }
     const QVector<int> &arguments() const { return m_arguments; }
@@ -27,9 +23,6 @@ public:
     QByteArray toDatagram() const;
 
 private:
-    template <typename Record>
-    static QVector<int> toVector(const Record &record) { return QVector<int>(record.begin(), record.end()); }
-
     QByteArray m_name;
     QVector<int> m_arguments;
 };

@@ -84,8 +84,7 @@ bool UploadSequence::programDevice(int id, const QString &address, const Verific
     }
     QString error;
     if (!m_sender.open(host, devicePort, &error)) {
-        m_hooks.append(QStringLiteral("Error: no se pudo enviar a ") + address + QStringLiteral(": ")
-                       + error + QLatin1Char('\n'));
+        reportSendError(address, error);
         return false;
     }
 
@@ -94,28 +93,8 @@ bool UploadSequence::programDevice(int id, const QString &address, const Verific
         pause();
         m_hooks.processEvents();
     }
-    const auto sends = verified.send.find(id);
-    if (ok && sends != verified.send.end()) {
-        m_hooks.append(QStringLiteral("envía: ") + Rendering::table(verified.send) + QLatin1Char('\n'));
-        for (const SendRecord &record : sends->second) {
-            m_hooks.append(QStringLiteral("envía: ") + Rendering::record(record) + QLatin1Char('\n'));
-            if (!(ok = sendMessage(OscMessage::send(record), address)))
-                break;
-            pause();
-            m_hooks.processEvents();
-        }
-    }
-    const auto receives = verified.receive.find(id);
-    if (ok && receives != verified.receive.end()) {
-        m_hooks.append(QStringLiteral("recibe: ") + Rendering::table(verified.receive) + QLatin1Char('\n'));
-        for (const ReceiveRecord &record : receives->second) {
-            m_hooks.append(QStringLiteral("recibe: ") + Rendering::record(record) + QLatin1Char('\n'));
-            if (!(ok = sendMessage(OscMessage::receive(record), address)))
-                break;
-            pause();
-            m_hooks.processEvents();
-        }
-    }
+    ok = ok && sendRecords("envía: ", "/send", verified.send, id, address);
+    ok = ok && sendRecords("recibe: ", "/receive", verified.receive, id, address);
     if (ok && (ok = sendMessage(OscMessage::commit(), address)))
         pause();
     if (ok && (ok = sendMessage(OscMessage::endprog(), address)))
@@ -124,12 +103,38 @@ bool UploadSequence::programDevice(int id, const QString &address, const Verific
     return ok;
 }
 
+// The device's records of one table, each announced in the transcript before it is sent;
+// the whole table is shown first. Nothing is written when the device has no such records.
+template <typename Table>
+bool UploadSequence::sendRecords(const char *label, const char *name, const Table &table, int id,
+                                 const QString &address)
+{
+    const auto records = table.find(id);
+    if (records == table.end())
+        return true;
+    const QString prefix = QString::fromUtf8(label);
+    m_hooks.append(prefix + Rendering::table(table) + QLatin1Char('\n'));
+    for (const auto &record : records->second) {
+        m_hooks.append(prefix + Rendering::record(record) + QLatin1Char('\n'));
+        if (!sendMessage(OscMessage(name, QVector<int>(record.begin(), record.end())), address))
+            return false;
+        pause();
+        m_hooks.processEvents();
+    }
+    return true;
+}
+
+void UploadSequence::reportSendError(const QString &address, const QString &error)
+{
+    m_hooks.append(QStringLiteral("Error: no se pudo enviar a ") + address + QStringLiteral(": ") + error
+                   + QLatin1Char('\n'));
+}
+
 bool UploadSequence::sendMessage(const OscMessage &message, const QString &address)
 {
     QString error;
     if (!m_sender.send(message, &error)) {
-        m_hooks.append(QStringLiteral("Error: no se pudo enviar a ") + address + QStringLiteral(": ")
-                       + error + QLatin1Char('\n'));
+        reportSendError(address, error);
         return false;
     }
     ++m_sent;

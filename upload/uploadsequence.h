@@ -43,7 +43,10 @@ public:
 
 private:
     bool programDevice(int id, const QString &address, const VerificationResult &verified);
+    template <typename Table>
+    bool sendRecords(const char *label, const char *name, const Table &table, int id, const QString &address);
     bool sendMessage(const OscMessage &message, const QString &address);
+    void reportSendError(const QString &address, const QString &error);
     void pause();
 
     DatagramSender &m_sender;
