@@ -45,9 +45,11 @@ RuleEditor::RuleEditor(QWidget *parent)
     m_warningTimer.setSingleShot(true);
     m_warningTimer.setInterval(warningDelayMilliseconds);
     connect(&m_warningTimer, &QTimer::timeout, this, &RuleEditor::refresh_warnings);
-    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-        if (removed == 0 && added == 0)
-            return; // a format change, such as the highlighter's own
+    // Only edits move the revision; the highlighter repainting a line reports a change too.
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (document()->revision() == m_revision)
+            return;
+        m_revision = document()->revision();
         clear_error_mark();
         m_warningTimer.start();
     });

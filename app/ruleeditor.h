@@ -45,4 +45,5 @@ private:
     RuleHighlighter *m_highlighter;
     QTimer m_warningTimer;
     QList<QTextEdit::ExtraSelection> m_errorMark;
+    int m_revision = 0;
 };

@@ -50,6 +50,7 @@ private slots:
     void routingWarnings();
     void warningsInTheEditor();
     void hoverTextAtPoint();
+    void errorMarkOutlivesRepainting();
 };
 
 void TestRuleEditor::gutterFollowsLineCount()
@@ -163,6 +164,20 @@ void TestRuleEditor::hoverTextAtPoint()
              QString::fromUtf8("Error: el sensor no es válido. En la línea 2 \"3<-t9:5@Vol\""));
     const QRect first = editor.cursorRect(QTextCursor(editor.document()->findBlockByNumber(0)));
     QCOMPARE(editor.diagnostics_at(first.center()), QString());
+}
+
+void TestRuleEditor::errorMarkOutlivesRepainting()
+{
+    RuleEditor editor;
+    editor.setPlainText("5->t1:7\n7<-t1:5@Vol\n3<-t9:5@Vol\n");
+    editor.refresh_warnings();
+    editor.mark_error_line(3);
+    // A change of routing repaints line 2; only an edit removes the mark.
+    editor.highlighter()->set_warnings({{2, "aviso"}});
+    QVERIFY(hasWavyUnderline(editor, 1, warningColour));
+    QVERIFY(editor.has_error_mark());
+    editor.textCursor().insertText("x");
+    QVERIFY(!editor.has_error_mark());
 }
 
 QTEST_MAIN(TestRuleEditor)
