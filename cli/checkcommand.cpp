@@ -14,7 +14,7 @@ int CheckCommand::run(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Verifica un documento de reglas .qcf."));
-    parser.addHelpOption();
+    CommandLine::addHelp(parser);
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Escribe el resultado como un objeto JSON."));
     parser.addOption(json);
@@ -22,7 +22,7 @@ int CheckCommand::run(const QStringList &arguments)
                                       QStringLiteral("Escribe en la salida de error las reglas que nunca se encuentran."));
     parser.addOption(warnings);
     parser.addPositionalArgument(QStringLiteral("check"), QStringLiteral("La orden."));
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("El documento .qcf."));
+    parser.addPositionalArgument(QStringLiteral("ARCHIVO"), QStringLiteral("El documento .qcf."));
 
     QString path;
     if (!CommandLine::parse(parser, arguments, &path))

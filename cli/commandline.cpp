@@ -23,6 +23,11 @@ bool CommandLine::parse(QCommandLineParser &parser, const QStringList &arguments
     return true;
 }
 
+void CommandLine::addHelp(QCommandLineParser &parser)
+{
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda.")});
+}
+
 void CommandLine::print(const QByteArray &bytes)
 {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);

@@ -19,6 +19,9 @@ public:
     // returns false.
     static bool parse(QCommandLineParser &parser, const QStringList &arguments, QString *path);
 
+    // -h, --help with a Spanish description (the toolkit's own is English only).
+    static void addHelp(QCommandLineParser &parser);
+
     static void print(const QByteArray &bytes);
     // One line on standard error, as it is.
     static void warn(const QString &line);

@@ -6,12 +6,20 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qcfc"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUIMBELO_VERSION));
+    // The toolkit's own help texts ("Uso:", "Opciones:") in Spanish, like ours.
+    QTranslator toolkit;
+    if (toolkit.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkit);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -21,8 +29,8 @@ int main(int argc, char *argv[])
         "                           verifica el documento\n"
         "  upload [--ip DIRECCIÓN | --network PREFIJO] [--dry-run] ARCHIVO\n"
         "                           verifica y programa los dispositivos"));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    CommandLine::addHelp(parser);
+    parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Muestra la versión.")});
     parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check o upload"));
     // Everything after the subcommand belongs to it.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);

@@ -82,7 +82,7 @@ int UploadCommand::run(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Verifica un documento .qcf y programa sus dispositivos por OSC/UDP (puerto 12000)."));
-    parser.addHelpOption();
+    CommandLine::addHelp(parser);
     parser.addOption({QStringLiteral("ip"), QStringLiteral("Dirección local; se usa su red /24."),
                       QStringLiteral("DIRECCIÓN")});
     parser.addOption({QStringLiteral("network"), QStringLiteral("Prefijo de red, por ejemplo 192.168.1."),
@@ -91,7 +91,7 @@ int UploadCommand::run(const QStringList &arguments)
                                     QStringLiteral("No envía nada: lista los datagramas."));
     parser.addOption(dryRun);
     parser.addPositionalArgument(QStringLiteral("upload"), QStringLiteral("La orden."));
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("El documento .qcf."));
+    parser.addPositionalArgument(QStringLiteral("ARCHIVO"), QStringLiteral("El documento .qcf."));
 
     QString path;
     QString prefix;

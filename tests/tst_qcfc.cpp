@@ -156,15 +156,16 @@ void TestQcfc::upload()
     check();
 }
 
-// Sends real datagrams, to loopback only, with the real pacing.
+// Sends real datagrams, to loopback only, with the real pacing. The addresses are not those
+// the loopback upload test listens on, so the two may run at once.
 void TestQcfc::interruptStopsAtDeviceBoundary()
 {
     QProcess process;
     process.start(QStringLiteral(QUIMBELO_BIN_DIR "/qcfc"),
-                  {"upload", "--network", "127.0.0.", data("example.qcf")});
+                  {"upload", "--network", "127.0.1.", data("example.qcf")});
     QVERIFY(process.waitForStarted());
     QByteArray out;
-    while (!out.contains("5: 127.0.0.5\n") && process.waitForReadyRead(10000))
+    while (!out.contains("5: 127.0.1.5\n") && process.waitForReadyRead(10000))
         out += process.readAllStandardOutput();
     process.terminate();
     QVERIFY(process.waitForFinished(10000));
@@ -172,7 +173,7 @@ void TestQcfc::interruptStopsAtDeviceBoundary()
     QCOMPARE(process.exitCode(), 1);
     QVERIFY2(out.endsWith(QString::fromUtf8("envía: [0, 129, 7, 7, 9, 12, 0, 0]\n\nSubida cancelada.\n").toUtf8()),
              out.constData());
-    QVERIFY(!out.contains("7: 127.0.0.7"));
+    QVERIFY(!out.contains("7: 127.0.1.7"));
 }
 
 void TestQcfc::warnings()
