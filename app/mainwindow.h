@@ -6,14 +6,11 @@
 #include "verificationresult.h"
 
 #include <QMainWindow>
-#include <QMessageBox>
-#include <QPointer>
 #include <memory>
 #include <optional>
 
 class DatagramSender;
 class FindWindow;
-class QActionGroup;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
