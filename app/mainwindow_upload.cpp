@@ -59,7 +59,10 @@ void MainWindow::upload()
 
     current_upload = &sequence;
     set_upload_running(true);
-    sequence.run(verified, network);
+    // The network chosen when the upload started serves all of it, even if the user picks
+    // another one while it runs.
+    const QString prefix = network;
+    sequence.run(verified, prefix);
     current_upload = nullptr;
     set_upload_running(false);
 

@@ -637,12 +637,15 @@ void TestMainWindow::failedVerifyMarksLine()
 
 void TestMainWindow::uploadInWindow()
 {
-    TestWindow window({{"127.0.0.2"}});
+    TestWindow window({{"127.0.0.2"}, {"10.9.9.9"}});
     window.editor->setPlainText("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n");
     window.savePaths << m_dir.filePath("subir");
     QStringList disabled;
     bool progressShown = false;
     window.onPause = [&] {
+        // Choosing another network half-way changes nothing in the upload that runs.
+        if (window.datagrams.size() == 2)
+            window.ip_action.at(1)->trigger();
         disabled.clear();
         for (QAction *action : window.findChildren<QAction *>()) {
             if (!action->isEnabled() && !action->text().isEmpty())
@@ -660,6 +663,8 @@ void TestMainWindow::uploadInWindow()
     QVERIFY(entry(window, "&Configurar", "Subir")->isEnabled());
     QCOMPARE(window.datagrams.size(), 12);
     QCOMPARE(window.datagrams.at(4), QStringLiteral("127.0.0.7 /initprog"));
+    QCOMPARE(window.datagrams.at(11), QStringLiteral("127.0.0.9 /endprog"));
+    QCOMPARE(window.network, QStringLiteral("10.9.9."));
     QVERIFY(window.console->toPlainText().endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
     QVERIFY(window.console->toPlainText().contains(QStringLiteral("\n5: 127.0.0.5\n")));
 }
