@@ -73,14 +73,14 @@ void splitTail(QStringView tail, ReceiveRule::Match &m)
     const int size = int(tail.size());
     // The earliest place where comments alone end the line: the blanks before the first "#".
     int commentStart = size;
-    const qsizetype hash = tail.indexOf(QLatin1Char('#'));
+    const qsizetype hash = TextLines::indexOf(tail, QLatin1Char('#'));
     if (hash >= 0) {
         commentStart = int(hash);
         while (commentStart > 0 && TextLines::isSpace(tail[commentStart - 1]))
             --commentStart;
     }
-    for (int i = int(tail.indexOf(QLatin1Char('['))); i >= 0 && i < commentStart;
-         i = int(tail.indexOf(QLatin1Char('['), i + 1))) {
+    for (int i = int(TextLines::indexOf(tail, QLatin1Char('['))); i >= 0 && i < commentStart;
+         i = int(TextLines::indexOf(tail, QLatin1Char('['), i + 1))) {
         int commaAt = -1;
         const int length = mappingLength(tail, i, &commaAt);
         if (length > 0 && restIsComments(tail, i + length)) {

@@ -6,6 +6,7 @@
 #include "linemessage.h"
 #include "nametables.h"
 #include "pieces.h"
+#include "textlines.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ SendRule::Match SendRule::match(QStringView line)
         || line[digits + 1] != QLatin1Char('>'))
         return m;
     const QStringView rest = line.mid(digits + 2);
-    const qsizetype colon = rest.lastIndexOf(QLatin1Char(':'));
+    const qsizetype colon = TextLines::lastIndexOf(rest, QLatin1Char(':'));
     if (colon < 0)
         return m;
     m.matched = true;
@@ -61,7 +62,7 @@ QString SendRule::parse(QStringView line, int lineNumber, SendTable &table)
     if (m.destinations.isEmpty())
         return fail("Error: ID de recepción debe ser un número. En la línea ");
     QStringView destinations = m.destinations;
-    const qsizetype hash = destinations.indexOf(QLatin1Char('#'));
+    const qsizetype hash = TextLines::indexOf(destinations, QLatin1Char('#'));
     if (hash >= 0)
         destinations = destinations.left(hash);
     destinations = destinations.trimmed();

@@ -27,20 +27,39 @@ public:
     template <typename Visit>
     static void forEachLine(QStringView text, Visit visit)
     {
-        const QChar *data = text.data();
-        const qsizetype size = text.size();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < size; ++i) {
-            if (!isBreak(data[i]))
+        const QChar *begin = text.data();
+        const QChar *end = begin + text.size();
+        const QChar *start = begin;
+        for (const QChar *p = begin; p < end; ++p) {
+            if (!isBreak(*p))
                 continue;
-            if (!visit(text.mid(start, i - start)))
+            if (!visit(QStringView(start, p - start)))
                 return;
-            if (data[i] == QLatin1Char('\r') && i + 1 < size && data[i + 1] == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
+            if (*p == QLatin1Char('\r') && p + 1 < end && p[1] == QLatin1Char('\n'))
+                ++p;
+            start = p + 1;
         }
-        if (start < size)
-            visit(text.mid(start));
+        if (start < end)
+            visit(QStringView(start, end - start));
+    }
+
+    // Plain searches for one character. Rule lines are short, and Qt 5's QStringView
+    // routes a single character through its general substring search.
+    static qsizetype indexOf(QStringView text, QChar c, qsizetype from = 0)
+    {
+        for (qsizetype i = from; i < text.size(); ++i) {
+            if (text[i] == c)
+                return i;
+        }
+        return -1;
+    }
+    static qsizetype lastIndexOf(QStringView text, QChar c)
+    {
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (text[i] == c)
+                return i;
+        }
+        return -1;
     }
 
     // Lines without terminators; a terminator at the very end starts no further line.

@@ -19,15 +19,18 @@ struct Arrows
     bool receive = false;
 };
 
+// Both arrows hold a "-": only those characters need a second look.
 Arrows findArrows(QStringView line)
 {
     Arrows found;
     const ushort *data = reinterpret_cast<const ushort *>(line.data());
-    const qsizetype last = line.size() - 1;
-    for (qsizetype i = 0; i < last; ++i) {
-        if (data[i] == '-' && data[i + 1] == '>')
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] != '-')
+            continue;
+        if (i + 1 < size && data[i + 1] == '>')
             found.send = true;
-        else if (data[i] == '<' && data[i + 1] == '-')
+        if (i > 0 && data[i - 1] == '<')
             found.receive = true;
     }
     return found;
