@@ -4,6 +4,10 @@
 
 QString LineMessage::format(const char *message, int lineNumber, QStringView line)
 {
-    return QString::fromUtf8(message) + QString::number(lineNumber) + QStringLiteral(" \"")
-        + line.toString() + QLatin1Char('"');
+    // Built in place: the line may be megabytes long.
+    const QString head = QString::fromUtf8(message) + QString::number(lineNumber) + QStringLiteral(" \"");
+    QString text;
+    text.reserve(head.size() + int(line.size()) + 1);
+    text.append(head).append(line.data(), int(line.size())).append(QLatin1Char('"'));
+    return text;
 }

@@ -63,7 +63,8 @@ VerificationResult failure(VerificationResult result, const QString &message, in
     result.error = true;
     result.message = message;
     result.errorLine = lineNumber;
-    result.console = analyzing + message + QLatin1Char('\n');
+    result.console.reserve(analyzing.size() + message.size() + 1);
+    result.console.append(analyzing).append(message).append(QLatin1Char('\n'));
     return result;
 }
 
