@@ -36,7 +36,7 @@ int UploadSequence::messageCount(const VerificationResult &verified)
     return count;
 }
 
-UploadSequence::Outcome UploadSequence::run(const VerificationResult &verified, const QString &network)
+UploadSequence::Outcome UploadSequence::run(const VerificationResult &verified, QString network)
 {
     if (network.isEmpty()) {
         m_hooks.append(QStringLiteral("Error: no hay una red local seleccionada.\n"));

@@ -32,7 +32,7 @@ public:
     UploadSequence(DatagramSender &sender, Hooks hooks);
 
     // network is the prefix such as "192.168.1."; empty when there is no local address.
-    Outcome run(const VerificationResult &verified, const QString &network);
+    Outcome run(const VerificationResult &verified, QString network);
 
     // Takes effect at the next device boundary, so no device is left half-programmed.
     // Safe to call from a pending-events callback.
