@@ -97,8 +97,11 @@ void RuleEditor::paint_line_numbers(QPaintEvent *event)
     while (block.isValid() && top <= event->rect().bottom()) {
         if (block.isVisible() && bottom >= event->rect().top()) {
             painter.setPen(block.blockNumber() == current ? QColor(0x20, 0x20, 0x20) : QColor(0x90, 0x90, 0x90));
+            // Numbered as the verification pass counts: a vertical tab or line separator
+            // inside a paragraph starts a line there too (the highlighter keeps the count).
+            const int extraLines = qMax(0, block.previous().userState());
             painter.drawText(0, top, m_lineNumbers->width() - 4, fontMetrics().height(), Qt::AlignRight,
-                             QString::number(block.blockNumber() + 1));
+                             QString::number(block.blockNumber() + 1 + extraLines));
         }
         block = block.next();
         top = bottom;
