@@ -3,7 +3,6 @@
 #include "checkcommand.h"
 
 #include "commandline.h"
-#include "documentfile.h"
 #include "jsonwriter.h"
 #include "routingcheck.h"
 #include "verifier.h"
@@ -29,9 +28,8 @@ int CheckCommand::run(const QStringList &arguments)
         return CommandLine::usageError;
 
     QString text;
-    QString error;
-    if (!DocumentFile::read(path, &text, &error))
-        return CommandLine::fail(error);
+    if (!CommandLine::readDocument(path, &text))
+        return CommandLine::usageError;
 
     const VerificationResult result = Verifier::verify(text);
     CommandLine::print(parser.isSet(json) ? JsonWriter::result(result) : result.console.toUtf8());

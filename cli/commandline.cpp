@@ -2,6 +2,8 @@
 // What the qcfc subcommands share: exit statuses, argument parsing, output.
 #include "commandline.h"
 
+#include "documentfile.h"
+
 #include <cstdio>
 
 bool CommandLine::parse(QCommandLineParser &parser, const QStringList &arguments, QString *path)
@@ -26,6 +28,15 @@ bool CommandLine::parse(QCommandLineParser &parser, const QStringList &arguments
 void CommandLine::addHelp(QCommandLineParser &parser)
 {
     parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda.")});
+}
+
+bool CommandLine::readDocument(const QString &path, QString *text)
+{
+    QString error;
+    if (DocumentFile::read(path, text, &error))
+        return true;
+    fail(error);
+    return false;
 }
 
 void CommandLine::print(const QByteArray &bytes)

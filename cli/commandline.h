@@ -22,6 +22,9 @@ public:
     // -h, --help with a Spanish description (the toolkit's own is English only).
     static void addHelp(QCommandLineParser &parser);
 
+    // Reads a document as the window opens it; on failure says why on standard error.
+    static bool readDocument(const QString &path, QString *text);
+
     static void print(const QByteArray &bytes);
     // One line on standard error, as it is.
     static void warn(const QString &line);

@@ -3,7 +3,6 @@
 #include "uploadcommand.h"
 
 #include "commandline.h"
-#include "documentfile.h"
 #include "networkselection.h"
 #include "recordingsender.h"
 #include "udpdatagramsender.h"
@@ -99,9 +98,8 @@ int UploadCommand::run(const QStringList &arguments)
         return CommandLine::usageError;
 
     QString text;
-    QString error;
-    if (!DocumentFile::read(path, &text, &error))
-        return CommandLine::fail(error);
+    if (!CommandLine::readDocument(path, &text))
+        return CommandLine::usageError;
 
     const VerificationResult verified = Verifier::verify(text);
     CommandLine::print(verified.console.toUtf8());
