@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "ruleeditor.h"
+#include "uploadclock.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -42,7 +43,11 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, QWidget *
     split_four_to_one();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The upload uses the clock; it goes first.
+    delete current_upload;
+}
 
 // The window system gets the icon at every size it holds; handing it the whole 446-pixel
 // image costs more than the rest of the start together. The JPEG decoder scales while
@@ -109,12 +114,13 @@ void MainWindow::create_toolbar()
     QAction *check = toolbar->addAction(QIcon(QStringLiteral(":/img/check_icon.png")), QStringLiteral("Verificar"));
     check->setObjectName(QStringLiteral("toolbar_verify"));
     check->setToolTip(QStringLiteral("Verificar las reglas (Ctrl+R)"));
-    connect(check, &QAction::triggered, this, [this] { verify(); });
+    connect(check, &QAction::triggered, this, &MainWindow::verify_command);
+    enable_when_idle(check);
     QAction *send = toolbar->addAction(QIcon(QStringLiteral(":/img/arrow_icon.png")), QStringLiteral("Subir"));
     send->setObjectName(QStringLiteral("toolbar_upload"));
     send->setToolTip(QStringLiteral("Verificar y subir las reglas a los dispositivos (Ctrl+U)"));
     connect(send, &QAction::triggered, this, &MainWindow::upload);
-    blocked_while_uploading << check << send;
+    enable_when_idle(send);
 
     QWidget *checkButton = toolbar->widgetForAction(check);
     checkButton->setAccessibleName(QStringLiteral("Verificar"));
@@ -175,14 +181,15 @@ void MainWindow::jump_to_console_error(const QPoint &viewportPoint)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (upload_running()) {
-        // Finish the device in progress, then close.
-        close_after_upload = true;
-        cancel_upload();
+    if (!close_confirmed && !maybe_save()) {
         event->ignore();
         return;
     }
-    if (!maybe_save()) {
+    if (busy()) {
+        // The device in progress is programmed to its end; then the window closes.
+        close_confirmed = true;
+        close_after_upload = true;
+        cancel_upload();
         event->ignore();
         return;
     }

@@ -2,26 +2,31 @@
 // The one window of Quimbelo Configurador: rule editor, console, menus, toolbar, status bar.
 #pragma once
 
+#include "datagramsender.h"
 #include "networkselection.h"
+#include "uploadsequence.h"
 #include "verificationresult.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include <optional>
 
-class DatagramSender;
 class FindWindow;
+class QActionGroup;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
 class RuleEditor;
-class UploadSequence;
+class UploadClock;
 
-// Every command runs to completion on the window's thread. The dialogs that would block
-// (file names, the unsaved-changes question, the device sender and its pacing) sit behind
-// small virtual functions so tests can answer them.
+// Commands run on the window's thread. An upload is started by its command and then goes on
+// beside the window, driven by its clock, while the window stays usable; the window is busy
+// from the moment Subir starts verifying until the upload has ended. The dialogs that would
+// block (file names, the unsaved-changes question), the device senders and the upload's clock
+// sit behind small virtual functions so tests can answer them.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -56,6 +61,8 @@ public:
 
     // Configure, insertion and About menus.
     VerificationResult verify();
+    // Verificar as the user runs it: nothing while an upload is busy.
+    void verify_command();
     void upload();
     void cancel_upload();
     void edit_toggle_ip();
@@ -63,7 +70,9 @@ public:
     void actions(QAction *entry);
     void about();
 
-    bool upload_running() const { return current_upload != nullptr; }
+    // Busy while Verificar or Subir runs, the upload included. Every action that would
+    // disturb it follows busy_changed().
+    bool busy() const { return is_busy; }
 
     RuleEditor *editor = nullptr;
     QPlainTextEdit *console = nullptr;
@@ -82,10 +91,13 @@ protected:
     virtual QString ask_save_path();
     virtual UnsavedAnswer ask_unsaved_changes();
     virtual std::unique_ptr<DatagramSender> create_sender();
-    virtual void pause_upload(int milliseconds);
+    virtual std::unique_ptr<UploadClock> create_upload_clock();
 
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    void busy_changed(bool busy);
 
 private:
     static QIcon window_icon();
@@ -104,7 +116,12 @@ private:
     void append_console(const QString &text);
     void clear_console();
     bool maybe_save();
-    void set_upload_running(bool running);
+    void set_busy(bool busy);
+    void enable_when_idle(QAction *action);
+    void enable_when_idle(QActionGroup *group);
+    void start_upload(const VerificationResult &verified, const UploadSequence::Options &options);
+    void upload_finished();
+    void create_progress();
     void show_progress(int sent, int total);
     void jump_to_console_error(const QPoint &viewportPoint);
 
@@ -112,7 +129,9 @@ private:
     QProgressBar *upload_progress = nullptr;
     QPushButton *upload_cancel = nullptr;
     QAction *wrap_action = nullptr;
-    QList<QAction *> blocked_while_uploading;
-    UploadSequence *current_upload = nullptr;
+    bool is_busy = false;
+    std::unique_ptr<UploadClock> upload_clock;
+    QPointer<UploadSequence> current_upload;
     bool close_after_upload = false;
+    bool close_confirmed = false; // the unsaved-changes question was answered for this close
 };

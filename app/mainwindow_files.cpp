@@ -2,6 +2,7 @@
 // The "&Archivo" menu: new, open, save, save as, print, close, and the error box.
 #include "mainwindow.h"
 
+#include "consoletext.h"
 #include "documentfile.h"
 #include "ruleeditor.h"
 
@@ -25,15 +26,18 @@ void MainWindow::create_file_menu()
     QAction *openAction = menu->addAction(QStringLiteral("Abrir"), this, &MainWindow::file_open,
                                           QKeySequence(QStringLiteral("Ctrl+O")));
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Guardar"), this, &MainWindow::file_save, QKeySequence(QStringLiteral("Ctrl+S")));
+    QAction *saveAction = menu->addAction(QStringLiteral("Guardar"), this, &MainWindow::file_save,
+                                          QKeySequence(QStringLiteral("Ctrl+S")));
     QAction *saveAsAction = menu->addAction(QStringLiteral("Guardar como..."), this, &MainWindow::file_saveas,
                                             QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     menu->addSeparator();
     menu->addAction(QStringLiteral("Imprimir"), this, &MainWindow::file_print, QKeySequence(QStringLiteral("Ctrl+P")));
     menu->addSeparator();
     menu->addAction(QStringLiteral("Cerrar"), this, &MainWindow::file_quit, QKeySequence(QStringLiteral("Ctrl+Q")));
-    // "Guardar como..." clears the console, which would wipe the transcript of a running upload.
-    blocked_while_uploading << newAction << openAction << saveAsAction;
+    // While busy, a save could open its dialog inside the upload, and a document change or
+    // "Guardar como..." would clear the console and wipe the transcript.
+    for (QAction *action : {newAction, openAction, saveAction, saveAsAction})
+        enable_when_idle(action);
 }
 
 QString MainWindow::ask_open_path()
@@ -86,7 +90,7 @@ bool MainWindow::maybe_save()
 
 void MainWindow::file_new()
 {
-    if (upload_running() || !maybe_save())
+    if (busy() || !maybe_save())
         return;
     path.reset();
     editor->clear();
@@ -97,7 +101,7 @@ void MainWindow::file_new()
 
 void MainWindow::file_open()
 {
-    if (upload_running() || !maybe_save())
+    if (busy() || !maybe_save())
         return;
     const QString chosen = ask_open_path();
     if (!chosen.isEmpty())
@@ -116,7 +120,7 @@ bool MainWindow::open_path(const QString &chosen)
     editor->setPlainText(text);
     editor->document()->setModified(false);
     clear_console();
-    printerror(QStringLiteral("Archivo ") + QFileInfo(chosen).fileName() + QStringLiteral(" cargado."));
+    printerror(ConsoleText::fileLoaded(QFileInfo(chosen).fileName()));
     update_title();
     return true;
 }
@@ -142,7 +146,7 @@ bool MainWindow::file_saveas()
     if (!_save_to_path(chosen))
         return false;
     clear_console();
-    printerror(QStringLiteral("Archivo guardado como ") + QFileInfo(*path).fileName() + QLatin1Char('.'));
+    printerror(ConsoleText::savedAs(QFileInfo(*path).fileName()));
     update_title();
     return true;
 }

@@ -40,11 +40,12 @@ void MainWindow::create_menus()
 void MainWindow::create_configure_menu()
 {
     QMenu *menu = menuBar()->addMenu(QStringLiteral("&Configurar"));
-    QAction *check = menu->addAction(QStringLiteral("Verificar"), this, [this] { verify(); },
+    QAction *check = menu->addAction(QStringLiteral("Verificar"), this, &MainWindow::verify_command,
                                      QKeySequence(QStringLiteral("Ctrl+R")));
     QAction *send = menu->addAction(QStringLiteral("Subir"), this, &MainWindow::upload,
                                     QKeySequence(QStringLiteral("Ctrl+U")));
-    blocked_while_uploading << check << send;
+    enable_when_idle(check);
+    enable_when_idle(send);
     menu->addSeparator();
 
     QMenu *ipMenu = menu->addMenu(QStringLiteral("Dirección IP (Red)"));
@@ -54,6 +55,8 @@ void MainWindow::create_configure_menu()
     }
     auto *group = new QActionGroup(this);
     group->setExclusive(true);
+    // The upload keeps the network it started with; the choice waits until it ends.
+    enable_when_idle(group);
     for (const QString &ip : qAsConst(ips)) {
         QAction *entry = ipMenu->addAction(NetworkSelection::entryText(ip));
         entry->setCheckable(true);

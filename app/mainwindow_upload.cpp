@@ -1,33 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// "Verificar" and "Subir": the verification pass and the paced device upload, in the window.
+// "Verificar" and "Subir": the verification pass, and the device upload that runs beside the
+// window, with its progress bar and Cancelar.
 #include "mainwindow.h"
 
 #include "ruleeditor.h"
+#include "steadyclock.h"
 #include "udpdatagramsender.h"
-#include "uploadsequence.h"
 #include "verifier.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QActionGroup>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QThread>
+
+namespace {
+
+const QString progressFormat = QStringLiteral("%v de %m mensajes");
+
+} // namespace
 
 VerificationResult MainWindow::verify()
 {
+    const bool started_here = !busy();
+    if (started_here)
+        set_busy(true);
     // A cancelled or failed save does not stop the pass: it reads the editor's text.
     file_save();
     clear_console();
     VerificationResult result = Verifier::verify(editor->toPlainText());
     append_console(result.console);
-    if (result.error) {
-        if (result.errorLine > 0)
-            editor->mark_error_line(result.errorLine);
-        return result;
-    }
-    QCoreApplication::processEvents();
+    if (result.error && result.errorLine > 0)
+        editor->mark_error_line(result.errorLine);
+    if (started_here)
+        set_busy(false);
     return result;
+}
+
+void MainWindow::verify_command()
+{
+    if (!busy())
+        verify();
 }
 
 std::unique_ptr<DatagramSender> MainWindow::create_sender()
@@ -35,37 +48,51 @@ std::unique_ptr<DatagramSender> MainWindow::create_sender()
     return std::make_unique<UdpDatagramSender>();
 }
 
-void MainWindow::pause_upload(int milliseconds)
+std::unique_ptr<UploadClock> MainWindow::create_upload_clock()
 {
-    // The pause holds the window's thread; pending events run at the sequence's fixed points.
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    return std::make_unique<SteadyClock>();
 }
 
 void MainWindow::upload()
 {
-    if (upload_running())
+    // Busy before verifying: a second Subir waiting in the event queue finds the window busy.
+    if (busy())
         return;
+    set_busy(true);
     const VerificationResult verified = verify();
-    if (verified.error)
+    if (verified.error) {
+        set_busy(false);
         return;
+    }
+    start_upload(verified, UploadSequence::Options());
+}
 
-    const std::unique_ptr<DatagramSender> sender = create_sender();
-    UploadSequence::Hooks hooks;
-    hooks.append = [this](const QString &text) { append_console(text); };
-    hooks.processEvents = [] { QCoreApplication::processEvents(); };
-    hooks.pause = [this](int milliseconds) { pause_upload(milliseconds); };
-    hooks.progress = [this](int sent, int total) { show_progress(sent, total); };
-    UploadSequence sequence(*sender, hooks);
+void MainWindow::start_upload(const VerificationResult &verified, const UploadSequence::Options &options)
+{
+    if (!upload_clock)
+        upload_clock = create_upload_clock();
+    auto *sequence = new UploadSequence([this] { return create_sender(); }, *upload_clock, this);
+    current_upload = sequence;
+    connect(sequence, &UploadSequence::transcript, this, &MainWindow::append_console);
+    connect(sequence, &UploadSequence::progress, this, &MainWindow::show_progress);
+    connect(sequence, &UploadSequence::finished, this, &MainWindow::upload_finished);
+    create_progress();
+    upload_progress->setFormat(progressFormat);
+    upload_progress->show();
+    upload_cancel->setEnabled(true);
+    upload_cancel->show();
+    // The network chosen now serves the whole upload: the choice is locked while busy.
+    sequence->start(verified, network, options);
+}
 
-    current_upload = &sequence;
-    set_upload_running(true);
-    // The network chosen when the upload started serves all of it, even if the user picks
-    // another one while it runs.
-    const QString prefix = network;
-    sequence.run(verified, prefix);
+void MainWindow::upload_finished()
+{
+    if (current_upload)
+        current_upload->deleteLater();
     current_upload = nullptr;
-    set_upload_running(false);
-
+    upload_progress->hide();
+    upload_cancel->hide();
+    set_busy(false);
     if (close_after_upload) {
         close_after_upload = false;
         close();
@@ -74,30 +101,43 @@ void MainWindow::upload()
 
 void MainWindow::cancel_upload()
 {
-    if (!current_upload)
+    if (!current_upload || current_upload->isCancelling())
         return;
-    current_upload->cancel();
+    upload_progress->setFormat(QStringLiteral("Cancelando..."));
     upload_cancel->setEnabled(false);
+    current_upload->cancel();
 }
 
-void MainWindow::set_upload_running(bool running)
+void MainWindow::set_busy(bool busy)
 {
-    for (QAction *action : qAsConst(blocked_while_uploading))
-        action->setEnabled(!running);
-    if (!upload_progress) {
-        upload_progress = new QProgressBar;
-        upload_progress->setFormat(QStringLiteral("%v de %m mensajes"));
-        upload_progress->setFixedWidth(200);
-        upload_progress->setAccessibleName(QStringLiteral("Progreso de la subida"));
-        upload_cancel = new QPushButton(QStringLiteral("Cancelar"));
-        upload_cancel->setToolTip(QStringLiteral("Detener la subida al terminar el dispositivo en curso"));
-        connect(upload_cancel, &QPushButton::clicked, this, &MainWindow::cancel_upload);
-        statusBar()->addPermanentWidget(upload_progress);
-        statusBar()->addPermanentWidget(upload_cancel);
-    }
-    upload_progress->setVisible(running);
-    upload_cancel->setVisible(running);
-    upload_cancel->setEnabled(true);
+    if (busy == is_busy)
+        return;
+    is_busy = busy;
+    emit busy_changed(busy);
+}
+
+void MainWindow::enable_when_idle(QAction *action)
+{
+    connect(this, &MainWindow::busy_changed, action, [action](bool busy) { action->setEnabled(!busy); });
+}
+
+void MainWindow::enable_when_idle(QActionGroup *group)
+{
+    connect(this, &MainWindow::busy_changed, group, [group](bool busy) { group->setEnabled(!busy); });
+}
+
+void MainWindow::create_progress()
+{
+    if (upload_progress)
+        return;
+    upload_progress = new QProgressBar;
+    upload_progress->setFixedWidth(200);
+    upload_progress->setAccessibleName(QStringLiteral("Progreso de la subida"));
+    upload_cancel = new QPushButton(QStringLiteral("Cancelar"));
+    upload_cancel->setToolTip(QStringLiteral("Detener la subida al terminar el dispositivo en curso"));
+    connect(upload_cancel, &QPushButton::clicked, this, &MainWindow::cancel_upload);
+    statusBar()->addPermanentWidget(upload_progress);
+    statusBar()->addPermanentWidget(upload_cancel);
 }
 
 void MainWindow::show_progress(int sent, int total)

@@ -17,15 +17,16 @@ int CheckCommand::run(const QStringList &arguments)
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Escribe el resultado como un objeto JSON."));
     parser.addOption(json);
-    const QCommandLineOption warnings(QStringLiteral("warnings"),
-                                      QStringLiteral("Escribe en la salida de error las reglas que nunca se encuentran."));
+    const QCommandLineOption warnings(
+        QStringLiteral("warnings"),
+        QString::fromUtf8("Escribe en la salida de error las reglas que nunca se encuentran."));
     parser.addOption(warnings);
     parser.addPositionalArgument(QStringLiteral("check"), QStringLiteral("La orden."));
     parser.addPositionalArgument(QStringLiteral("ARCHIVO"), QStringLiteral("El documento .qcf."));
 
     QString path;
-    if (!CommandLine::parse(parser, arguments, &path))
-        return CommandLine::usageError;
+    if (const std::optional<int> ended = CommandLine::parse(parser, arguments, &path))
+        return *ended;
 
     QString text;
     if (!CommandLine::readDocument(path, &text))
@@ -35,7 +36,7 @@ int CheckCommand::run(const QStringList &arguments)
     CommandLine::print(parser.isSet(json) ? JsonWriter::result(result) : result.console.toUtf8());
     if (parser.isSet(warnings)) {
         for (const RoutingCheck::Warning &warning : RoutingCheck::check(text))
-            CommandLine::warn(QStringLiteral("aviso: línea %1: %2").arg(warning.line).arg(warning.message));
+            CommandLine::warn(QString::fromUtf8("aviso: línea %1: %2").arg(warning.line).arg(warning.message));
     }
     return result.error ? CommandLine::ruleError : CommandLine::success;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the qcfc subcommands share: exit statuses, argument parsing, output.
+// What the qcfc subcommands share: exit statuses, argument parsing, checked output.
 #pragma once
 
 #include <QByteArray>
@@ -7,17 +7,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class CommandLine
 {
 public:
     static constexpr int success = 0;
     static constexpr int ruleError = 1;
-    static constexpr int usageError = 2;
+    static constexpr int usageError = 2; // also: unreadable file, failed output
 
-    // Parses a subcommand's arguments, which must end in exactly one file path.
-    // Shows help and exits on --help; on a usage error writes to standard error and
-    // returns false.
-    static bool parse(QCommandLineParser &parser, const QStringList &arguments, QString *path);
+    // Before any output: a closed pipe must show up as a failed write, not kill the process
+    // in the middle of an upload.
+    static void prepareOutput();
+
+    // Parses a subcommand's arguments, which must end in exactly one file path. Returns the
+    // status to exit with when the command ends here (help shown, usage error written to
+    // standard error), or nothing when it goes on.
+    static std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments, QString *path);
 
     // -h, --help with a Spanish description (the toolkit's own is English only).
     static void addHelp(QCommandLineParser &parser);
@@ -25,9 +31,16 @@ public:
     // Reads a document as the window opens it; on failure says why on standard error.
     static bool readDocument(const QString &path, QString *text);
 
-    static void print(const QByteArray &bytes);
+    // Writes everything to standard output, or nothing more once a write has failed.
+    static bool print(const QByteArray &bytes);
+    static bool print(const QString &text) { return print(text.toUtf8()); }
+    static bool outputFailed();
     // One line on standard error, as it is.
     static void warn(const QString &line);
-    // One line on standard error; returns usageError.
+    // "qcfc: " and one line on standard error; returns usageError.
     static int fail(const QString &message);
+
+    // The status to exit with: status itself, or usageError when standard output failed
+    // (said on standard error, except for a closed pipe, which ends quietly).
+    static int exitStatus(int status);
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The JSON form of a verification result, with device IDs in ascending numeric order.
+// The JSON forms of qcfc's results, with device IDs in ascending numeric order.
 #include "jsonwriter.h"
 
 #include "rendering.h"
@@ -15,17 +15,87 @@ QString quoted(const QString &text)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
+const char *outcomeName(UploadSequence::Outcome outcome)
+{
+    switch (outcome) {
+    case UploadSequence::Outcome::Uploaded:
+        return "uploaded";
+    case UploadSequence::Outcome::DeviceErrors:
+        return "errors";
+    case UploadSequence::Outcome::Cancelled:
+        return "cancelled";
+    case UploadSequence::Outcome::NoNetwork:
+        return "no-network";
+    }
+    return "";
+}
+
+const char *outcomeName(DeviceReport::Outcome outcome)
+{
+    switch (outcome) {
+    case DeviceReport::Outcome::Ok:
+        return "ok";
+    case DeviceReport::Outcome::Failed:
+        return "failed";
+    case DeviceReport::Outcome::InvalidAddress:
+        return "invalid-address";
+    case DeviceReport::Outcome::NotReached:
+    case DeviceReport::Outcome::Pending:
+        return "not-reached";
+    }
+    return "";
+}
+
+QString device(const DeviceReport &report)
+{
+    QString json = QStringLiteral("{\"id\": %1, \"address\": %2, \"messages\": %3, \"outcome\": \"%4\"")
+                       .arg(report.id)
+                       .arg(quoted(report.address))
+                       .arg(report.messagesSent)
+                       .arg(QLatin1String(outcomeName(report.outcome)));
+    if (report.outcome == DeviceReport::Outcome::InvalidAddress)
+        json += QStringLiteral(", \"reason\": ") + quoted(QString::fromUtf8("dirección no válida"));
+    else if (report.outcome != DeviceReport::Outcome::Ok)
+        json += QStringLiteral(", \"reason\": ") + quoted(report.reason);
+    if (report.incomplete)
+        json += QStringLiteral(", \"incomplete\": true");
+    return json + QLatin1Char('}');
+}
+
 } // namespace
 
 QByteArray JsonWriter::result(const VerificationResult &result)
 {
     QString json;
     if (result.error) {
-        json = QLatin1String("{\"ok\": false, \"error\": ") + quoted(result.message) + QLatin1Char('}');
+        json = QLatin1String("{\"ok\": false, \"error\": ") + quoted(result.message);
+        if (result.errorLine > 0)
+            json += QStringLiteral(", \"line\": %1").arg(result.errorLine);
+        json += QLatin1Char('}');
     } else {
         json = QLatin1String("{\"ok\": true, \"send\": ") + Rendering::table(result.send, Rendering::Keys::Quoted)
             + QLatin1String(", \"receive\": ") + Rendering::table(result.receive, Rendering::Keys::Quoted)
             + QLatin1String(", \"keys\": ") + Rendering::list(result.keylist) + QLatin1Char('}');
     }
     return json.toUtf8() + '\n';
+}
+
+QByteArray JsonWriter::upload(UploadSequence::Outcome outcome, const QString &network,
+                              const std::vector<DeviceReport> &devices, const QStringList *datagrams)
+{
+    QStringList entries;
+    for (const DeviceReport &report : devices)
+        entries.append(device(report));
+    QString json = QStringLiteral("{\"ok\": %1, \"outcome\": \"%2\", \"network\": %3, \"devices\": [%4]")
+                       .arg(QLatin1String(outcome == UploadSequence::Outcome::Uploaded ? "true" : "false"),
+                            QLatin1String(outcomeName(outcome)),
+                            network.isEmpty() ? QStringLiteral("null") : quoted(network),
+                            entries.join(QStringLiteral(", ")));
+    if (datagrams) {
+        QStringList lines;
+        for (const QString &line : *datagrams)
+            lines.append(quoted(line));
+        json += QStringLiteral(", \"datagrams\": [") + lines.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    return json.toUtf8() + "}\n";
 }

@@ -1,15 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The JSON form of a verification result, with device IDs in ascending numeric order.
+// The JSON forms of qcfc's results, with device IDs in ascending numeric order.
 #pragma once
 
+#include "devicereport.h"
+#include "uploadsequence.h"
 #include "verificationresult.h"
 
 #include <QByteArray>
+#include <QStringList>
+
+#include <vector>
 
 // QJsonObject orders keys as strings ("10" before "9"); device tables must read in
 // numeric order, so the objects are laid out here and QJsonDocument escapes the strings.
 class JsonWriter
 {
 public:
+    // {"ok": true, "send": {...}, "receive": {...}, "keys": [...]}, or
+    // {"ok": false, "error": "...", "line": n} ("line" absent for an empty document).
     static QByteArray result(const VerificationResult &result);
+
+    // {"ok": ..., "outcome": "uploaded", "network": "10.0.0.", "devices": [{"id": 5,
+    // "address": "10.0.0.5", "messages": 4, "outcome": "ok"}, ...]}, with "reason" on devices
+    // that were not programmed and "datagrams" when given (a dry run).
+    static QByteArray upload(UploadSequence::Outcome outcome, const QString &network,
+                             const std::vector<DeviceReport> &devices, const QStringList *datagrams);
 };

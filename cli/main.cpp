@@ -10,37 +10,34 @@
 #include <QLocale>
 #include <QTranslator>
 
-int main(int argc, char *argv[])
-{
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("qcfc"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUIMBELO_VERSION));
-    // The toolkit's own help texts ("Uso:", "Opciones:") in Spanish, like ours.
-    QTranslator toolkit;
-    if (toolkit.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&toolkit);
+namespace {
 
+int runCommand()
+{
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QString::fromUtf8(
         "Verifica documentos de reglas .qcf y los sube a los dispositivos.\n\n"
         "Órdenes:\n"
         "  check [--json] [--warnings] ARCHIVO\n"
         "                           verifica el documento\n"
-        "  upload [--ip DIRECCIÓN | --network PREFIJO] [--dry-run] ARCHIVO\n"
+        "  upload [--ip DIRECCIÓN | --network PREFIJO] [--dry-run] [--json] ARCHIVO\n"
         "                           verifica y programa los dispositivos"));
     CommandLine::addHelp(parser);
-    parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Muestra la versión.")});
+    parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QString::fromUtf8("Muestra la versión.")});
     parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check o upload"));
     // Everything after the subcommand belongs to it.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QStringList arguments = QCoreApplication::arguments();
     if (!parser.parse(arguments))
         return CommandLine::fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(CommandLine::success);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    if (parser.isSet(QStringLiteral("help"))) {
+        CommandLine::print(parser.helpText());
+        return CommandLine::success;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        CommandLine::print(QStringLiteral("qcfc " QUIMBELO_VERSION "\n"));
+        return CommandLine::success;
+    }
 
     const QString command = parser.positionalArguments().value(0);
     if (command == QLatin1String("check"))
@@ -50,4 +47,21 @@ int main(int argc, char *argv[])
     if (command.isEmpty())
         return CommandLine::fail(QStringLiteral("falta la orden (check o upload); vea qcfc --help"));
     return CommandLine::fail(QStringLiteral("orden desconocida: %1").arg(command));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    CommandLine::prepareOutput();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qcfc"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUIMBELO_VERSION));
+    // The toolkit's own help texts ("Uso:", "Opciones:") in Spanish, like ours.
+    QTranslator toolkit;
+    if (toolkit.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkit);
+
+    return CommandLine::exitStatus(runCommand());
 }

@@ -3,75 +3,70 @@
 #include "uploadcommand.h"
 
 #include "commandline.h"
+#include "instantclock.h"
+#include "interruptwatch.h"
+#include "jsonwriter.h"
 #include "networkselection.h"
 #include "recordingsender.h"
+#include "steadyclock.h"
 #include "udpdatagramsender.h"
 #include "uploadsequence.h"
 #include "verifier.h"
 
 #include <QCommandLineParser>
-#include <QHostAddress>
-
-#include <csignal>
-#include <cerrno>
-#include <ctime>
+#include <QCoreApplication>
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+const QString ipOption = QStringLiteral("ip");
+const QString networkOption = QStringLiteral("network");
 
-void onInterrupt(int)
-{
-    interrupted = 1;
-}
-
-void catchInterrupts()
-{
-    struct sigaction action = {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-// Sleeps the whole pause even when a signal arrives: pacing holds until the device is done.
-void sleepFor(int milliseconds)
-{
-    timespec remaining = {milliseconds / 1000, long(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
-    }
-}
-
-// The network prefix from --network, from the network of --ip, or from discovery.
+// The network prefix from --network, from the address of --ip, or from the first local
+// address as the window chooses it (empty when there is none). False after saying why.
 bool choosePrefix(const QCommandLineParser &parser, QString *prefix)
 {
-    const bool byIp = parser.isSet(QStringLiteral("ip"));
-    const bool byNetwork = parser.isSet(QStringLiteral("network"));
+    const bool byIp = parser.isSet(ipOption);
+    const bool byNetwork = parser.isSet(networkOption);
     if (byIp && byNetwork) {
         CommandLine::fail(QStringLiteral("use --ip o --network, no los dos"));
         return false;
     }
     if (byNetwork) {
-        *prefix = parser.value(QStringLiteral("network"));
-        if (!NetworkSelection::isValidPrefix(*prefix)) {
-            CommandLine::fail(QStringLiteral("prefijo de red no válido: %1 (por ejemplo 192.168.1.)").arg(*prefix));
-            return false;
-        }
-        return true;
+        *prefix = parser.value(networkOption);
+        const QString problem = NetworkSelection::prefixProblem(*prefix);
+        if (!problem.isEmpty())
+            CommandLine::fail(problem);
+        return problem.isEmpty();
     }
+    const NetworkSelection::Interfaces interfaces = NetworkSelection::systemInterfaces();
     if (byIp) {
-        const QString ip = parser.value(QStringLiteral("ip"));
-        QHostAddress address;
-        if (!address.setAddress(ip) || address.protocol() != QAbstractSocket::IPv4Protocol) {
-            CommandLine::fail(QStringLiteral("dirección IPv4 no válida: %1").arg(ip));
+        const QString ip = parser.value(ipOption);
+        const QString problem = NetworkSelection::localAddressProblem(ip, NetworkSelection::allAddresses(interfaces));
+        if (!problem.isEmpty()) {
+            CommandLine::fail(problem);
             return false;
         }
-        *prefix = NetworkSelection::prefix(address.toString());
+        *prefix = NetworkSelection::prefix(ip);
         return true;
     }
-    const QStringList ips = NetworkSelection::discover(NetworkSelection::systemInterfaces());
+    const QStringList ips = NetworkSelection::discover(interfaces);
     *prefix = ips.isEmpty() ? QString() : NetworkSelection::prefix(ips.first());
     return true;
+}
+
+int exitStatus(UploadSequence::Outcome outcome)
+{
+    switch (outcome) {
+    case UploadSequence::Outcome::Uploaded:
+        return CommandLine::success;
+    case UploadSequence::Outcome::DeviceErrors:
+        return UploadCommand::deviceErrors;
+    case UploadSequence::Outcome::Cancelled:
+        return UploadCommand::interrupted;
+    case UploadSequence::Outcome::NoNetwork:
+        return UploadCommand::noNetwork;
+    }
+    return CommandLine::usageError;
 }
 
 } // namespace
@@ -82,55 +77,82 @@ int UploadCommand::run(const QStringList &arguments)
     parser.setApplicationDescription(QStringLiteral(
         "Verifica un documento .qcf y programa sus dispositivos por OSC/UDP (puerto 12000)."));
     CommandLine::addHelp(parser);
-    parser.addOption({QStringLiteral("ip"), QStringLiteral("Dirección local; se usa su red /24."),
-                      QStringLiteral("DIRECCIÓN")});
-    parser.addOption({QStringLiteral("network"), QStringLiteral("Prefijo de red, por ejemplo 192.168.1."),
+    parser.addOption({ipOption, QString::fromUtf8("Dirección de este equipo; se usa su red /24."),
+                      QString::fromUtf8("DIRECCIÓN")});
+    parser.addOption({networkOption, QStringLiteral("Prefijo de red, por ejemplo 192.168.1."),
                       QStringLiteral("PREFIJO")});
     const QCommandLineOption dryRun(QStringLiteral("dry-run"),
-                                    QStringLiteral("No envía nada: lista los datagramas."));
+                                    QString::fromUtf8("No envía nada: lista los datagramas."));
     parser.addOption(dryRun);
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QString::fromUtf8("Escribe al final un objeto JSON con el resultado de cada "
+                                                    "dispositivo, en lugar de la transcripción."));
+    parser.addOption(json);
     parser.addPositionalArgument(QStringLiteral("upload"), QStringLiteral("La orden."));
     parser.addPositionalArgument(QStringLiteral("ARCHIVO"), QStringLiteral("El documento .qcf."));
 
     QString path;
+    if (const std::optional<int> ended = CommandLine::parse(parser, arguments, &path))
+        return *ended;
     QString prefix;
-    if (!CommandLine::parse(parser, arguments, &path) || !choosePrefix(parser, &prefix))
+    if (!choosePrefix(parser, &prefix))
         return CommandLine::usageError;
 
     QString text;
     if (!CommandLine::readDocument(path, &text))
         return CommandLine::usageError;
 
+    const bool asJson = parser.isSet(json);
     const VerificationResult verified = Verifier::verify(text);
-    CommandLine::print(verified.console.toUtf8());
+    if (asJson && verified.error)
+        CommandLine::print(JsonWriter::result(verified));
+    if (!asJson)
+        CommandLine::print(verified.console);
     if (verified.error)
         return CommandLine::ruleError;
 
+    InterruptWatch interrupts;
+    if (InterruptWatch::pending())
+        return interrupted;
+
     const bool dry = parser.isSet(dryRun);
-    RecordingSender recorder;
-    UdpDatagramSender network;
-    DatagramSender &sender = dry ? static_cast<DatagramSender &>(recorder) : network;
+    QStringList datagrams;
+    const SenderFactory senders = dry ? RecordingSender::factory(&datagrams)
+                                      : SenderFactory([] { return std::make_unique<UdpDatagramSender>(); });
+    std::unique_ptr<UploadClock> clock;
+    if (dry)
+        clock = std::make_unique<InstantClock>();
+    else
+        clock = std::make_unique<SteadyClock>();
+    UploadSequence sequence(senders, *clock);
 
-    catchInterrupts();
-    UploadSequence *running = nullptr;
-    UploadSequence::Hooks hooks;
-    hooks.append = [](const QString &line) { CommandLine::print(line.toUtf8()); };
-    hooks.processEvents = [&running] {
-        if (interrupted && running)
-            running->cancel();
-    };
-    hooks.pause = [dry](int milliseconds) {
-        if (!dry)
-            sleepFor(milliseconds);
-    };
-    UploadSequence sequence(sender, hooks);
-    running = &sequence;
-    const UploadSequence::Outcome outcome = sequence.run(verified, prefix);
+    QObject::connect(&interrupts, &InterruptWatch::interrupted, &sequence, [&sequence](int count) {
+        if (count == 1) {
+            CommandLine::warn(QString::fromUtf8("qcfc: Cancelando... la subida termina con el dispositivo en curso "
+                                                "(Ctrl+C otra vez la detiene ya)."));
+            sequence.cancel();
+        } else {
+            sequence.abort();
+        }
+    });
+    if (!asJson) {
+        // Output that can no longer be written stops the upload at the next device boundary.
+        QObject::connect(&sequence, &UploadSequence::transcript, &sequence, [&sequence](const QString &line) {
+            if (!CommandLine::print(line))
+                sequence.cancel();
+        });
+    }
+    QObject::connect(&sequence, &UploadSequence::finished, &sequence, [] { QCoreApplication::quit(); });
+    sequence.start(verified, prefix);
+    if (sequence.isRunning())
+        QCoreApplication::exec();
 
-    if (dry) {
-        CommandLine::print("--- datagrams ---\n");
-        for (const QString &line : recorder.lines())
+    if (asJson) {
+        CommandLine::print(JsonWriter::upload(sequence.outcome(), prefix, sequence.reports(), dry ? &datagrams : nullptr));
+    } else if (dry) {
+        CommandLine::print(QByteArrayLiteral("--- datagrams ---\n"));
+        for (const QString &line : qAsConst(datagrams))
             CommandLine::print(line.toUtf8() + '\n');
     }
-    return outcome == UploadSequence::Outcome::Uploaded ? CommandLine::success : CommandLine::ruleError;
+    return exitStatus(sequence.outcome());
 }

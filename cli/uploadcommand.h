@@ -7,7 +7,12 @@
 class UploadCommand
 {
 public:
-    // Returns the exit status: 0 uploaded, 1 rule error, device error, no network or
-    // interrupted, 2 unreadable file or wrong usage.
+    static constexpr int deviceErrors = 3;
+    static constexpr int noNetwork = 4;
+    static constexpr int interrupted = 130;
+
+    // arguments start with the program name followed by "upload". Returns the exit status:
+    // 0 uploaded, 1 rule error, 2 unreadable file, wrong usage or failed output, 3 at least
+    // one device not programmed, 4 no local network, 130 interrupted.
     static int run(const QStringList &arguments);
 };

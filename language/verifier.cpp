@@ -2,6 +2,7 @@
 // The verification pass: rule text in, send table, receive table and key list out.
 #include "verifier.h"
 
+#include "consoletext.h"
 #include "linemessage.h"
 #include "receiverule.h"
 #include "sendrule.h"
@@ -10,8 +11,6 @@
 #include <set>
 
 namespace {
-
-const QString analyzing = QStringLiteral("Analizando...\n");
 
 struct Arrows
 {
@@ -63,6 +62,7 @@ VerificationResult failure(VerificationResult result, const QString &message, in
     result.error = true;
     result.message = message;
     result.errorLine = lineNumber;
+    const QString analyzing = ConsoleText::analyzing();
     result.console.reserve(analyzing.size() + message.size() + 1);
     result.console.append(analyzing).append(message).append(QLatin1Char('\n'));
     return result;
@@ -74,7 +74,7 @@ VerificationResult Verifier::verify(QStringView text)
 {
     VerificationResult result;
     if (text.isEmpty())
-        return failure(std::move(result), QStringLiteral("Error: archivo vacío."), 0);
+        return failure(std::move(result), ConsoleText::emptyDocument(), 0);
 
     int lineNumber = 0;
     QString error;
@@ -91,7 +91,7 @@ VerificationResult Verifier::verify(QStringView text)
     for (const auto &entry : result.receive)
         keys.insert(entry.first);
     result.keylist.assign(keys.begin(), keys.end());
-    result.console = analyzing + QStringLiteral("Verificado... OK.\n");
+    result.console = ConsoleText::analyzing() + ConsoleText::verified();
     return result;
 }
 

@@ -14,6 +14,8 @@ private slots:
     void texts();
     void prefixes_data();
     void prefixes();
+    void localAddresses_data();
+    void localAddresses();
 };
 
 void TestNetworkSelection::discover_data()
@@ -67,18 +69,56 @@ void TestNetworkSelection::prefixes_data()
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<bool>("valid");
     QTest::newRow("192.168.1.") << "192.168.1." << true;
-    QTest::newRow("127.0.0.") << "127.0.0." << true;
-    QTest::newRow("no final dot") << "192.168.1" << false;
-    QTest::newRow("two octets") << "192.168." << false;
-    QTest::newRow("octet 300") << "192.168.300." << false;
-    QTest::newRow("a name") << "example.org." << false;
+    QTest::newRow("loopback 127.0.0.") << "127.0.0." << true;
+    QTest::newRow("zeros inside 10.0.0.") << "10.0.0." << true;
+    QTest::newRow("223.255.255.") << "223.255.255." << true;
+    QTest::newRow("error_no final dot") << "192.168.1" << false;
+    QTest::newRow("error_two octets") << "192.168." << false;
+    QTest::newRow("error_four octets") << "192.168.1.5." << false;
+    QTest::newRow("error_octet 300") << "192.168.300." << false;
+    QTest::newRow("error_a name") << "example.org." << false;
+    QTest::newRow("error_octal leading zero") << "010.99.0." << false;
+    QTest::newRow("error_hex") << "0x0a.99.0." << false;
+    QTest::newRow("error_leading blank") << " 10.99.0." << false;
+    QTest::newRow("error_trailing blank") << "10.99.0. " << false;
+    QTest::newRow("error_sign") << "+10.99.0." << false;
+    QTest::newRow("error_empty octet") << "10..0." << false;
+    QTest::newRow("error_non-ASCII digits") << QString::fromUtf8("١٠.99.0.") << false;
+    QTest::newRow("error_multicast 224") << "224.0.0." << false;
+    QTest::newRow("error_multicast 239") << "239.1.2." << false;
+    QTest::newRow("error_this network 0.x") << "0.0.0." << false;
+    QTest::newRow("error_broadcast 255.x") << "255.255.255." << false;
 }
 
 void TestNetworkSelection::prefixes()
 {
     QFETCH(QString, prefix);
     QFETCH(bool, valid);
-    QCOMPARE(NetworkSelection::isValidPrefix(prefix), valid);
+    const QString problem = NetworkSelection::prefixProblem(prefix);
+    QCOMPARE(problem.isEmpty(), valid);
+    if (!valid)
+        QVERIFY2(problem.contains(prefix), qPrintable(problem));
+}
+
+void TestNetworkSelection::localAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("local") << "192.168.1.23" << "";
+    QTest::newRow("loopback") << "127.0.0.1" << "";
+    QTest::newRow("error_not local") << "192.168.1.24" << "no es una dirección de este equipo";
+    QTest::newRow("error_three octets") << "10.99.0" << "no válida";
+    QTest::newRow("error_leading zero") << "192.168.001.23" << "no válida";
+    QTest::newRow("error_host name") << "localhost" << "no válida";
+}
+
+void TestNetworkSelection::localAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, problem);
+    const QString found = NetworkSelection::localAddressProblem(address, {"127.0.0.1", "192.168.1.23"});
+    QCOMPARE(found.isEmpty(), problem.isEmpty());
+    QVERIFY2(found.contains(problem), qPrintable(found));
 }
 
 QTEST_APPLESS_MAIN(TestNetworkSelection)

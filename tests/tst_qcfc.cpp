@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The headless checker on real files: standard output, standard error and exit status.
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
+
+#include <csignal>
 
 namespace {
 
@@ -12,14 +19,40 @@ struct Run
     QString err;
 };
 
-Run qcfc(const QStringList &arguments)
+const QString program = QStringLiteral(QUIMBELO_BIN_DIR "/qcfc");
+
+Run finished(QProcess &process)
 {
-    QProcess process;
-    process.start(QStringLiteral(QUIMBELO_BIN_DIR "/qcfc"), arguments);
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+Run qcfc(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return finished(process);
+}
+
+// A shell command line run by bash, with the program as $0 and the arguments after it.
+Run shell(const QString &script, const QStringList &arguments = {})
+{
+    QProcess process;
+    process.start(QStringLiteral("bash"), QStringList{"-c", script, program} + arguments);
+    return finished(process);
+}
+
+// The same, in a network namespace of its own that holds only a loopback interface, so
+// nothing can leave the machine. Empty when namespaces cannot be made here.
+std::optional<Run> isolated(const QString &script, const QStringList &arguments = {})
+{
+    if (shell(QStringLiteral("unshare -n true")).status != 0)
+        return std::nullopt;
+    QProcess process;
+    process.start(QStringLiteral("unshare"), QStringList{"-n", "bash", "-c", script, program} + arguments);
+    return finished(process);
 }
 
 QString data(const char *name)
@@ -39,8 +72,17 @@ private slots:
     void usage();
     void upload_data();
     void upload();
-    void interruptStopsAtDeviceBoundary();
+    void uploadJson();
+    void refusedDatagramsNameTheReason();
+    void noLocalNetwork();
+    void interruptFinishesTheDevice();
+    void secondInterruptStopsAtOnce();
+    void failedOutputIsAnError_data();
+    void failedOutputIsAnError();
     void warnings();
+
+private:
+    QTemporaryDir m_dir;
 };
 
 void TestQcfc::check_data()
@@ -61,10 +103,11 @@ void TestQcfc::check_data()
     QTest::newRow("rule error after CR LF")
         << QStringList{"check", data("crlf-range-error.qcf")} << 1
         << QString::fromUtf8("Analizando...\nError: ID destino debe estar entre 2 y 254. En la línea. 3 \"5->t1:1\"\n");
-    QTest::newRow("rule error json")
+    QTest::newRow("rule error json has the line")
         << QStringList{"check", "--json", data("crlf-range-error.qcf")} << 1
         << QString::fromUtf8("{\"ok\": false, \"error\": \"Error: ID destino debe estar entre 2 y 254. "
-                             "En la línea. 3 \\\"5->t1:1\\\"\"}\n");
+                             "En la línea. 3 \\\"5->t1:1\\\"\", \"line\": 3}\n");
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "qcfc " QUIMBELO_VERSION "\n";
 }
 
 void TestQcfc::check()
@@ -81,35 +124,45 @@ void TestQcfc::check()
 void TestQcfc::usage_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("status");
     QTest::addColumn<QString>("errorPart");
-    QTest::newRow("missing file") << QStringList{"check", "/nonexistent/x.qcf"} << 2 << "/nonexistent/x.qcf";
-    QTest::newRow("invalid UTF-8") << QStringList{"check", data("invalid-utf8.qcf")} << 2 << "invalid-utf8.qcf";
-    QTest::newRow("no command") << QStringList{} << 2 << "check";
-    QTest::newRow("unknown command") << QStringList{"verify", "x.qcf"} << 2 << "verify";
-    QTest::newRow("no file") << QStringList{"check"} << 2 << "qcfc:";
-    QTest::newRow("two files") << QStringList{"check", "a.qcf", "b.qcf"} << 2 << "qcfc:";
-    QTest::newRow("unknown option") << QStringList{"check", "--xml", "a.qcf"} << 2 << "xml";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "";
+    const QString example = data("example.qcf");
+    QTest::newRow("missing file") << QStringList{"check", "/nonexistent/x.qcf"} << "/nonexistent/x.qcf";
+    QTest::newRow("invalid UTF-8") << QStringList{"check", data("invalid-utf8.qcf")} << "invalid-utf8.qcf";
+    QTest::newRow("no command") << QStringList{} << "check";
+    QTest::newRow("unknown command") << QStringList{"verify", "x.qcf"} << "verify";
+    QTest::newRow("no file") << QStringList{"check"} << "qcfc:";
+    QTest::newRow("two files") << QStringList{"check", "a.qcf", "b.qcf"} << "qcfc:";
+    QTest::newRow("unknown option") << QStringList{"check", "--xml", "a.qcf"} << "xml";
     QTest::newRow("upload with --ip and --network")
-        << QStringList{"upload", "--ip", "127.0.0.1", "--network", "127.0.0.", data("example.qcf")} << 2 << "--ip";
-    QTest::newRow("upload bad prefix") << QStringList{"upload", "--network", "127.0.0", data("example.qcf")} << 2
-                                       << "127.0.0";
-    QTest::newRow("upload host name as --ip") << QStringList{"upload", "--ip", "localhost", data("example.qcf")} << 2
-                                              << "localhost";
-    QTest::newRow("upload missing file") << QStringList{"upload", "--dry-run", "/nonexistent/y.qcf"} << 2
+        << QStringList{"upload", "--ip", "127.0.0.1", "--network", "127.0.0.", example} << "--ip";
+    QTest::newRow("upload missing file") << QStringList{"upload", "--dry-run", "/nonexistent/y.qcf"}
                                          << "/nonexistent/y.qcf";
+    // Prefixes and addresses are canonical dotted decimal, and name networks of devices.
+    const QList<QPair<const char *, const char *>> prefixes = {
+        {"three octets without dot", "127.0.0"}, {"octal", "010.99.0."}, {"hex", "0x0a.99.0."},
+        {"leading blank", " 10.99.0."}, {"octet 256", "10.256.0."}, {"multicast", "224.0.0."},
+        {"multicast 239", "239.255.0."}, {"network 0", "0.0.0."}, {"broadcast", "255.255.255."},
+    };
+    for (const auto &prefix : prefixes)
+        QTest::addRow("prefix %s", prefix.first) << QStringList{"upload", "--dry-run", "--network", prefix.second, example}
+                                                 << prefix.second;
+    QTest::newRow("ip of three octets") << QStringList{"upload", "--dry-run", "--ip", "10.99.0", example} << "10.99.0";
+    QTest::newRow("ip with leading zero") << QStringList{"upload", "--dry-run", "--ip", "127.000.0.1", example}
+                                          << "127.000.0.1";
+    QTest::newRow("ip not of this host") << QStringList{"upload", "--dry-run", "--ip", "192.0.2.77", example}
+                                         << "no es una dirección de este equipo";
+    QTest::newRow("host name as --ip") << QStringList{"upload", "--ip", "localhost", example} << "localhost";
 }
 
 void TestQcfc::usage()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(int, status);
     QFETCH(QString, errorPart);
     const Run run = qcfc(arguments);
-    QCOMPARE(run.status, status);
+    QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains(errorPart), qPrintable(run.err));
-    QCOMPARE(run.err.count(QLatin1Char('\n')), status == 0 ? 0 : 1);
+    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(run.out, QString());
 }
 
 void TestQcfc::upload_data()
@@ -132,21 +185,22 @@ void TestQcfc::upload_data()
                "192.168.1.7 /commit 0\n192.168.1.7 /endprog 0\n192.168.1.9 /initprog 0\n"
                "192.168.1.9 /receive 7 5 10 255 255\n192.168.1.9 /commit 0\n192.168.1.9 /endprog 0\n");
     QTest::newRow("dry run with the network of --ip")
-        << QStringList{"upload", "--dry-run", "--ip", "10.0.0.5", data("bom-ten-after-nine.qcf")} << 0
+        << QStringList{"upload", "--dry-run", "--ip", "127.0.0.1", data("bom-ten-after-nine.qcf")} << 0
         << verified + QString::fromUtf8(
-               "\nSubiendo...\n\n9: 10.0.0.9\nrecibe: {9: [[0, 10, 5, 255, 255]]}\nrecibe: [0, 10, 5, 255, 255]\n"
-               "\n10: 10.0.0.10\nenvía: {10: [[0, 2, 3, 3, 0, 0, 0, 0]]}\nenvía: [0, 2, 3, 3, 0, 0, 0, 0]\n"
+               "\nSubiendo...\n\n9: 127.0.0.9\nrecibe: {9: [[0, 10, 5, 255, 255]]}\nrecibe: [0, 10, 5, 255, 255]\n"
+               "\n10: 127.0.0.10\nenvía: {10: [[0, 2, 3, 3, 0, 0, 0, 0]]}\nenvía: [0, 2, 3, 3, 0, 0, 0, 0]\n"
                "\nSubido... OK.\n--- datagrams ---\n"
-               "10.0.0.9 /initprog 0\n10.0.0.9 /receive 0 10 5 255 255\n10.0.0.9 /commit 0\n10.0.0.9 /endprog 0\n"
-               "10.0.0.10 /initprog 0\n10.0.0.10 /send 0 2 3 3 0 0 0 0\n10.0.0.10 /commit 0\n10.0.0.10 /endprog 0\n");
+               "127.0.0.9 /initprog 0\n127.0.0.9 /receive 0 10 5 255 255\n127.0.0.9 /commit 0\n127.0.0.9 /endprog 0\n"
+               "127.0.0.10 /initprog 0\n127.0.0.10 /send 0 2 3 3 0 0 0 0\n127.0.0.10 /commit 0\n127.0.0.10 /endprog 0\n");
     QTest::newRow("rule error sends nothing")
         << QStringList{"upload", "--dry-run", "--network", "127.0.0.", data("crlf-range-error.qcf")} << 1
         << QString::fromUtf8("Analizando...\nError: ID destino debe estar entre 2 y 254. En la línea. 3 \"5->t1:1\"\n");
     QTest::newRow("device 0 is reported, never success")
-        << QStringList{"upload", "--dry-run", "--network", "127.0.0.", data("device-zero.qcf")} << 1
+        << QStringList{"upload", "--dry-run", "--network", "127.0.0.", data("device-zero.qcf")} << 3
         << verified + QString::fromUtf8(
                "\nSubiendo...\n\n0: 127.0.0.0\nError: dirección no válida 127.0.0.0.\n"
                "\n7: 127.0.0.7\nrecibe: {7: [[0, 0, 5, 255, 255]]}\nrecibe: [0, 0, 5, 255, 255]\n"
+               "\nDispositivos sin programar:\n  0 (127.0.0.0): dirección no válida; no se le envió nada\n"
                "\nSubido con errores.\n--- datagrams ---\n"
                "127.0.0.7 /initprog 0\n127.0.0.7 /receive 0 0 5 255 255\n127.0.0.7 /commit 0\n127.0.0.7 /endprog 0\n");
 }
@@ -156,24 +210,131 @@ void TestQcfc::upload()
     check();
 }
 
-// Sends real datagrams, to loopback only, with the real pacing. The addresses are not those
-// the loopback upload test listens on, so the two may run at once.
-void TestQcfc::interruptStopsAtDeviceBoundary()
+void TestQcfc::uploadJson()
+{
+    const Run run = qcfc({"upload", "--json", "--dry-run", "--network", "127.0.0.", data("device-zero.qcf")});
+    QCOMPARE(run.status, 3);
+    QCOMPARE(run.out,
+             QString::fromUtf8("{\"ok\": false, \"outcome\": \"errors\", \"network\": \"127.0.0.\", \"devices\": ["
+                               "{\"id\": 0, \"address\": \"127.0.0.0\", \"messages\": 0, \"outcome\": \"invalid-address\", "
+                               "\"reason\": \"dirección no válida\"}, "
+                               "{\"id\": 7, \"address\": \"127.0.0.7\", \"messages\": 4, \"outcome\": \"ok\"}], "
+                               "\"datagrams\": [\"127.0.0.7 /initprog 0\", \"127.0.0.7 /receive 0 0 5 255 255\", "
+                               "\"127.0.0.7 /commit 0\", \"127.0.0.7 /endprog 0\"]}\n"));
+    QVERIFY(QJsonDocument::fromJson(run.out.toUtf8()).isObject());
+
+    const Run error = qcfc({"upload", "--json", "--network", "127.0.0.", data("crlf-range-error.qcf")});
+    QCOMPARE(error.status, 1);
+    QCOMPARE(QJsonDocument::fromJson(error.out.toUtf8()).object().value("line").toInt(), 3);
+}
+
+// In a namespace of its own the test sets the routes; no datagram can leave the machine.
+void TestQcfc::refusedDatagramsNameTheReason()
+{
+    const std::optional<Run> run = isolated(
+        "ip link set lo up && ip route add prohibit 10.98.0.0/24 && \"$0\" upload --network 10.98.0. \"$1\" && exit 99;"
+        "echo \"status $?\"; \"$0\" upload --json --network 10.99.0. \"$1\"",
+        {data("example.qcf")});
+    if (!run)
+        QSKIP("skipped: needs root (network namespaces)");
+    QVERIFY2(run->out.contains(QString::fromUtf8("\n5: 10.98.0.5\nError: no se pudo enviar a 10.98.0.5: permiso "
+                                                 "denegado.\n\n7: 10.98.0.7\n")),
+             qPrintable(run->out));
+    QVERIFY(run->out.contains(QString::fromUtf8("  9 (10.98.0.9): falló: permiso denegado\n\nSubido con errores.\n"
+                                                "status 3\n")));
+    // No route at all: the other reason, in the JSON too.
+    QVERIFY2(run->out.contains(QString::fromUtf8("{\"id\": 5, \"address\": \"10.99.0.5\", \"messages\": 0, "
+                                                 "\"outcome\": \"failed\", \"reason\": \"la red no es accesible\"}")),
+             qPrintable(run->out));
+    QCOMPARE(run->status, 3);
+}
+
+void TestQcfc::noLocalNetwork()
+{
+    const std::optional<Run> run = isolated("ip link set lo up; \"$0\" upload --dry-run \"$1\"", {data("example.qcf")});
+    if (!run)
+        QSKIP("skipped: needs root (network namespaces)");
+    QCOMPARE(run->status, 4);
+    QCOMPARE(run->out, QStringLiteral("Analizando...\nVerificado... OK.\nError: no hay una red local seleccionada.\n"
+                                      "--- datagrams ---\n"));
+}
+
+// Real datagrams to loopback, with the real pacing. Device 5 takes 3.75 s, so the signal,
+// sent as soon as its transcript begins, always lands while it is being programmed, whatever
+// its message or pause; the sequence tests cover every moment with a hand-moved clock.
+void TestQcfc::interruptFinishesTheDevice()
 {
     QProcess process;
-    process.start(QStringLiteral(QUIMBELO_BIN_DIR "/qcfc"),
-                  {"upload", "--network", "127.0.1.", data("example.qcf")});
+    process.start(program, {"upload", "--network", "127.0.1.", data("long-device.qcf")});
     QVERIFY(process.waitForStarted());
     QByteArray out;
     while (!out.contains("5: 127.0.1.5\n") && process.waitForReadyRead(10000))
         out += process.readAllStandardOutput();
     process.terminate();
-    QVERIFY(process.waitForFinished(10000));
+    QVERIFY(process.waitForFinished(20000));
     out += process.readAllStandardOutput();
-    QCOMPARE(process.exitCode(), 1);
-    QVERIFY2(out.endsWith(QString::fromUtf8("envía: [0, 129, 7, 7, 9, 12, 0, 0]\n\nSubida cancelada.\n").toUtf8()),
+    QCOMPARE(process.exitCode(), 130);
+    QVERIFY2(out.endsWith(QString::fromUtf8("envía: [8, 0, 7, 7, 0, 0, 0, 0]\n\nDispositivos sin programar:\n"
+                                            "  7 (127.0.1.7): no alcanzado: subida cancelada\n\nSubida cancelada.\n")
+                              .toUtf8()),
              out.constData());
     QVERIFY(!out.contains("7: 127.0.1.7"));
+    QVERIFY(process.readAllStandardError().contains("Cancelando..."));
+}
+
+void TestQcfc::secondInterruptStopsAtOnce()
+{
+    QProcess process;
+    process.start(program, {"upload", "--network", "127.0.1.", data("long-device.qcf")});
+    QVERIFY(process.waitForStarted());
+    QByteArray out;
+    while (!out.contains("5: 127.0.1.5\n") && process.waitForReadyRead(10000))
+        out += process.readAllStandardOutput();
+    // Two signals of one kind sent at once may merge into one: the second waits for the first.
+    ::kill(pid_t(process.processId()), SIGINT);
+    QByteArray err;
+    process.setReadChannel(QProcess::StandardError);
+    while (!err.contains("Cancelando...") && process.waitForReadyRead(10000))
+        err += process.readAllStandardError();
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(20000));
+    out += process.readAllStandardOutput();
+    QCOMPARE(process.exitCode(), 130);
+    QVERIFY2(out.contains(QString::fromUtf8("Aviso: el dispositivo 5 quedó a medio programar").toUtf8()), out.constData());
+    QVERIFY(out.contains("  5 (127.0.1.5): ") && out.endsWith("\nSubida cancelada.\n"));
+    QVERIFY(!out.contains("envía: [8, 0, 7, 7"));
+}
+
+void TestQcfc::failedOutputIsAnError_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    const QString full = QString::fromUtf8("qcfc: no se pudo escribir la salida: no queda espacio en el dispositivo\n");
+    QTest::newRow("check to /dev/full") << "\"$0\" check \"$1\" > /dev/full" << 2 << full;
+    QTest::newRow("json to /dev/full") << "\"$0\" check --json \"$1\" > /dev/full" << 2 << full;
+    QTest::newRow("upload to /dev/full") << "\"$0\" upload --dry-run --network 127.0.0. \"$1\" > /dev/full" << 2 << full;
+    QTest::newRow("help to /dev/full") << "\"$0\" --help > /dev/full" << 2 << full;
+    // A closed pipe ends quietly, whether or not SIGPIPE is ignored.
+    QTest::newRow("closed pipe, SIGPIPE ignored")
+        << "trap '' PIPE; \"$0\" check --json \"$2\" | true; exit ${PIPESTATUS[0]}" << 2 << "";
+}
+
+void TestQcfc::failedOutputIsAnError()
+{
+    QFETCH(QString, script);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    // Far more than a pipe holds, so the reader is surely gone before the writing ends.
+    const QString big = m_dir.filePath("grande.qcf");
+    QFile file(big);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 20000; ++i)
+        file.write(QStringLiteral("%1->t1,ax:%2,9-12\n").arg(2 + i % 250).arg(2 + (i + 1) % 250).toUtf8());
+    file.close();
+    const Run run = shell(script, {data("example.qcf"), big});
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.err, err);
 }
 
 void TestQcfc::warnings()

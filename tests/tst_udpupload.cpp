@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole upload over real UDP on loopback: receivers on 127.0.0.5, .7 and .9, port 12000.
+#include "manualclock.h"
 #include "udpdatagramsender.h"
 #include "uploadsequence.h"
 #include "verifier.h"
@@ -32,27 +33,23 @@ void TestUdpUpload::uploadOverLoopback()
                 arrivals.append(devices.at(int(i)) + QLatin1Char(' ') + QString::fromLatin1(datagram.toHex()));
             }
         }
+        return arrivals.size();
     };
 
     const VerificationResult verified =
         Verifier::verify(QStringLiteral("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n"));
     QString console = verified.console;
-    UdpDatagramSender sender;
-    UploadSequence::Hooks hooks;
-    hooks.append = [&console](const QString &text) { console += text; };
-    hooks.processEvents = [] {};
-    // A short pause that lets each datagram land before the next one leaves.
-    hooks.pause = [&](int) {
-        for (int tries = 0; tries < 200; ++tries) {
-            const int before = int(arrivals.size());
-            collect();
-            if (arrivals.size() > before)
-                return;
-            QTest::qWait(1);
-        }
-    };
-    UploadSequence sequence(sender, hooks);
-    QCOMPARE(sequence.run(verified, QStringLiteral("127.0.0.")), UploadSequence::Outcome::Uploaded);
+    int sent = 0;
+    ManualClock clock;
+    UploadSequence sequence([] { return std::make_unique<UdpDatagramSender>(); }, clock);
+    connect(&sequence, &UploadSequence::transcript, [&console](const QString &text) { console += text; });
+    connect(&sequence, &UploadSequence::progress, [&sent](int done, int) { sent = done; });
+    sequence.start(verified, QStringLiteral("127.0.0."));
+    // Each datagram lands before the clock lets the next one go.
+    do {
+        QTRY_COMPARE(collect(), sent);
+    } while (clock.advanceToWake());
+    QCOMPARE(sequence.outcome(), UploadSequence::Outcome::Uploaded);
 
     const QString initprog = QStringLiteral("2f696e697470726f67000000" "2c690000" "00000000");
     const QString commit = QStringLiteral("2f636f6d6d697400" "2c690000" "00000000");

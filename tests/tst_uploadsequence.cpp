@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The upload sequence with a recording sender: transcript, message order, pacing points,
-// failures, cancelling at device boundaries.
+// The upload sequence with a hand-moved clock and a logging sender: transcript, message order,
+// pacing, failures, cancelling at device boundaries.
+#include "manualclock.h"
+#include "senderlog.h"
 #include "uploadsequence.h"
 #include "verifier.h"
 
@@ -8,73 +10,50 @@
 
 namespace {
 
-// Records every call as one line of a log, and can refuse the n-th datagram.
-class FakeSender : public DatagramSender
-{
-public:
-    bool open(const QHostAddress &address, quint16 port, QString *) override
-    {
-        current = address.toString();
-        log.append(QStringLiteral("open %1:%2").arg(current).arg(port));
-        return true;
-    }
-    bool send(const OscMessage &message, QString *error) override
-    {
-        if (++sent == failAt) {
-            *error = QStringLiteral("Network unreachable");
-            return false;
-        }
-        QStringList line = {current, QString::fromLatin1(message.name())};
-        for (int argument : message.arguments())
-            line.append(QString::number(argument));
-        log.append(line.join(QLatin1Char(' ')));
-        return true;
-    }
-    void close() override { log.append(QStringLiteral("close")); }
-
-    QStringList log;
-    QString current;
-    int sent = 0;
-    int failAt = -1;
-};
+const qint64 ms = ManualClock::millisecond;
+const qint64 pause = UploadSequence::pauseNanoseconds;
 
 struct Upload
 {
-    FakeSender sender;
+    ManualClock clock;
+    SenderLog log;
     QString console;
-    QStringList events; // "pause 250" and "events", in order with the datagrams
     QList<QPair<int, int>> progress;
+    std::unique_ptr<UploadSequence> sequence;
+    bool finished = false;
     UploadSequence::Outcome outcome = UploadSequence::Outcome::Uploaded;
-    std::function<void(UploadSequence &)> onEvents;
 
-    void run(const QString &text, const QString &network = QStringLiteral("192.168.1."))
+    void start(const QString &text, const QString &network = QStringLiteral("192.168.1."),
+               const UploadSequence::Options &options = UploadSequence::Options())
     {
         const VerificationResult verified = Verifier::verify(text);
         QVERIFY(!verified.error);
         console = verified.console;
-        UploadSequence *running = nullptr;
-        UploadSequence::Hooks hooks;
-        hooks.append = [this](const QString &t) { console += t; };
-        hooks.processEvents = [this, &running] {
-            sender.log.append(QStringLiteral("events"));
-            if (onEvents)
-                onEvents(*running);
-        };
-        hooks.pause = [this](int ms) { sender.log.append(QStringLiteral("pause %1").arg(ms)); };
-        hooks.progress = [this](int sent, int total) { progress.append({sent, total}); };
-        UploadSequence sequence(sender, hooks);
-        running = &sequence;
-        outcome = sequence.run(verified, network);
+        log.clock = &clock;
+        sequence = std::make_unique<UploadSequence>(log.factory(), clock);
+        QObject::connect(sequence.get(), &UploadSequence::transcript, [this](const QString &t) { console += t; });
+        QObject::connect(sequence.get(), &UploadSequence::progress,
+                         [this](int done, int total) { progress.append({done, total}); });
+        QObject::connect(sequence.get(), &UploadSequence::finished, [this](UploadSequence::Outcome o) {
+            finished = true;
+            outcome = o;
+        });
+        sequence->start(verified, network, options);
     }
 
-    QStringList datagrams() const
+    void run(const QString &text, const QString &network = QStringLiteral("192.168.1."))
     {
-        QStringList result;
-        for (const QString &line : sender.log) {
-            if (line.contains(QLatin1Char('/')))
-                result.append(line);
+        start(text, network);
+        clock.runToEnd();
+        QVERIFY(finished);
+    }
+
+    // Moves the clock on, one wake-up at a time, until `count` datagrams have gone out.
+    void runUntilDatagrams(int count)
+    {
+        while (log.datagrams().size() < count && clock.advanceToWake()) {
         }
-        return result;
+        QCOMPARE(log.datagrams().size(), count);
     }
 };
 
@@ -87,15 +66,18 @@ class TestUploadSequence : public QObject
     Q_OBJECT
 private slots:
     void exampleTranscript();
-    void pacingAndEventPoints();
+    void pacedByTheClockOnly();
     void commentsOnlySendsNothing();
     void twoSendsAndOneReceive();
     void ascendingNumericOrder();
     void invalidAddressesAreSkipped_data();
     void invalidAddressesAreSkipped();
-    void refusedDatagramSkipsTheRestOfThatDevice();
+    void refusedDatagramLeavesTheDeviceIncomplete();
+    void nextDeviceWaitsAPauseAfterAFailure();
     void noNetwork();
-    void cancelWaitsForTheDeviceInProgress();
+    void cancelTakesEffectAtTheDeviceBoundary_data();
+    void cancelTakesEffectAtTheDeviceBoundary();
+    void abortStopsAfterTheMessageSent();
 };
 
 void TestUploadSequence::exampleTranscript()
@@ -117,7 +99,7 @@ void TestUploadSequence::exampleTranscript()
         "Subido... OK.",
     };
     QCOMPARE(upload.console, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    QCOMPARE(upload.datagrams(), QStringList({
+    QCOMPARE(upload.log.datagrams(), QStringList({
         "192.168.1.5 /initprog 0", "192.168.1.5 /send 0 129 7 7 9 12 0 0",
         "192.168.1.5 /commit 0", "192.168.1.5 /endprog 0",
         "192.168.1.7 /initprog 0", "192.168.1.7 /receive 0 5 5 10 100",
@@ -129,35 +111,45 @@ void TestUploadSequence::exampleTranscript()
     QCOMPARE(upload.progress.last(), qMakePair(12, 12));
 }
 
-void TestUploadSequence::pacingAndEventPoints()
+void TestUploadSequence::pacedByTheClockOnly()
 {
     Upload upload;
-    upload.run(QStringLiteral("5->t1:7\n"));
-    // Events after "Subiendo...", after /initprog and after each record; a pause after every message.
-    QCOMPARE(upload.sender.log, QStringList({
-        "events",
-        "open 192.168.1.5:12000",
-        "192.168.1.5 /initprog 0", "pause 250", "events",
-        "192.168.1.5 /send 0 1 7 7 0 0 0 0", "pause 250", "events",
-        "192.168.1.5 /commit 0", "pause 250",
-        "192.168.1.5 /endprog 0", "pause 250",
-        "close",
-    }));
+    upload.start(example);
+    // The first message leaves at once; nothing more until a whole pause has passed.
+    QCOMPARE(upload.log.datagrams(), QStringList({"192.168.1.5 /initprog 0"}));
+    upload.clock.advance(pause - 1);
+    QCOMPARE(upload.log.datagrams().size(), 1);
+    upload.clock.advance(1);
+    QCOMPARE(upload.log.datagrams().size(), 2);
+    upload.clock.runToEnd();
+
+    // Every message a pause after the previous one, and the last pause waited out too.
+    const auto &times = upload.log.times;
+    QCOMPARE(times.size(), 12);
+    for (int i = 1; i < times.size(); ++i)
+        QCOMPARE(times.at(i).second - times.at(i - 1).second, pause);
+    QCOMPARE(upload.clock.now() - times.first().second, 12 * pause);
+    QVERIFY(upload.finished);
+    // One sender per device, opened before its first message and closed after its last.
+    QCOMPARE(upload.log.lines.mid(0, 6), QStringList({"open 192.168.1.5:12000", "192.168.1.5 /initprog 0",
+                                                      "192.168.1.5 /send 0 129 7 7 9 12 0 0", "192.168.1.5 /commit 0",
+                                                      "192.168.1.5 /endprog 0", "close"}));
 }
 
 void TestUploadSequence::commentsOnlySendsNothing()
 {
     Upload upload;
-    upload.run(QStringLiteral("# solo un comentario\n"));
+    upload.start(QStringLiteral("# solo un comentario\n"));
+    QVERIFY(upload.finished);
     QCOMPARE(upload.console, QStringLiteral("Analizando...\nVerificado... OK.\n\nSubiendo...\n\nSubido... OK.\n"));
-    QVERIFY(upload.datagrams().isEmpty());
+    QVERIFY(upload.log.lines.isEmpty());
 }
 
 void TestUploadSequence::twoSendsAndOneReceive()
 {
     Upload upload;
     upload.run(QStringLiteral("5->t1:7\n5->ax:8\n5<-t1:7@Play\n"));
-    QCOMPARE(upload.datagrams(), QStringList({
+    QCOMPARE(upload.log.datagrams(), QStringList({
         "192.168.1.5 /initprog 0", "192.168.1.5 /send 0 1 7 7 0 0 0 0", "192.168.1.5 /send 0 128 8 8 0 0 0 0",
         "192.168.1.5 /receive 0 7 0 255 255", "192.168.1.5 /commit 0", "192.168.1.5 /endprog 0",
     }));
@@ -172,7 +164,7 @@ void TestUploadSequence::ascendingNumericOrder()
 {
     Upload upload;
     upload.run(QStringLiteral("10->t1:3\n9->t1:3\n100<-t1:9@Vol\n"));
-    const QStringList datagrams = upload.datagrams();
+    const QStringList datagrams = upload.log.datagrams();
     QCOMPARE(datagrams.at(0), QStringLiteral("192.168.1.9 /initprog 0"));
     QCOMPARE(datagrams.at(4), QStringLiteral("192.168.1.10 /initprog 0"));
     QCOMPARE(datagrams.at(8), QStringLiteral("192.168.1.100 /initprog 0"));
@@ -198,49 +190,117 @@ void TestUploadSequence::invalidAddressesAreSkipped()
     QVERIFY(upload.console.contains(QStringLiteral("\n") + id + QStringLiteral(": ") + address
                                     + QString::fromUtf8("\nError: dirección no válida ") + address
                                     + QStringLiteral(".\n\n")));
-    QVERIFY(upload.console.endsWith(QStringLiteral("\nSubido con errores.\n")));
-    for (const QString &datagram : upload.datagrams())
+    QVERIFY(upload.console.endsWith(QString::fromUtf8("\nDispositivos sin programar:\n  %1 (%2): dirección no "
+                                                      "válida; no se le envió nada\n\nSubido con errores.\n")
+                                        .arg(id, address)));
+    for (const QString &datagram : upload.log.datagrams())
         QVERIFY2(datagram.startsWith(QStringLiteral("192.168.1.7 ")), qPrintable(datagram));
-    QCOMPARE(upload.datagrams().size(), 4);
+    QCOMPARE(upload.log.datagrams().size(), 4);
 }
 
-void TestUploadSequence::refusedDatagramSkipsTheRestOfThatDevice()
+void TestUploadSequence::refusedDatagramLeavesTheDeviceIncomplete()
 {
     Upload upload;
-    upload.sender.failAt = 2; // the /send of device 5
+    // Device 5 refuses its /send; device 7 refuses its very first message.
+    upload.log.refuse = [](int n, const QString &address) {
+        if ((n == 2 && address.endsWith(QLatin1String(".5"))) || (n == 3 && address.endsWith(QLatin1String(".7"))))
+            return QStringLiteral("permiso denegado");
+        return QString();
+    };
     upload.run(example);
     QCOMPARE(upload.outcome, UploadSequence::Outcome::DeviceErrors);
-    QVERIFY(upload.console.contains(QString::fromUtf8(
-        "envía: [0, 129, 7, 7, 9, 12, 0, 0]\nError: no se pudo enviar a 192.168.1.5: Network unreachable\n\n7: ")));
-    QVERIFY(upload.console.endsWith(QStringLiteral("\nSubido con errores.\n")));
-    QCOMPARE(upload.datagrams().first(), QStringLiteral("192.168.1.5 /initprog 0"));
-    QCOMPARE(upload.datagrams().at(1), QStringLiteral("192.168.1.7 /initprog 0"));
-    QCOMPARE(upload.datagrams().size(), 9);
+    QVERIFY2(upload.console.contains(QString::fromUtf8(
+                 "envía: [0, 129, 7, 7, 9, 12, 0, 0]\nError: no se pudo enviar a 192.168.1.5: permiso denegado.\n"
+                 "Aviso: el dispositivo 5 quedó a medio programar: no recibió /commit ni /endprog.\n\n"
+                 "7: 192.168.1.7\nError: no se pudo enviar a 192.168.1.7: permiso denegado.\n\n9: ")),
+             qPrintable(upload.console));
+    QVERIFY(upload.console.endsWith(QString::fromUtf8(
+        "recibe: [7, 5, 10, 255, 255]\n\nDispositivos sin programar:\n"
+        "  5 (192.168.1.5): falló: permiso denegado; quedó a medio programar\n"
+        "  7 (192.168.1.7): falló: permiso denegado\n\nSubido con errores.\n")));
+    // Nothing more reaches a device after its first refused message; the next device goes on.
+    QCOMPARE(upload.log.datagrams(), QStringList({"192.168.1.5 /initprog 0", "192.168.1.9 /initprog 0",
+                                                  "192.168.1.9 /receive 7 5 10 255 255", "192.168.1.9 /commit 0",
+                                                  "192.168.1.9 /endprog 0"}));
+    const std::vector<DeviceReport> reports = upload.sequence->reports();
+    QCOMPARE(reports.at(0).messagesSent, 1);
+    QVERIFY(reports.at(0).incomplete);
+    QVERIFY(!reports.at(1).incomplete);
+    QCOMPARE(reports.at(2).outcome, DeviceReport::Outcome::Ok);
+}
+
+void TestUploadSequence::nextDeviceWaitsAPauseAfterAFailure()
+{
+    Upload upload;
+    upload.log.refuse = [](int n, const QString &) { return n == 2 ? QStringLiteral("no") : QString(); };
+    upload.start(QStringLiteral("5->t1:7\n7<-t1:5@Vol\n"));
+    upload.runUntilDatagrams(2);
+    // One after another, every message is a pause after the previous one, across devices.
+    QCOMPARE(upload.log.times.at(1).second - upload.log.times.at(0).second, pause);
+    QCOMPARE(upload.log.times.at(1).first, QStringLiteral("192.168.1.7"));
 }
 
 void TestUploadSequence::noNetwork()
 {
     Upload upload;
-    upload.run(example, QString());
+    upload.start(example, QString());
+    QVERIFY(upload.finished);
     QCOMPARE(upload.outcome, UploadSequence::Outcome::NoNetwork);
     QCOMPARE(upload.console,
              QStringLiteral("Analizando...\nVerificado... OK.\nError: no hay una red local seleccionada.\n"));
-    QVERIFY(upload.sender.log.isEmpty());
+    QVERIFY(upload.log.lines.isEmpty());
 }
 
-void TestUploadSequence::cancelWaitsForTheDeviceInProgress()
+void TestUploadSequence::cancelTakesEffectAtTheDeviceBoundary_data()
+{
+    QTest::addColumn<int>("sentBefore");
+    QTest::addColumn<qint64>("into");
+    QTest::newRow("at once") << 1 << qint64(0);
+    QTest::newRow("during the /initprog pause") << 1 << 100 * ms;
+    QTest::newRow("during the /send pause") << 2 << 200 * ms;
+    QTest::newRow("during the /commit pause") << 3 << 1 * ms;
+    QTest::newRow("during the /endprog pause") << 4 << 249 * ms;
+}
+
+// Whenever the cancel comes, the device in progress gets everything and no other device
+// gets anything.
+void TestUploadSequence::cancelTakesEffectAtTheDeviceBoundary()
+{
+    QFETCH(int, sentBefore);
+    QFETCH(qint64, into);
+    Upload upload;
+    upload.start(example);
+    upload.runUntilDatagrams(sentBefore);
+    upload.clock.advance(into);
+    upload.sequence->cancel();
+    QVERIFY(upload.sequence->isCancelling());
+    upload.clock.runToEnd();
+    QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
+    QCOMPARE(upload.log.datagrams(), QStringList({"192.168.1.5 /initprog 0", "192.168.1.5 /send 0 129 7 7 9 12 0 0",
+                                                  "192.168.1.5 /commit 0", "192.168.1.5 /endprog 0"}));
+    QVERIFY(upload.console.endsWith(QString::fromUtf8(
+        "envía: [0, 129, 7, 7, 9, 12, 0, 0]\n\nDispositivos sin programar:\n"
+        "  7 (192.168.1.7): no alcanzado: subida cancelada\n"
+        "  9 (192.168.1.9): no alcanzado: subida cancelada\n\nSubida cancelada.\n")));
+}
+
+void TestUploadSequence::abortStopsAfterTheMessageSent()
 {
     Upload upload;
-    // Cancel as soon as device 5 has received its /initprog.
-    upload.onEvents = [&upload](UploadSequence &sequence) {
-        if (upload.sender.log.contains(QStringLiteral("192.168.1.5 /initprog 0")))
-            sequence.cancel();
-    };
-    upload.run(example);
+    upload.start(example);
+    upload.runUntilDatagrams(2);
+    upload.sequence->abort();
+    QVERIFY(upload.finished);
     QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
-    QCOMPARE(upload.datagrams(), QStringList({"192.168.1.5 /initprog 0", "192.168.1.5 /send 0 129 7 7 9 12 0 0",
-                                              "192.168.1.5 /commit 0", "192.168.1.5 /endprog 0"}));
-    QVERIFY(upload.console.endsWith(QStringLiteral("envía: [0, 129, 7, 7, 9, 12, 0, 0]\n\nSubida cancelada.\n")));
+    QCOMPARE(upload.log.datagrams().size(), 2);
+    QVERIFY(!upload.clock.pending());
+    QVERIFY(upload.console.endsWith(QString::fromUtf8(
+        "envía: [0, 129, 7, 7, 9, 12, 0, 0]\n"
+        "Aviso: el dispositivo 5 quedó a medio programar: no recibió /commit ni /endprog.\n\n"
+        "Dispositivos sin programar:\n"
+        "  5 (192.168.1.5): falló: subida interrumpida; quedó a medio programar\n"
+        "  7 (192.168.1.7): no alcanzado: subida interrumpida\n"
+        "  9 (192.168.1.9): no alcanzado: subida interrumpida\n\nSubida cancelada.\n")));
 }
 
 QTEST_APPLESS_MAIN(TestUploadSequence)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the upload hands its messages: the network in the program, a recorder in tests.
+// Where the upload hands its messages: the network in the program, a recorder for dry runs
+// and tests.
 #pragma once
 
 #include "oscmessage.h"
@@ -7,14 +8,21 @@
 #include <QHostAddress>
 #include <QString>
 
-// One device at a time: open, send its messages, close.
+#include <functional>
+#include <memory>
+
+// One sender serves one device for one upload: open, send its messages, close.
 class DatagramSender
 {
 public:
     virtual ~DatagramSender() = default;
-    // False, with the system's reason in error, when the device cannot be addressed.
+    // False, with the reason in error, when the device cannot be addressed.
     virtual bool open(const QHostAddress &address, quint16 port, QString *error) = 0;
-    // Returns as soon as the datagram is handed to the system; nothing is read back.
+    // Returns as soon as the datagram is handed to the system, without blocking; nothing is
+    // read back. On failure error holds the system's reason, in Spanish.
     virtual bool send(const OscMessage &message, QString *error) = 0;
     virtual void close() = 0;
 };
+
+// Makes the sender of each device of an upload.
+using SenderFactory = std::function<std::unique_ptr<DatagramSender>()>;

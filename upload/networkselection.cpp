@@ -3,6 +3,7 @@
 #include "networkselection.h"
 
 #include <QHostAddress>
+#include <QVector>
 #include <QNetworkInterface>
 
 QStringList NetworkSelection::discover(const Interfaces &interfaces)
@@ -50,10 +51,67 @@ QString NetworkSelection::entryText(const QString &address)
     return address + QStringLiteral(" (") + prefix(address) + QStringLiteral("0)");
 }
 
-bool NetworkSelection::isValidPrefix(const QString &prefix)
+QStringList NetworkSelection::allAddresses(const Interfaces &interfaces)
 {
-    if (!prefix.endsWith(QLatin1Char('.')) || prefix.count(QLatin1Char('.')) != 3)
+    QStringList all;
+    for (const QStringList &addresses : interfaces)
+        all += addresses;
+    return all;
+}
+
+namespace {
+
+// Reads `count` canonical decimal octets separated by dots; the text must end right after
+// them. Returns false on anything else.
+bool readOctets(QStringView text, int count, int *octets)
+{
+    const auto parts = text.split(QLatin1Char('.'));
+    if (parts.size() != count)
         return false;
-    QHostAddress host;
-    return host.setAddress(prefix + QLatin1Char('1')) && host.protocol() == QAbstractSocket::IPv4Protocol;
+    for (int i = 0; i < count; ++i) {
+        const QStringView part = parts.at(i);
+        if (part.isEmpty() || part.size() > 3 || (part.size() > 1 && part.at(0) == QLatin1Char('0')))
+            return false;
+        int value = 0;
+        for (QChar c : part) {
+            if (c.unicode() < '0' || c.unicode() > '9')
+                return false;
+            value = value * 10 + (c.unicode() - '0');
+        }
+        if (value > 255)
+            return false;
+        octets[i] = value;
+    }
+    return true;
+}
+
+} // namespace
+
+QString NetworkSelection::prefixProblem(const QString &prefix)
+{
+    int octets[3] = {};
+    if (!prefix.endsWith(QLatin1Char('.')) || !readOctets(QStringView(prefix).chopped(1), 3, octets))
+        return QString::fromUtf8("prefijo de red no válido: «%1»; se esperan tres números de 0 a 255 sin "
+                                 "ceros a la izquierda, separados y terminados por un punto (por ejemplo "
+                                 "192.168.1.)")
+            .arg(prefix);
+    if (octets[0] >= 224 && octets[0] <= 239)
+        return QString::fromUtf8("prefijo de red no válido: %1 es una red de multidifusión, no de dispositivos")
+            .arg(prefix);
+    if (octets[0] == 0 || octets[0] == 255)
+        return QString::fromUtf8("prefijo de red no válido: %1 no es una red de dispositivos").arg(prefix);
+    return QString();
+}
+
+QString NetworkSelection::localAddressProblem(const QString &address, const QStringList &localAddresses)
+{
+    int octets[4] = {};
+    if (!readOctets(address, 4, octets))
+        return QString::fromUtf8("dirección IPv4 no válida: «%1»; se esperan cuatro números de 0 a 255 sin "
+                                 "ceros a la izquierda, separados por puntos (por ejemplo 192.168.1.23)")
+            .arg(address);
+    if (!localAddresses.contains(address))
+        return QString::fromUtf8("%1 no es una dirección de este equipo (direcciones locales: %2)")
+            .arg(address, localAddresses.isEmpty() ? QStringLiteral("ninguna") : localAddresses.join(QStringLiteral(", ")));
+    return QString();
 }

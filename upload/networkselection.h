@@ -30,6 +30,15 @@ public:
     static QString noNetworkStatus() { return QStringLiteral("Sin red local"); }
     static QString noAddressEntry() { return QStringLiteral("(sin direcciones)"); }
 
-    // True for a prefix such as "192.168.1.": three octets and the final dot.
-    static bool isValidPrefix(const QString &prefix);
+    // Every IPv4 address of every interface, loopback included.
+    static QStringList allAddresses(const Interfaces &interfaces);
+
+    // Addresses and prefixes typed by the user are canonical dotted decimal only: octets
+    // 0-255 in decimal without leading zeros, signs or blanks ("010" would be octal to the
+    // C library and "0x0a" hex). These return what is wrong, in Spanish, or an empty string.
+    // A prefix is three octets and the final dot; multicast (224-239), 0.x and 255.x
+    // networks hold no devices.
+    static QString prefixProblem(const QString &prefix);
+    // An address for --ip must be one of localAddresses.
+    static QString localAddressProblem(const QString &address, const QStringList &localAddresses);
 };

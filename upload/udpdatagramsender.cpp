@@ -1,18 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sends each device message as one UDP datagram through QUdpSocket.
+// Sends each device message as one UDP datagram.
 #include "udpdatagramsender.h"
+
+#include "systemerror.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
+UdpDatagramSender::~UdpDatagramSender()
+{
+    close();
+}
 
 bool UdpDatagramSender::open(const QHostAddress &address, quint16 port, QString *error)
 {
-    m_socket = std::make_unique<QUdpSocket>();
-    // Any local port: nothing ever comes back from a device.
-    if (!m_socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
-        *error = m_socket->errorString();
-        m_socket.reset();
+    close();
+    bool isIPv4 = false;
+    const quint32 ip = address.toIPv4Address(&isIPv4);
+    if (!isIPv4) {
+        *error = QString::fromUtf8("no es una dirección IPv4");
         return false;
     }
-    m_address = address;
-    m_port = port;
+    // Any local port: nothing ever comes back from a device.
+    m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (m_socket < 0) {
+        *error = SystemError::describe(errno);
+        return false;
+    }
+    m_destination = {};
+    m_destination.sin_family = AF_INET;
+    m_destination.sin_port = htons(port);
+    m_destination.sin_addr.s_addr = htonl(ip);
     return true;
 }
 
@@ -23,8 +43,14 @@ bool UdpDatagramSender::send(const OscMessage &message, QString *error)
         *error = QStringLiteral("no se pudo codificar %1").arg(QString::fromLatin1(message.name()));
         return false;
     }
-    if (m_socket->writeDatagram(datagram, m_address, m_port) != datagram.size()) {
-        *error = m_socket->errorString();
+    // Never blocks the caller: a full send buffer is a refusal like any other.
+    ssize_t sent = -1;
+    do {
+        sent = ::sendto(m_socket, datagram.constData(), size_t(datagram.size()), MSG_DONTWAIT | MSG_NOSIGNAL,
+                        reinterpret_cast<const sockaddr *>(&m_destination), sizeof m_destination);
+    } while (sent < 0 && errno == EINTR);
+    if (sent != datagram.size()) {
+        *error = SystemError::describe(sent < 0 ? errno : EMSGSIZE);
         return false;
     }
     return true;
@@ -32,5 +58,7 @@ bool UdpDatagramSender::send(const OscMessage &message, QString *error)
 
 void UdpDatagramSender::close()
 {
-    m_socket.reset();
+    if (m_socket >= 0)
+        ::close(m_socket);
+    m_socket = -1;
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Programs every device of a verified rule text, one after another, paced and transcribed.
+// Programs the devices of a verified rule text over the network, paced and transcribed.
 #include "uploadsequence.h"
 
-#include "rendering.h"
+#include "consoletext.h"
 
 #include <QHostAddress>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,129 +23,387 @@ int recordsOf(const Table &table, int id)
     return it == table.end() ? 0 : int(it->second.size());
 }
 
-} // namespace
-
-UploadSequence::UploadSequence(DatagramSender &sender, Hooks hooks)
-    : m_sender(sender), m_hooks(std::move(hooks))
+bool wanted(const std::vector<int> &devices, int id)
 {
+    return devices.empty() || std::find(devices.begin(), devices.end(), id) != devices.end();
 }
 
-int UploadSequence::messageCount(const VerificationResult &verified)
+QString cancelledReason()
 {
-    int count = 0;
-    for (int id : verified.keylist)
-        count += 3 + recordsOf(verified.send, id) + recordsOf(verified.receive, id);
-    return count;
+    return QStringLiteral("subida cancelada");
 }
 
-UploadSequence::Outcome UploadSequence::run(const VerificationResult &verified, QString network)
+QString interruptedReason()
 {
-    if (network.isEmpty()) {
-        m_hooks.append(QStringLiteral("Error: no hay una red local seleccionada.\n"));
-        return Outcome::NoNetwork;
-    }
-    m_sent = 0;
-    m_total = messageCount(verified);
-    if (m_hooks.progress)
-        m_hooks.progress(m_sent, m_total);
-
-    m_hooks.append(QStringLiteral("\nSubiendo...\n"));
-    m_hooks.processEvents();
-
-    bool failed = false;
-    for (int id : verified.keylist) {
-        if (m_cancelled) {
-            m_hooks.append(QStringLiteral("\nSubida cancelada.\n"));
-            return Outcome::Cancelled;
-        }
-        const int messagesBefore = m_sent;
-        const QString address = network + QString::number(id);
-        m_hooks.append(QLatin1Char('\n') + QString::number(id) + QStringLiteral(": ") + address
-                       + QLatin1Char('\n'));
-        if (!programDevice(id, address, verified))
-            failed = true;
-        // A device that failed part-way still counts as done for the progress bar.
-        m_sent = messagesBefore + 3 + recordsOf(verified.send, id) + recordsOf(verified.receive, id);
-        if (m_hooks.progress)
-            m_hooks.progress(m_sent, m_total);
-    }
-    if (failed) {
-        m_hooks.append(QStringLiteral("\nSubido con errores.\n"));
-        return Outcome::DeviceErrors;
-    }
-    m_hooks.append(QStringLiteral("\nSubido... OK.\n"));
-    return Outcome::Uploaded;
+    return QStringLiteral("subida interrumpida");
 }
 
-bool UploadSequence::programDevice(int id, const QString &address, const VerificationResult &verified)
+// A message and the transcript lines written just before it is sent.
+struct Step
 {
-    QHostAddress host;
-    if (!isHostId(id) || !host.setAddress(address) || host.protocol() != QAbstractSocket::IPv4Protocol) {
-        m_hooks.append(QStringLiteral("Error: dirección no válida ") + address + QStringLiteral(".\n"));
-        return false;
-    }
-    QString error;
-    if (!m_sender.open(host, devicePort, &error)) {
-        reportSendError(address, error);
-        return false;
-    }
+    OscMessage message;
+    QString text;
+};
 
-    bool ok = sendMessage(OscMessage::initprog(), address);
-    if (ok) {
-        pause();
-        m_hooks.processEvents();
-    }
-    ok = ok && sendRecords("envía: ", "/send", verified.send, id, address);
-    ok = ok && sendRecords("recibe: ", "/receive", verified.receive, id, address);
-    if (ok && (ok = sendMessage(OscMessage::commit(), address)))
-        pause();
-    if (ok && (ok = sendMessage(OscMessage::endprog(), address)))
-        pause();
-    m_sender.close();
-    return ok;
-}
-
-// The device's records of one table, each announced in the transcript before it is sent;
-// the whole table is shown first. Nothing is written when the device has no such records.
-template <typename Table>
-bool UploadSequence::sendRecords(const char *label, const char *name, const Table &table, int id,
-                                 const QString &address)
+template <typename Table, typename RenderTable, typename RenderRecord>
+void addRecordSteps(std::vector<Step> &steps, const Table &table, int id, const char *name, RenderTable renderTable,
+                    RenderRecord renderRecord)
 {
     const auto records = table.find(id);
     if (records == table.end())
-        return true;
-    const QString prefix = QString::fromUtf8(label);
-    m_hooks.append(prefix + Rendering::table(table) + QLatin1Char('\n'));
+        return;
+    // The whole table is shown once, before the device's first record of that kind.
+    QString text = renderTable(table);
     for (const auto &record : records->second) {
-        m_hooks.append(prefix + Rendering::record(record) + QLatin1Char('\n'));
-        if (!sendMessage(OscMessage(name, QVector<int>(record.begin(), record.end())), address))
-            return false;
-        pause();
-        m_hooks.processEvents();
+        text += renderRecord(record);
+        steps.push_back({OscMessage(name, QVector<int>(record.begin(), record.end())), text});
+        text.clear();
     }
-    return true;
 }
 
-void UploadSequence::reportSendError(const QString &address, const QString &error)
+} // namespace
+
+struct UploadSequence::Device
 {
-    m_hooks.append(QStringLiteral("Error: no se pudo enviar a ") + address + QStringLiteral(": ") + error
-                   + QLatin1Char('\n'));
+    enum class State { Waiting, Sending, Finishing, Done };
+
+    DeviceReport report;
+    std::vector<Step> steps;
+    size_t next = 0;
+    State state = State::Waiting;
+    bool scheduled = false; // due holds the moment of its next action
+    qint64 due = 0;
+    QString text; // written but not yet released to the transcript
+    std::unique_ptr<DatagramSender> sender;
+
+    // A failed, invalid or unreached device counts as done for the progress bar.
+    int progress() const
+    {
+        const bool skipped = state == State::Done && report.outcome != DeviceReport::Outcome::Ok;
+        return skipped ? int(steps.size()) : report.messagesSent;
+    }
+};
+
+UploadSequence::UploadSequence(SenderFactory senders, UploadClock &clock, QObject *parent)
+    : QObject(parent), m_senders(std::move(senders)), m_clock(clock)
+{
+    connect(&m_clock, &UploadClock::woke, this, &UploadSequence::advance);
 }
 
-bool UploadSequence::sendMessage(const OscMessage &message, const QString &address)
+UploadSequence::~UploadSequence()
 {
+    if (m_running)
+        m_clock.stop();
+}
+
+int UploadSequence::messageCount(const VerificationResult &verified, const std::vector<int> &devices)
+{
+    int count = 0;
+    for (int id : verified.keylist) {
+        if (wanted(devices, id))
+            count += 3 + recordsOf(verified.send, id) + recordsOf(verified.receive, id);
+    }
+    return count;
+}
+
+std::vector<DeviceReport> UploadSequence::reports() const
+{
+    std::vector<DeviceReport> reports;
+    for (const Device &device : m_devices)
+        reports.push_back(device.report);
+    return reports;
+}
+
+void UploadSequence::start(const VerificationResult &verified, const QString &network, const Options &options)
+{
+    Q_ASSERT(!m_running);
+    m_options = options;
+    m_devices.clear();
+    m_released = 0;
+    m_anySent = false;
+    m_cancelled = false;
+    if (network.isEmpty()) {
+        m_outcome = Outcome::NoNetwork;
+        emit transcript(ConsoleText::noNetwork());
+        emit finished(m_outcome);
+        return;
+    }
+
+    for (int id : verified.keylist) {
+        if (!wanted(options.devices, id))
+            continue;
+        Device device;
+        device.report.id = id;
+        device.report.address = network + QString::number(id);
+        device.steps.push_back({OscMessage::initprog(), QString()});
+        addRecordSteps(device.steps, verified.send, id, "/send", &ConsoleText::sendTable, &ConsoleText::sendRecord);
+        addRecordSteps(device.steps, verified.receive, id, "/receive", &ConsoleText::receiveTable,
+                       &ConsoleText::receiveRecord);
+        device.steps.push_back({OscMessage::commit(), QString()});
+        device.steps.push_back({OscMessage::endprog(), QString()});
+        m_devices.push_back(std::move(device));
+    }
+    m_total = messageCount(verified, options.devices);
+    m_running = true;
+
+    QString opening = ConsoleText::uploading();
+    if (!options.notice.isEmpty())
+        opening += ConsoleText::notice(options.notice);
+    emit transcript(opening);
+    emit progress(0, m_total);
+
+    const qint64 now = m_clock.now();
+    if (options.mode == Mode::SideBySide) {
+        std::vector<size_t> order(m_devices.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            return m_devices[a].steps.size() > m_devices[b].steps.size();
+        });
+        for (size_t rank = 0; rank < order.size(); ++rank) {
+            Device &device = m_devices[order[rank]];
+            device.scheduled = true;
+            device.due = now + qint64(rank) * pauseNanoseconds / qint64(order.size());
+        }
+    } else if (!m_devices.empty()) {
+        m_devices.front().scheduled = true;
+        m_devices.front().due = now;
+    }
+    advance();
+}
+
+void UploadSequence::cancel()
+{
+    if (!m_running || m_cancelled)
+        return;
+    m_cancelled = true;
+    leaveUnstarted(cancelledReason());
+    advance();
+}
+
+void UploadSequence::abort()
+{
+    if (!m_running)
+        return;
+    m_cancelled = true;
+    leaveUnstarted(interruptedReason());
+    for (Device &device : m_devices) {
+        if (device.state == Device::State::Finishing) {
+            finishDevice(device, DeviceReport::Outcome::Ok);
+        } else if (device.state == Device::State::Sending && device.report.messagesSent == 0) {
+            finishDevice(device, DeviceReport::Outcome::NotReached, interruptedReason());
+        } else if (device.state == Device::State::Sending) {
+            device.report.incomplete = true;
+            write(device, ConsoleText::leftIncomplete(device.report.id));
+            finishDevice(device, DeviceReport::Outcome::Failed, interruptedReason());
+        }
+    }
+    advance();
+}
+
+void UploadSequence::advance()
+{
+    if (!m_running || m_advancing)
+        return;
+    m_advancing = true;
+    while (Device *device = nextDue(m_clock.now()))
+        act(*device, m_clock.now());
+    m_advancing = false;
+    release();
+
+    qint64 earliest = 0;
+    bool pending = false;
+    for (const Device &device : m_devices) {
+        if (device.state == Device::State::Done || !device.scheduled)
+            continue;
+        if (!pending || device.due < earliest)
+            earliest = device.due;
+        pending = true;
+    }
+    if (pending)
+        m_clock.wakeAt(earliest);
+    else
+        finish();
+}
+
+UploadSequence::Device *UploadSequence::nextDue(qint64 now)
+{
+    Device *next = nullptr;
+    for (Device &device : m_devices) {
+        if (device.state == Device::State::Done || !device.scheduled || device.due > now)
+            continue;
+        if (!next || device.due < next->due)
+            next = &device;
+    }
+    return next;
+}
+
+void UploadSequence::act(Device &device, qint64 now)
+{
+    switch (device.state) {
+    case Device::State::Waiting:
+        begin(device, now);
+        break;
+    case Device::State::Sending:
+        sendNext(device, now);
+        break;
+    case Device::State::Finishing:
+        finishDevice(device, DeviceReport::Outcome::Ok);
+        break;
+    case Device::State::Done:
+        break;
+    }
+}
+
+void UploadSequence::begin(Device &device, qint64 now)
+{
+    const QString &address = device.report.address;
+    write(device, ConsoleText::deviceHeader(device.report.id, address));
+    QHostAddress host;
+    if (!isHostId(device.report.id) || !host.setAddress(address)
+        || host.protocol() != QAbstractSocket::IPv4Protocol) {
+        write(device, ConsoleText::invalidAddress(address));
+        finishDevice(device, DeviceReport::Outcome::InvalidAddress);
+        return;
+    }
     QString error;
-    if (!m_sender.send(message, &error)) {
-        reportSendError(address, error);
-        return false;
+    device.sender = m_senders();
+    if (!device.sender->open(host, devicePort, &error)) {
+        write(device, ConsoleText::sendFailed(address, error));
+        finishDevice(device, DeviceReport::Outcome::Failed, error);
+        return;
     }
-    ++m_sent;
-    if (m_hooks.progress)
-        m_hooks.progress(m_sent, m_total);
-    return true;
+    device.state = Device::State::Sending;
+    // One after another, a pause separates every message of the upload, across devices too.
+    const bool serial = m_options.mode == Mode::OneAfterAnother;
+    device.due = serial && m_anySent ? qMax(now, m_lastSend + pauseNanoseconds) : now;
 }
 
-void UploadSequence::pause()
+void UploadSequence::sendNext(Device &device, qint64)
 {
-    m_hooks.pause(pauseMilliseconds);
+    const Step &step = device.steps[device.next];
+    write(device, step.text);
+    QString error;
+    if (!device.sender->send(step.message, &error)) {
+        write(device, ConsoleText::sendFailed(device.report.address, error));
+        device.report.incomplete = device.report.messagesSent > 0;
+        if (device.report.incomplete)
+            write(device, ConsoleText::leftIncomplete(device.report.id));
+        finishDevice(device, DeviceReport::Outcome::Failed, error);
+        return;
+    }
+    // Pacing counts from the send itself, read after it returned.
+    m_lastSend = m_clock.now();
+    m_anySent = true;
+    ++device.report.messagesSent;
+    ++device.next;
+    device.due = m_lastSend + pauseNanoseconds;
+    if (device.next == device.steps.size())
+        device.state = Device::State::Finishing;
+    reportProgress();
+}
+
+void UploadSequence::finishDevice(Device &device, DeviceReport::Outcome outcome, const QString &reason)
+{
+    device.report.outcome = outcome;
+    device.report.reason = reason;
+    device.state = Device::State::Done;
+    if (device.sender) {
+        device.sender->close();
+        device.sender.reset();
+    }
+    if (m_options.mode == Mode::OneAfterAnother && !m_cancelled) {
+        for (Device &next : m_devices) {
+            if (next.state == Device::State::Waiting && !next.scheduled) {
+                next.scheduled = true;
+                next.due = m_clock.now();
+                break;
+            }
+        }
+    }
+    reportProgress();
+}
+
+void UploadSequence::leaveUnstarted(const QString &reason)
+{
+    for (Device &device : m_devices) {
+        if (device.state != Device::State::Waiting)
+            continue;
+        device.report.outcome = DeviceReport::Outcome::NotReached;
+        device.report.reason = reason;
+        device.state = Device::State::Done;
+    }
+    reportProgress();
+}
+
+void UploadSequence::write(Device &device, const QString &text)
+{
+    device.text += text;
+}
+
+// Lets out the text of the lowest device not yet done, and of every done device before it.
+void UploadSequence::release()
+{
+    QString out;
+    while (m_released < m_devices.size()) {
+        Device &device = m_devices[m_released];
+        out += device.text;
+        device.text.clear();
+        if (device.state != Device::State::Done)
+            break;
+        ++m_released;
+    }
+    if (!out.isEmpty())
+        emit transcript(out);
+}
+
+void UploadSequence::finish()
+{
+    m_clock.stop();
+    m_running = false;
+    bool failed = false;
+    bool unreached = false;
+    QString summary;
+    for (const Device &device : m_devices) {
+        const DeviceReport &r = device.report;
+        switch (r.outcome) {
+        case DeviceReport::Outcome::Failed:
+            failed = true;
+            summary += ConsoleText::summaryFailed(r.id, r.address, r.reason, r.incomplete);
+            break;
+        case DeviceReport::Outcome::InvalidAddress:
+            failed = true;
+            summary += ConsoleText::summaryInvalid(r.id, r.address);
+            break;
+        case DeviceReport::Outcome::NotReached:
+            unreached = true;
+            summary += ConsoleText::summaryNotReached(r.id, r.address, r.reason);
+            break;
+        default:
+            break;
+        }
+    }
+    m_outcome = unreached ? Outcome::Cancelled : failed ? Outcome::DeviceErrors : Outcome::Uploaded;
+    QString tail = summary.isEmpty() ? QString() : ConsoleText::summaryHeading() + summary;
+    switch (m_outcome) {
+    case Outcome::Cancelled:
+        tail += ConsoleText::uploadCancelled();
+        break;
+    case Outcome::DeviceErrors:
+        tail += ConsoleText::uploadedWithErrors();
+        break;
+    default:
+        tail += ConsoleText::uploaded();
+        break;
+    }
+    emit transcript(tail);
+    emit finished(m_outcome);
+}
+
+void UploadSequence::reportProgress()
+{
+    int done = 0;
+    for (const Device &device : m_devices)
+        done += device.progress();
+    emit progress(done, m_total);
 }

@@ -1,57 +1,109 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Programs every device of a verified rule text, one after another, paced and transcribed.
+// Programs the devices of a verified rule text over the network, paced and transcribed.
 #pragma once
 
 #include "datagramsender.h"
+#include "devicereport.h"
+#include "uploadclock.h"
 #include "verificationresult.h"
 
+#include <QObject>
 #include <QString>
 
-#include <atomic>
-#include <functional>
+#include <vector>
 
-// The caller verifies first and runs the sequence only on success. The sequence writes
-// the transcript through append, which also scrolls the console to its end, lets the
-// caller process pending events at fixed points, and pauses after every message.
-class UploadSequence
+// How it runs: a state machine on the thread it lives on (the window's thread in the
+// program), moved on by its clock's wake-ups. Sending one datagram takes microseconds, so the
+// window's event loop just keeps running between messages: typing, menus and modal dialogs
+// (which run event loops of their own, where timers go on firing) never hold the upload
+// back, and the upload never holds them. Nothing here blocks, sleeps or processes events.
+// A worker thread would add locking and buy nothing: a late wake-up can only lengthen a
+// pause, never shorten it, because every send is checked against the clock's reading of the
+// previous send.
+//
+// Pacing: each device gets /initprog, its /send records, its /receive records, /commit and
+// /endprog, each at least one pause after that device's previous message; after its last
+// message a device waits out one more pause before it counts as done. One after another
+// (the default), a device starts when the one before it is done, so every message is at
+// least a pause after the previous message of the whole upload. Side by side, every device
+// starts within the first pause, those with the most messages first, so that the spread of
+// the starts lengthens the upload as little as possible.
+//
+// Whatever the mode, the transcript reads as one device after another in ascending order: a
+// device's text is held back until every lower device is done.
+class UploadSequence : public QObject
 {
+    Q_OBJECT
+
 public:
     static constexpr quint16 devicePort = 12000;
-    static constexpr int pauseMilliseconds = 250;
+    static constexpr qint64 pauseNanoseconds = 250000000;
 
     enum class Outcome { Uploaded, DeviceErrors, Cancelled, NoNetwork };
+    enum class Mode { OneAfterAnother, SideBySide };
 
-    struct Hooks
+    struct Options
     {
-        std::function<void(const QString &text)> append;
-        std::function<void()> processEvents;
-        std::function<void(int milliseconds)> pause;
-        std::function<void(int sent, int total)> progress; // may be empty
+        Mode mode = Mode::OneAfterAnother;
+        // The devices of the key list to program; all of them when empty.
+        std::vector<int> devices;
+        // A warning written right after "Subiendo...", or nothing when empty.
+        QString notice;
     };
 
-    UploadSequence(DatagramSender &sender, Hooks hooks);
+    UploadSequence(SenderFactory senders, UploadClock &clock, QObject *parent = nullptr);
+    ~UploadSequence() override;
 
-    // network is the prefix such as "192.168.1."; empty when there is no local address.
-    Outcome run(const VerificationResult &verified, QString network);
+    // network is the prefix such as "192.168.1.", empty when there is no local address.
+    // Writes "Subiendo..." and sends the first message before it returns; finished() may
+    // come before it returns too (nothing to send, no network).
+    void start(const VerificationResult &verified, const QString &network, const Options &options);
+    void start(const VerificationResult &verified, const QString &network) { start(verified, network, Options()); }
+    // No device starts any more; each device in progress is programmed to its end.
+    void cancel();
+    // Stops now, after the message already sent: devices in progress are left incomplete.
+    void abort();
 
-    // Takes effect at the next device boundary, so no device is left half-programmed.
-    // Safe to call from a pending-events callback.
-    void cancel() { m_cancelled = true; }
+    bool isRunning() const { return m_running; }
+    bool isCancelling() const { return m_cancelled; }
+    Outcome outcome() const { return m_outcome; }
+    // One per device of the upload, in ascending ID.
+    std::vector<DeviceReport> reports() const;
 
-    // Messages the upload of verified sends: three per device plus one per record.
-    static int messageCount(const VerificationResult &verified);
+    // Messages an upload of these devices sends: three per device plus one per record.
+    static int messageCount(const VerificationResult &verified, const std::vector<int> &devices);
+
+signals:
+    void transcript(const QString &text);
+    void progress(int done, int total);
+    void finished(UploadSequence::Outcome outcome);
 
 private:
-    bool programDevice(int id, const QString &address, const VerificationResult &verified);
-    template <typename Table>
-    bool sendRecords(const char *label, const char *name, const Table &table, int id, const QString &address);
-    bool sendMessage(const OscMessage &message, const QString &address);
-    void reportSendError(const QString &address, const QString &error);
-    void pause();
+    struct Device;
 
-    DatagramSender &m_sender;
-    Hooks m_hooks;
-    std::atomic<bool> m_cancelled{false};
-    int m_sent = 0;
+    void advance();
+    Device *nextDue(qint64 now);
+    void act(Device &device, qint64 now);
+    void begin(Device &device, qint64 now);
+    void sendNext(Device &device, qint64 now);
+    void finishDevice(Device &device, DeviceReport::Outcome outcome, const QString &reason = QString());
+    void leaveUnstarted(const QString &reason);
+    void write(Device &device, const QString &text);
+    void release();
+    void finish();
+    void reportProgress();
+
+    SenderFactory m_senders;
+    UploadClock &m_clock;
+    std::vector<Device> m_devices; // ascending ID
+    Options m_options;
+    qint64 m_lastSend = 0;
+    bool m_anySent = false;
+    size_t m_released = 0; // devices whose whole text is out
+    QString m_releasing;
     int m_total = 0;
+    bool m_running = false;
+    bool m_cancelled = false;
+    bool m_advancing = false;
+    Outcome m_outcome = Outcome::Uploaded;
 };

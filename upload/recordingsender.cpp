@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A sender that transmits nothing and keeps one line per datagram, for "qcfc upload --dry-run".
+// A sender that transmits nothing and keeps one line per datagram: "qcfc upload --dry-run"
+// lists them, and tests compare them.
 #include "recordingsender.h"
 
 bool RecordingSender::open(const QHostAddress &address, quint16, QString *)
@@ -13,6 +14,11 @@ bool RecordingSender::send(const OscMessage &message, QString *)
     QStringList line = {m_address, QString::fromLatin1(message.name())};
     for (int argument : message.arguments())
         line.append(QString::number(argument));
-    m_lines.append(line.join(QLatin1Char(' ')));
+    m_log->append(line.join(QLatin1Char(' ')));
     return true;
+}
+
+SenderFactory RecordingSender::factory(QStringList *log)
+{
+    return [log] { return std::make_unique<RecordingSender>(log); };
 }

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every text the console shows, apart from the rule errors of the parsers: the verification
+// pass, the upload transcript and its summary, and the document messages.
+#pragma once
+
+#include "records.h"
+
+#include <QString>
+
+class ConsoleText
+{
+public:
+    // Verification.
+    static QString analyzing() { return QStringLiteral("Analizando...\n"); }
+    static QString verified() { return QStringLiteral("Verificado... OK.\n"); }
+    static QString emptyDocument();
+
+    // Upload transcript. Lines end in "\n"; a device block opens with an empty line.
+    static QString uploading() { return QStringLiteral("\nSubiendo...\n"); }
+    static QString notice(const QString &text) { return QStringLiteral("Aviso: ") + text + QLatin1Char('\n'); }
+    static QString deviceHeader(int id, const QString &address);
+    // "envía: " or "recibe: " before a whole table or one record.
+    static QString sendTable(const SendTable &table);
+    static QString sendRecord(const SendRecord &record);
+    static QString receiveTable(const ReceiveTable &table);
+    static QString receiveRecord(const ReceiveRecord &record);
+    static QString invalidAddress(const QString &address);
+    static QString sendFailed(const QString &address, const QString &reason);
+    static QString leftIncomplete(int id);
+    static QString noNetwork();
+    static QString uploaded() { return QStringLiteral("\nSubido... OK.\n"); }
+    static QString uploadedWithErrors() { return QStringLiteral("\nSubido con errores.\n"); }
+    static QString uploadCancelled() { return QStringLiteral("\nSubida cancelada.\n"); }
+
+    // The summary before "Subido con errores." or "Subida cancelada.": a heading and one
+    // line per device that was not programmed.
+    static QString summaryHeading() { return QStringLiteral("\nDispositivos sin programar:\n"); }
+    static QString summaryFailed(int id, const QString &address, const QString &reason, bool incomplete);
+    static QString summaryInvalid(int id, const QString &address);
+    static QString summaryNotReached(int id, const QString &address, const QString &reason);
+
+    // Documents.
+    static QString fileLoaded(const QString &fileName);
+    static QString savedAs(const QString &fileName);
+};

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real window with its blocking questions answered from lists, a logging sender and a
+// hand-moved clock; and small helpers to find menus and read what a user sees.
+#pragma once
+
+#include "mainwindow.h"
+#include "manualclock.h"
+#include "senderlog.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+class TestWindow : public MainWindow
+{
+public:
+    explicit TestWindow(const NetworkSelection::Interfaces &interfaces = {{"127.0.0.1"}, {"192.168.1.23"}, {"10.0.0.5"}})
+        : MainWindow(interfaces)
+    {
+    }
+
+    QStringList openPaths;
+    QStringList savePaths;
+    QList<UnsavedAnswer> answers;
+    int questions = 0;
+    std::function<void()> onAskSavePath;
+    SenderLog senders;
+    ManualClock *clock = nullptr; // made at the first upload
+
+    QString ask_open_path() override { return openPaths.isEmpty() ? QString() : openPaths.takeFirst(); }
+    QString ask_save_path() override
+    {
+        if (onAskSavePath)
+            onAskSavePath();
+        return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
+    }
+    UnsavedAnswer ask_unsaved_changes() override
+    {
+        ++questions;
+        return answers.isEmpty() ? UnsavedAnswer::Cancel : answers.takeFirst();
+    }
+    std::unique_ptr<DatagramSender> create_sender() override { return senders.factory()(); }
+    std::unique_ptr<UploadClock> create_upload_clock() override
+    {
+        auto made = std::make_unique<ManualClock>();
+        clock = made.get();
+        senders.clock = clock;
+        return made;
+    }
+    using MainWindow::UnsavedAnswer;
+};
+
+inline QString shownTitle(const QWidget &window)
+{
+    QString title = window.windowTitle();
+    return title.replace(QLatin1String("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
+// One line per entry: its text, " >" for a submenu, a tab and its shortcut, " [x]" or " [ ]"
+// when checkable, " (off)" when disabled; "---" for a separator.
+inline QStringList describeMenu(const QMenu *menu)
+{
+    QStringList entries;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator()) {
+            entries << "---";
+            continue;
+        }
+        QString entry = action->text();
+        if (action->menu())
+            entry += " >";
+        if (!action->shortcut().isEmpty())
+            entry += "\t" + action->shortcut().toString();
+        if (action->isCheckable())
+            entry += action->isChecked() ? " [x]" : " [ ]";
+        if (!action->isEnabled())
+            entry += " (off)";
+        entries << entry;
+    }
+    return entries;
+}
+
+inline QMenu *menuNamed(QMainWindow &window, const QString &title)
+{
+    for (QAction *action : window.menuBar()->actions()) {
+        if (action->text() == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+inline QAction *entry(QMainWindow &window, const QString &menu, const QString &text)
+{
+    for (QAction *action : menuNamed(window, menu)->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+inline QMessageBox *visibleCriticalBox(QWidget &window)
+{
+    for (QMessageBox *box : window.findChildren<QMessageBox *>()) {
+        if (box->isVisible() && box->icon() == QMessageBox::Critical)
+            return box;
+    }
+    return nullptr;
+}
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+inline void selectRange(QPlainTextEdit *editor, int from, int to)
+{
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+}

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "&Editar", "&Sensores" and "&Acciones" menus acting on the rule editor.
+#include "testwindow.h"
+
+#include "findwindow.h"
+#include "ruleeditor.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TestWindowEditing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void comment_data();
+    void comment();
+    void findWindows();
+    void wrapAndZoom();
+    void editMenuActsOnEditor();
+    void insertion();
+};
+
+void TestWindowEditing::comment_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("cursorAt");
+    QTest::newRow("mixed lines flip") << "5->t1:7\n#3<-t1:5@Vol" << 0 << 20 << "#5->t1:7\n3<-t1:5@Vol" << 20;
+    QTest::newRow("mid-line start") << "5->t1:7\nabc" << 2 << 7 << "5-#>t1:7\nabc" << 8;
+    QTest::newRow("empty line gains a mark") << "a\n\nb" << 0 << 4 << "#a\n#\n#b" << 7;
+    QTest::newRow("selection ending at a line start") << "a\nb" << 0 << 2 << "#a\nb" << 3;
+    QTest::newRow("no selection changes nothing") << "5->t1:7" << 3 << 3 << "5->t1:7" << 3;
+}
+
+void TestWindowEditing::comment()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, result);
+    QFETCH(int, cursorAt);
+    TestWindow window;
+    window.editor->setPlainText(text);
+    selectRange(window.editor, from, to);
+    entry(window, "&Editar", "Comentar/Descomentar")->trigger();
+    QCOMPARE(window.editor->toPlainText(), result);
+    QVERIFY(!window.editor->textCursor().hasSelection());
+    QCOMPARE(window.editor->textCursor().position(), cursorAt);
+}
+
+void TestWindowEditing::findWindows()
+{
+    TestWindow window;
+    window.editor->setPlainText("3<-t1:5@Vol\n4<-t1:5@vol\n");
+    FindWindow *first = window.create_find_window();
+    FindWindow *second = window.create_find_window();
+    QCOMPARE(first->windowTitle(), QStringLiteral("Buscar texto"));
+    QCOMPARE(first->message_label->styleSheet(), QStringLiteral("color: red"));
+
+    const auto search = [](FindWindow *find, const QString &text) {
+        find->field->setText(text);
+        find->button->click();
+    };
+    search(first, "VOL");
+    QCOMPARE(window.editor->textCursor().selectionStart(), 8);
+    search(first, "VOL");
+    QCOMPARE(window.editor->textCursor().selectionStart(), 20);
+    search(first, "VOL"); // wraps to the first match
+    QCOMPARE(window.editor->textCursor().selectionStart(), 8);
+    QCOMPARE(first->message_label->text(), QString());
+
+    search(second, "zz");
+    QCOMPARE(second->message_label->text(), QStringLiteral("'zz' no encontrado."));
+    QCOMPARE(first->message_label->text(), QString());
+    search(first, "");
+    QCOMPARE(first->message_label->text(), QStringLiteral("'' no encontrado."));
+
+    // The only match, already selected, is selected again without a message.
+    window.editor->setPlainText("solo una vez");
+    search(second, "una");
+    search(second, "una");
+    QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("una"));
+    QCOMPARE(second->message_label->text(), QString());
+}
+
+void TestWindowEditing::wrapAndZoom()
+{
+    TestWindow window;
+    QAction *wrap = entry(window, "&Editar", "Ajustar texto a la ventana");
+    QCOMPARE(window.editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    wrap->trigger();
+    QCOMPARE(window.editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(!wrap->isChecked());
+    window.edit_toggle_wrap();
+    QCOMPARE(window.editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(wrap->isChecked());
+
+    const int size = window.editor->font().pointSize();
+    entry(window, "&Editar", QString::fromUtf8("Aumentar tamaño de texto"))->trigger();
+    QCOMPARE(window.editor->font().pointSize(), size + 1);
+    entry(window, "&Editar", QString::fromUtf8("Reducir tamaño de texto"))->trigger();
+    entry(window, "&Editar", QString::fromUtf8("Reducir tamaño de texto"))->trigger();
+    QCOMPARE(window.editor->font().pointSize(), size - 1);
+    QCOMPARE(window.console->font().pointSize(), 11);
+}
+
+void TestWindowEditing::editMenuActsOnEditor()
+{
+    TestWindow window;
+    window.editor->setPlainText("editor");
+    selectRange(window.editor, 0, 3);
+    window.console->setPlainText("consola");
+    window.console->selectAll();
+    window.console->setFocus();
+    entry(window, "&Editar", "Copiar")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("edi"));
+    entry(window, "&Editar", "Seleccionar todo")->trigger();
+    entry(window, "&Editar", "Cortar")->trigger();
+    QCOMPARE(window.editor->toPlainText(), QString());
+    QCOMPARE(window.console->toPlainText(), QStringLiteral("consola"));
+    entry(window, "&Editar", "Deshacer")->trigger();
+    QCOMPARE(window.editor->toPlainText(), QStringLiteral("editor"));
+}
+
+void TestWindowEditing::insertion()
+{
+    TestWindow window;
+    window.editor->setPlainText("7<-t1:5@");
+    window.editor->moveCursor(QTextCursor::End);
+    entry(window, "&Acciones", "Vol")->trigger();
+    QCOMPARE(window.editor->toPlainText(), QStringLiteral("7<-t1:5@Vol[]"));
+    QTest::keyClicks(window.editor, "10,100");
+    QCOMPARE(window.editor->toPlainText(), QStringLiteral("7<-t1:5@Vol[10,100]"));
+
+    window.editor->setPlainText("7<-t1:5@");
+    window.editor->moveCursor(QTextCursor::End);
+    entry(window, "&Acciones", "Detener")->trigger();
+    QCOMPARE(window.editor->toPlainText(), QStringLiteral("7<-t1:5@Detener"));
+
+    window.editor->setPlainText("5->t1:7");
+    selectRange(window.editor, 3, 5);
+    entry(window, "&Sensores", "ax")->trigger();
+    QCOMPARE(window.editor->toPlainText(), QStringLiteral("5->ax:7"));
+    QCOMPARE(window.editor->textCursor().position(), 5);
+}
+
+QTEST_MAIN(TestWindowEditing)
+#include "tst_windowediting.moc"

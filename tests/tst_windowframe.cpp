@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's frame, menus, title, About box and network choice.
+#include "testwindow.h"
+
+#include "ruleeditor.h"
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolBar>
+
+class TestWindowFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void frame();
+    void menuBar();
+    void titles();
+    void about();
+    void network();
+    void noNetwork();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestWindowFrame::frame()
+{
+    TestWindow window;
+    QCOMPARE(window.size(), QSize(800, 600));
+    QVERIFY(window.console->isReadOnly());
+    QCOMPARE(window.console->styleSheet(), QStringLiteral("QPlainTextEdit {background-color: black; color: white;}"));
+    QCOMPARE(window.editor->font().pointSize(), 11);
+    QCOMPARE(window.statuslabel->font().family(), QStringLiteral("Arial"));
+    auto *splitter = window.findChild<QSplitter *>();
+    QVERIFY(!splitter->childrenCollapsible());
+    // Four fifths and one fifth, where the console's minimum of 100 pixels allows.
+    const QList<int> sizes = splitter->sizes();
+    const int total = sizes.at(0) + sizes.at(1);
+    QCOMPARE(sizes.at(1), qMax(100, int(total * 0.2)));
+    QCOMPARE(window.editor->minimumHeight(), 100);
+    auto *toolbar = window.findChild<QToolBar *>();
+    QCOMPARE(toolbar->windowTitle(), QStringLiteral("Acción"));
+    QVERIFY(!toolbar->isMovable());
+    QCOMPARE(toolbar->actions().size(), 2);
+    QCOMPARE(toolbar->actions().at(0)->text(), QStringLiteral("Verificar"));
+    QCOMPARE(toolbar->actions().at(1)->text(), QStringLiteral("Subir"));
+    QVERIFY(toolbar->actions().at(0)->shortcut().isEmpty());
+    QVERIFY(!window.windowIcon().isNull());
+    QVERIFY(!toolbar->actions().at(0)->icon().isNull());
+
+    // Printing to the console brings the view back to the last line.
+    for (int i = 0; i < 200; ++i)
+        window.printerror(QString::number(i));
+    window.console->verticalScrollBar()->setValue(0);
+    window.printerror(QStringLiteral("fin"));
+    QCOMPARE(window.console->verticalScrollBar()->value(), window.console->verticalScrollBar()->maximum());
+}
+
+void TestWindowFrame::menuBar()
+{
+    TestWindow window;
+    QStringList titles;
+    for (QAction *action : window.menuBar()->actions())
+        titles << action->text();
+    QCOMPARE(titles, QStringList({"&Archivo", "&Editar", "&Configurar", "&Sensores", "&Acciones", "&Acerca"}));
+
+    const QMap<QString, QStringList> expected = {
+        {"&Archivo", {"Nuevo\tCtrl+N", "Abrir\tCtrl+O", "---", "Guardar\tCtrl+S", "Guardar como...\tCtrl+Shift+S", "---",
+                      "Imprimir\tCtrl+P", "---", "Cerrar\tCtrl+Q"}},
+        {"&Editar", {"Deshacer\tCtrl+Z (off)", "Rehacer\tCtrl+Y (off)", "---", "Cortar\tCtrl+X", "Copiar\tCtrl+C",
+                     "Pegar\tCtrl+V", "---", "Comentar/Descomentar\tCtrl+/", "---", "Seleccionar todo\tCtrl+A",
+                     "Buscar\tCtrl+F", "Ajustar texto a la ventana\tAlt+Z [x]", "---",
+                     QString::fromUtf8("Aumentar tamaño de texto\tCtrl++"), QString::fromUtf8("Reducir tamaño de texto\tCtrl+-")}},
+        {"&Configurar", {"Verificar\tCtrl+R", "Subir\tCtrl+U", "---", QString::fromUtf8("Dirección IP (Red) >")}},
+        {"&Sensores", {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "---", "ax", "ay", "az", "---", "gx", "gy", "gz", "---",
+                       "rx", "ry", "rz"}},
+        {"&Acciones", {"Reproducir", "Pausar", "Detener", "Reanudar", "EQ", "Vol", "ReproDetener", "ReproReanudar",
+                       "ReproTactil", "ReproBarrido", "---", "Onda1", "Frec1", "Vol1", "---", "Onda2", "Frec2", "Vol2",
+                       "---", "Onda3", "Frec3", "Vol3", "---", "VolRuido"}},
+        {"&Acerca", {"Acerca de Quimbelo Configurador..."}},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(describeMenu(menuNamed(window, it.key())), it.value());
+    QCOMPARE(describeMenu(entry(window, "&Configurar", QString::fromUtf8("Dirección IP (Red)"))->menu()),
+             QStringList({"192.168.1.23 (192.168.1.0) [x]", "10.0.0.5 (10.0.0.0) [ ]"}));
+}
+
+void TestWindowFrame::titles()
+{
+    TestWindow window;
+    QCOMPARE(shownTitle(window), QString::fromUtf8("Sin título | Quimbelo Configurador"));
+    window.editor->insertPlainText("5->t1:7\n");
+    QCOMPARE(shownTitle(window), QString::fromUtf8("Sin título* | Quimbelo Configurador"));
+    QVERIFY(window._save_to_path(m_dir.filePath("luces.qcf")));
+    QCOMPARE(shownTitle(window), QStringLiteral("luces.qcf | Quimbelo Configurador"));
+    window.editor->insertPlainText("x");
+    QCOMPARE(shownTitle(window), QStringLiteral("luces.qcf* | Quimbelo Configurador"));
+}
+
+void TestWindowFrame::about()
+{
+    TestWindow window;
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        QVERIFY(box->parent() == nullptr);
+        box->accept();
+    });
+    entry(window, "&Acerca", "Acerca de Quimbelo Configurador...")->trigger();
+    QCOMPARE(title, QStringLiteral("Acerca de Quimbelo Configurador"));
+    QVERIFY(text.startsWith(QStringLiteral("Quimbelo Configurador\n")));
+}
+
+void TestWindowFrame::network()
+{
+    TestWindow window({{"127.0.0.1"}, {"192.168.1.23", "192.168.9.9"}, {}, {"172.16.5.4"}});
+    QCOMPARE(window.ips, QStringList({"192.168.1.23", "172.16.5.4"}));
+    QCOMPARE(window.iplocal, QStringLiteral("192.168.1.23"));
+    QCOMPARE(window.network, QStringLiteral("192.168.1."));
+    QCOMPARE(window.statuslabel->text(), QStringLiteral("RED 192.168.1.0   IP 192.168.1.23    "));
+    QCOMPARE(window.ip_action.size(), 2);
+    QVERIFY(window.ip_action.at(0)->actionGroup()->isExclusive());
+
+    window.ip_action.at(1)->trigger();
+    QCOMPARE(window.network, QStringLiteral("172.16.5."));
+    QCOMPARE(window.iplocal, QStringLiteral("172.16.5.4"));
+    QCOMPARE(window.statuslabel->text(), QStringLiteral("RED 172.16.5.0   IP 172.16.5.4    "));
+    QVERIFY(!window.ip_action.at(0)->isChecked());
+
+    // Uploads address the chosen network.
+    window.editor->setPlainText("7<-t1:5@Vol\n");
+    window.savePaths << m_dir.filePath("red");
+    window.upload();
+    QCOMPARE(window.senders.datagrams().first(), QStringLiteral("172.16.5.7 /initprog 0"));
+}
+
+void TestWindowFrame::noNetwork()
+{
+    TestWindow window({{"127.0.0.1"}});
+    QCOMPARE(window.statuslabel->text(), QStringLiteral("Sin red local"));
+    QCOMPARE(describeMenu(entry(window, "&Configurar", QString::fromUtf8("Dirección IP (Red)"))->menu()),
+             QStringList({"(sin direcciones) (off)"}));
+    window.editor->setPlainText("7<-t1:5@Vol\n");
+    window.savePaths << m_dir.filePath("sinred");
+    window.upload();
+    QCOMPARE(window.console->toPlainText(),
+             QStringLiteral("Analizando...\nVerificado... OK.\nError: no hay una red local seleccionada.\n"));
+    QVERIFY(window.senders.lines.isEmpty());
+}
+
+QTEST_MAIN(TestWindowFrame)
+#include "tst_windowframe.moc"

@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Verificar and Subir in the window: the busy state, the upload beside the window, cancel and close.
+#include "testwindow.h"
+
+#include "ruleeditor.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QToolBar>
+
+class TestWindowUpload : public QObject
+{
+    Q_OBJECT
+private slots:
+    void verifyFromToolbar();
+    void failedVerifyMarksLine();
+    void uploadInWindow();
+    void modalDialogDoesNotHoldTheUpload();
+    void cancelProgramsNoFurtherDevice_data();
+    void cancelProgramsNoFurtherDevice();
+    void secondSubirWhileVerifyingIsIgnored();
+    void closingDuringUploadFinishesTheDevice();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestWindowUpload::verifyFromToolbar()
+{
+    TestWindow window;
+    window.editor->setPlainText("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n");
+    window.savePaths << m_dir.filePath("verificar");
+    window.findChild<QToolBar *>()->actions().at(0)->trigger();
+    QCOMPARE(window.console->toPlainText(), QStringLiteral("Analizando...\nVerificado... OK.\n"));
+    // Verifying saved the document first.
+    QCOMPARE(fileBytes(m_dir.filePath("verificar.qcf")), QByteArray("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n"));
+
+    // With the save dialog cancelled the pass still runs on the editor's text.
+    TestWindow unsaved;
+    unsaved.editor->setPlainText("");
+    entry(unsaved, "&Configurar", "Verificar")->trigger();
+    QCOMPARE(unsaved.console->toPlainText(), QString::fromUtf8("Analizando...\nError: archivo vacío.\n"));
+}
+
+void TestWindowUpload::failedVerifyMarksLine()
+{
+    TestWindow window;
+    window.editor->setPlainText("# uno\n5->t1:7\n3<-t9:5@Vol\n9->t1:3\n");
+    window.savePaths << m_dir.filePath("marcar");
+    window.verify();
+    QCOMPARE(window.console->toPlainText(),
+             QString::fromUtf8("Analizando...\nError: el sensor no es válido. En la línea 3 \"3<-t9:5@Vol\"\n"));
+    QCOMPARE(window.editor->textCursor().blockNumber(), 2);
+    QCOMPARE(window.editor->textCursor().positionInBlock(), 0);
+    QVERIFY(window.editor->has_error_mark());
+    QTest::keyClick(window.editor, Qt::Key_X);
+    QVERIFY(!window.editor->has_error_mark());
+
+    // Double-clicking the error in the console goes to the line again.
+    window.editor->moveCursor(QTextCursor::Start);
+    const QPoint errorLine = window.console->cursorRect(QTextCursor(window.console->document()->findBlockByNumber(1))).center();
+    QTest::mouseDClick(window.console->viewport(), Qt::LeftButton, Qt::NoModifier, errorLine);
+    QCOMPARE(window.editor->textCursor().blockNumber(), 2);
+    QVERIFY(window.editor->has_error_mark());
+}
+
+namespace {
+
+const qint64 pause = UploadSequence::pauseNanoseconds;
+const QString example = QStringLiteral("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n");
+
+QStringList disabledActions(QWidget &window)
+{
+    QStringList disabled;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (!action->isEnabled() && !action->text().isEmpty())
+            disabled << action->text();
+    }
+    disabled.sort();
+    disabled.removeDuplicates();
+    return disabled;
+}
+
+QProgressBar *progressBar(QMainWindow &window)
+{
+    return window.statusBar()->findChild<QProgressBar *>();
+}
+
+QPushButton *cancelButton(QMainWindow &window)
+{
+    for (QPushButton *button : window.statusBar()->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("Cancelar"))
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestWindowUpload::uploadInWindow()
+{
+    TestWindow window({{"127.0.0.2"}, {"10.9.9.9"}});
+    window.editor->setPlainText(example);
+    window.savePaths << m_dir.filePath("subir");
+    window.findChild<QToolBar *>()->actions().at(1)->trigger();
+
+    // Subir has returned: the upload goes on beside the window, which is busy meanwhile.
+    QVERIFY(window.busy());
+    QCOMPARE(window.senders.datagrams(), QStringList({"127.0.0.5 /initprog 0"}));
+    QCOMPARE(disabledActions(window),
+             QStringList({"10.9.9.9 (10.9.9.0)", "127.0.0.2 (127.0.0.0)", "Abrir", "Deshacer", "Guardar",
+                          "Guardar como...", "Nuevo", "Rehacer", "Subir", "Verificar"}));
+    QVERIFY(progressBar(window)->isVisible());
+    QCOMPARE(progressBar(window)->maximum(), 12);
+    QCOMPARE(progressBar(window)->value(), 1);
+    // Typing stays allowed; the upload sends the text as it was verified.
+    window.editor->moveCursor(QTextCursor::End);
+    window.editor->insertPlainText("11<-t1:5@Vol\n");
+    QCOMPARE(window.statuslabel->text(), QStringLiteral("RED 127.0.0.0   IP 127.0.0.2    "));
+
+    window.clock->runToEnd();
+    QVERIFY(!window.busy());
+    QVERIFY(!progressBar(window)->isVisible());
+    QVERIFY(entry(window, "&Configurar", "Subir")->isEnabled());
+    QVERIFY(window.ip_action.at(1)->isEnabled());
+    QCOMPARE(window.senders.datagrams().size(), 12);
+    QCOMPARE(window.senders.datagrams().at(4), QStringLiteral("127.0.0.7 /initprog 0"));
+    QCOMPARE(window.senders.datagrams().at(11), QStringLiteral("127.0.0.9 /endprog 0"));
+    QVERIFY(window.console->toPlainText().endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
+    QVERIFY(window.console->toPlainText().contains(QStringLiteral("\n5: 127.0.0.5\n")));
+}
+
+void TestWindowUpload::modalDialogDoesNotHoldTheUpload()
+{
+    TestWindow window({{"127.0.0.2"}});
+    window.editor->setPlainText(example);
+    window.savePaths << m_dir.filePath("modal");
+    window.upload();
+    QCOMPARE(window.senders.datagrams().size(), 1);
+    // With the About box open, time passing sends the next message at once.
+    int sentWithBoxOpen = 0;
+    QTimer::singleShot(0, [&] {
+        window.clock->advance(pause);
+        sentWithBoxOpen = window.senders.datagrams().size();
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    entry(window, "&Acerca", "Acerca de Quimbelo Configurador...")->trigger();
+    QCOMPARE(sentWithBoxOpen, 2);
+    QCOMPARE(window.senders.times.at(1).second - window.senders.times.at(0).second, pause);
+}
+
+void TestWindowUpload::cancelProgramsNoFurtherDevice_data()
+{
+    QTest::addColumn<int>("sentBefore");
+    QTest::addColumn<qint64>("into");
+    QTest::newRow("during the /initprog pause") << 1 << pause / 2;
+    QTest::newRow("during the /commit pause") << 3 << qint64(1);
+    QTest::newRow("during the /endprog pause") << 4 << pause - 1;
+}
+
+void TestWindowUpload::cancelProgramsNoFurtherDevice()
+{
+    QFETCH(int, sentBefore);
+    QFETCH(qint64, into);
+    TestWindow window({{"127.0.0.2"}});
+    window.editor->setPlainText(example);
+    window.savePaths << m_dir.filePath("cancelar");
+    window.upload();
+    while (window.senders.datagrams().size() < sentBefore)
+        QVERIFY(window.clock->advanceToWake());
+    window.clock->advance(into);
+    cancelButton(window)->click();
+    QCOMPARE(progressBar(window)->format(), QStringLiteral("Cancelando..."));
+    QVERIFY(!cancelButton(window)->isEnabled());
+    window.clock->runToEnd();
+    QCOMPARE(window.senders.datagrams().size(), 4);
+    QVERIFY(window.senders.datagrams().last().startsWith(QStringLiteral("127.0.0.5 /endprog")));
+    QVERIFY(window.console->toPlainText().endsWith(QStringLiteral("\nSubida cancelada.\n")));
+    QVERIFY(!window.busy());
+}
+
+void TestWindowUpload::secondSubirWhileVerifyingIsIgnored()
+{
+    TestWindow window({{"127.0.0.2"}});
+    window.editor->setPlainText("5->t1:7\n");
+    QAction *subir = entry(window, "&Configurar", "Subir");
+    // The save dialog of the first Subir is where a second one waiting in the queue would run.
+    window.onAskSavePath = [&] {
+        window.onAskSavePath = nullptr;
+        subir->trigger();
+        window.upload();
+    };
+    window.savePaths << m_dir.filePath("dos");
+    subir->trigger();
+    window.clock->runToEnd();
+    QCOMPARE(window.senders.datagrams().size(), 4);
+    QCOMPARE(window.console->toPlainText().count(QStringLiteral("Subiendo...")), 1);
+}
+
+void TestWindowUpload::closingDuringUploadFinishesTheDevice()
+{
+    auto *window = new TestWindow({{"10.0.0.5"}});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TestWindow> alive(window);
+    window->editor->setPlainText("5->t1:7\n7<-t1:5@Vol\n");
+    window->savePaths << m_dir.filePath("cerrar");
+    window->upload();
+    SenderLog &senders = window->senders;
+    ManualClock *clock = window->clock;
+    // An edit made during the upload is asked about first; the device in progress is then
+    // programmed to its end and the window closes.
+    window->editor->insertPlainText("# nota\n");
+    window->answers << TestWindow::UnsavedAnswer::Discard;
+    window->close();
+    QCOMPARE(window->questions, 1);
+    QVERIFY(window->isVisible());
+    const QStringList datagrams = [&] {
+        QStringList seen;
+        while (alive && clock->advanceToWake())
+            seen = senders.datagrams();
+        return seen;
+    }();
+    QCOMPARE(datagrams, QStringList({"10.0.0.5 /initprog 0", "10.0.0.5 /send 0 1 7 7 0 0 0 0", "10.0.0.5 /commit 0",
+                                     "10.0.0.5 /endprog 0"}));
+    QTRY_VERIFY(alive.isNull());
+}
+
+QTEST_MAIN(TestWindowUpload)
+#include "tst_windowupload.moc"

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A sender that transmits nothing and keeps one line per datagram: "qcfc upload --dry-run"
+// lists them, and tests compare them.
+#pragma once
+
+#include "datagramsender.h"
+
+#include <QStringList>
+
+class RecordingSender : public DatagramSender
+{
+public:
+    // Every datagram of an upload goes to one shared log, whichever device sender records it.
+    explicit RecordingSender(QStringList *log) : m_log(log) {}
+
+    bool open(const QHostAddress &address, quint16 port, QString *error) override;
+    // Appends "<address> <name> <integers separated by single blanks>".
+    bool send(const OscMessage &message, QString *error) override;
+    void close() override {}
+
+    static SenderFactory factory(QStringList *log);
+
+private:
+    QStringList *m_log;
+    QString m_address;
+};

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The time an upload is paced by: a monotonic reading and one wake-up at a chosen moment.
+#pragma once
+
+#include <QObject>
+
+// Injected into the upload so that tests move time by hand instead of racing the real
+// clock. Times are nanoseconds on a monotonic scale with an arbitrary origin.
+class UploadClock : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual qint64 now() const = 0;
+    // One woke() at or after `when`, replacing any earlier request. A wake-up may come late,
+    // never early by this clock's own reading; callers still compare now() before acting.
+    virtual void wakeAt(qint64 when) = 0;
+    virtual void stop() = 0;
+
+signals:
+    void woke();
+};
