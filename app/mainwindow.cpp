@@ -74,6 +74,10 @@ void MainWindow::create_panes()
     editor->setAccessibleName(QStringLiteral("Reglas"));
     editor->setAccessibleDescription(QStringLiteral("Texto de reglas de envío y recepción del documento"));
     connect(editor->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
+    connect(editor->document(), &QTextDocument::contentsChange, this, [this] {
+        if (retry_action)
+            update_retry();
+    });
 
     console = new QPlainTextEdit;
     console->setMinimumHeight(100);

@@ -4,6 +4,7 @@
 
 #include "datagramsender.h"
 #include "networkselection.h"
+#include "programmeddevices.h"
 #include "uploadsequence.h"
 #include "verificationresult.h"
 
@@ -14,6 +15,7 @@
 
 class FindWindow;
 class QActionGroup;
+class QMenu;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -64,8 +66,17 @@ public:
     // Verificar as the user runs it: nothing while an upload is busy.
     void verify_command();
     void upload();
+    // "Subir a...": verifies, then asks which devices to program.
+    void upload_to();
+    // "Subir cambios": only the devices whose records differ from what this window last
+    // programmed at their address.
+    void upload_changes();
+    // "Reintentar fallidos": the devices the last upload did not program, from its text.
+    void retry_failed();
     void cancel_upload();
     void edit_toggle_ip();
+    // "Actualizar direcciones": reads the interfaces again, keeping the chosen address.
+    void refresh_network();
     void sensors(QAction *entry);
     void actions(QAction *entry);
     void about();
@@ -92,6 +103,7 @@ protected:
     virtual UnsavedAnswer ask_unsaved_changes();
     virtual std::unique_ptr<DatagramSender> create_sender();
     virtual std::unique_ptr<UploadClock> create_upload_clock();
+    virtual NetworkSelection::Interfaces read_interfaces();
 
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -104,6 +116,7 @@ private:
     void create_panes();
     void create_status_bar();
     void discover_network(const NetworkSelection::Interfaces &interfaces);
+    void fill_ip_menu();
     void create_menus();
     void create_file_menu();
     void create_edit_menu();
@@ -119,8 +132,9 @@ private:
     void set_busy(bool busy);
     void enable_when_idle(QAction *action);
     void enable_when_idle(QActionGroup *group);
-    void start_upload(const VerificationResult &verified, const UploadSequence::Options &options);
+    void start_upload(const VerificationResult &verified, UploadSequence::Options options);
     void upload_finished();
+    void update_retry();
     void create_progress();
     void show_progress(int sent, int total);
     void jump_to_console_error(const QPoint &viewportPoint);
@@ -132,6 +146,17 @@ private:
     bool is_busy = false;
     std::unique_ptr<UploadClock> upload_clock;
     QPointer<UploadSequence> current_upload;
+    VerificationResult uploaded_result; // what the running or last upload sends
+    NetworkSelection::Interfaces network_interfaces;
+    QMenu *ip_menu = nullptr;
+    QActionGroup *ip_group = nullptr;
+    QAction *parallel_action = nullptr;
+    QAction *retry_action = nullptr;
+    // The devices the last upload did not program, and what it must match to retry them.
+    std::vector<int> retry_devices;
+    int retry_revision = -1;
+    QString retry_network;
+    ProgrammedDevices programmed;
     bool close_after_upload = false;
     bool close_confirmed = false; // the unsaved-changes question was answered for this close
 };

@@ -44,27 +44,20 @@ void MainWindow::create_configure_menu()
                                      QKeySequence(QStringLiteral("Ctrl+R")));
     QAction *send = menu->addAction(QStringLiteral("Subir"), this, &MainWindow::upload,
                                     QKeySequence(QStringLiteral("Ctrl+U")));
-    enable_when_idle(check);
-    enable_when_idle(send);
+    QAction *sendTo = menu->addAction(QStringLiteral("Subir a..."), this, &MainWindow::upload_to);
+    QAction *sendChanges = menu->addAction(QStringLiteral("Subir cambios"), this, &MainWindow::upload_changes);
+    retry_action = menu->addAction(QStringLiteral("Reintentar fallidos"), this, &MainWindow::retry_failed);
+    retry_action->setEnabled(false);
+    for (QAction *action : {check, send, sendTo, sendChanges})
+        enable_when_idle(action);
+    connect(this, &MainWindow::busy_changed, this, &MainWindow::update_retry);
+    parallel_action = menu->addAction(QStringLiteral("Programar en paralelo"));
+    parallel_action->setCheckable(true);
+    parallel_action->setToolTip(QStringLiteral("Programar todos los dispositivos a la vez"));
     menu->addSeparator();
 
-    QMenu *ipMenu = menu->addMenu(QStringLiteral("Dirección IP (Red)"));
-    if (ips.isEmpty()) {
-        ipMenu->addAction(NetworkSelection::noAddressEntry())->setEnabled(false);
-        return;
-    }
-    auto *group = new QActionGroup(this);
-    group->setExclusive(true);
-    // The upload keeps the network it started with; the choice waits until it ends.
-    enable_when_idle(group);
-    for (const QString &ip : qAsConst(ips)) {
-        QAction *entry = ipMenu->addAction(NetworkSelection::entryText(ip));
-        entry->setCheckable(true);
-        group->addAction(entry);
-        connect(entry, &QAction::triggered, this, &MainWindow::edit_toggle_ip);
-        ip_action.append(entry);
-    }
-    ip_action.first()->setChecked(true);
+    ip_menu = menu->addMenu(QString::fromUtf8("Dirección IP (Red)"));
+    fill_ip_menu();
 }
 
 void MainWindow::create_insertion_menus()
@@ -87,16 +80,59 @@ void MainWindow::create_about_menu()
     menu->addAction(QStringLiteral("Acerca de Quimbelo Configurador..."), this, &MainWindow::about);
 }
 
-void MainWindow::discover_network(const NetworkSelection::Interfaces &interfaces)
+void MainWindow::discover_network(const NetworkSelection::Interfaces &found)
 {
-    ips = NetworkSelection::discover(interfaces);
+    network_interfaces = found;
+    ips = NetworkSelection::discover(network_interfaces);
     if (ips.isEmpty()) {
+        iplocal.clear();
+        network.clear();
         statuslabel->setText(NetworkSelection::noNetworkStatus());
         return;
     }
-    iplocal = ips.first();
+    // The chosen address stays chosen while it exists.
+    if (!ips.contains(iplocal))
+        iplocal = ips.first();
     network = NetworkSelection::prefix(iplocal);
-    statuslabel->setText(NetworkSelection::statusText(iplocal));
+    statuslabel->setText(NetworkSelection::statusText(iplocal, NetworkSelection::prefixLength(network_interfaces, iplocal)));
+}
+
+void MainWindow::fill_ip_menu()
+{
+    ip_menu->clear();
+    ip_action.clear();
+    delete ip_group;
+    ip_group = new QActionGroup(this);
+    ip_group->setExclusive(true);
+    // The upload keeps the network it started with; the choice waits until it ends.
+    enable_when_idle(ip_group);
+    if (ips.isEmpty()) {
+        ip_menu->addAction(NetworkSelection::noAddressEntry())->setEnabled(false);
+    } else {
+        for (const QString &ip : qAsConst(ips)) {
+            QAction *entry = ip_menu->addAction(NetworkSelection::entryText(ip));
+            entry->setCheckable(true);
+            ip_group->addAction(entry);
+            connect(entry, &QAction::triggered, this, &MainWindow::edit_toggle_ip);
+            ip_action.append(entry);
+        }
+        ip_action.at(int(ips.indexOf(iplocal)))->setChecked(true);
+    }
+    ip_menu->addSeparator();
+    QAction *refresh = ip_menu->addAction(QStringLiteral("Actualizar direcciones"), this, &MainWindow::refresh_network);
+    enable_when_idle(refresh);
+}
+
+NetworkSelection::Interfaces MainWindow::read_interfaces()
+{
+    return NetworkSelection::systemInterfaces();
+}
+
+void MainWindow::refresh_network()
+{
+    discover_network(read_interfaces());
+    fill_ip_menu();
+    update_retry();
 }
 
 void MainWindow::edit_toggle_ip()
@@ -105,7 +141,9 @@ void MainWindow::edit_toggle_ip()
         if (ip_action.at(i)->isChecked()) {
             iplocal = ips.at(i);
             network = NetworkSelection::prefix(iplocal);
-            statuslabel->setText(NetworkSelection::statusText(iplocal));
+            statuslabel->setText(
+                NetworkSelection::statusText(iplocal, NetworkSelection::prefixLength(network_interfaces, iplocal)));
+            update_retry();
             return;
         }
     }

@@ -3,6 +3,8 @@
 // window, with its progress bar and Cancelar.
 #include "mainwindow.h"
 
+#include "consoletext.h"
+#include "devicechoicedialog.h"
 #include "ruleeditor.h"
 #include "steadyclock.h"
 #include "udpdatagramsender.h"
@@ -67,8 +69,86 @@ void MainWindow::upload()
     start_upload(verified, UploadSequence::Options());
 }
 
-void MainWindow::start_upload(const VerificationResult &verified, const UploadSequence::Options &options)
+void MainWindow::upload_to()
 {
+    if (busy())
+        return;
+    set_busy(true);
+    const VerificationResult verified = verify();
+    if (verified.error) {
+        set_busy(false);
+        return;
+    }
+    std::vector<DeviceChoiceDialog::Device> devices;
+    for (int id : verified.keylist) {
+        const auto send = verified.send.find(id);
+        const auto receive = verified.receive.find(id);
+        const int records = (send == verified.send.end() ? 0 : int(send->second.size()))
+            + (receive == verified.receive.end() ? 0 : int(receive->second.size()));
+        devices.push_back({id, network.isEmpty() ? QStringLiteral("sin red local") : network + QString::number(id),
+                           records});
+    }
+    // Opened, not executed: the window's own event loop goes on while the user chooses.
+    auto *dialog = new DeviceChoiceDialog(devices, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog, verified](int result) {
+        const std::vector<int> chosen = dialog->chosen();
+        if (result != QDialog::Accepted || chosen.empty()) {
+            set_busy(false);
+            return;
+        }
+        UploadSequence::Options options;
+        options.devices = chosen;
+        start_upload(verified, options);
+    });
+    dialog->open();
+}
+
+void MainWindow::upload_changes()
+{
+    if (busy())
+        return;
+    set_busy(true);
+    const VerificationResult verified = verify();
+    if (verified.error) {
+        set_busy(false);
+        return;
+    }
+    UploadSequence::Options options;
+    options.devices = programmed.changed(verified, network);
+    for (int id : programmed.removed(verified, network))
+        options.notices.append(ConsoleText::noRulesAnyMore(id));
+    if (options.devices->empty())
+        options.notices.append(ConsoleText::nothingChanged());
+    start_upload(verified, options);
+}
+
+void MainWindow::retry_failed()
+{
+    if (busy() || !retry_action->isEnabled())
+        return;
+    set_busy(true);
+    const VerificationResult verified = uploaded_result;
+    UploadSequence::Options options;
+    options.devices = retry_devices;
+    clear_console();
+    append_console(ConsoleText::retrying(retry_devices));
+    start_upload(verified, options);
+}
+
+void MainWindow::start_upload(const VerificationResult &verified, UploadSequence::Options options)
+{
+    options.mode = parallel_action->isChecked() ? UploadSequence::Mode::SideBySide
+                                                : UploadSequence::Mode::OneAfterAnother;
+    const QString warning =
+        NetworkSelection::maskWarning(iplocal, NetworkSelection::prefixLength(network_interfaces, iplocal));
+    if (!network.isEmpty() && !warning.isEmpty())
+        options.notices.prepend(warning);
+    uploaded_result = verified;
+    retry_devices.clear();
+    retry_revision = editor->document()->revision();
+    retry_network = network;
+
     if (!upload_clock)
         upload_clock = create_upload_clock();
     auto *sequence = new UploadSequence([this] { return create_sender(); }, *upload_clock, this);
@@ -87,8 +167,15 @@ void MainWindow::start_upload(const VerificationResult &verified, const UploadSe
 
 void MainWindow::upload_finished()
 {
-    if (current_upload)
+    if (current_upload) {
+        const std::vector<DeviceReport> reports = current_upload->reports();
+        programmed.remember(uploaded_result, reports);
+        for (const DeviceReport &report : reports) {
+            if (report.outcome == DeviceReport::Outcome::Failed || report.outcome == DeviceReport::Outcome::NotReached)
+                retry_devices.push_back(report.id);
+        }
         current_upload->deleteLater();
+    }
     current_upload = nullptr;
     upload_progress->hide();
     upload_cancel->hide();
@@ -97,6 +184,13 @@ void MainWindow::upload_finished()
         close_after_upload = false;
         close();
     }
+}
+
+// Retrying makes sense for the same text on the same network only.
+void MainWindow::update_retry()
+{
+    retry_action->setEnabled(!busy() && !retry_devices.empty() && editor->document()->revision() == retry_revision
+                             && network == retry_network);
 }
 
 void MainWindow::cancel_upload()

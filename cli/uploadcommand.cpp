@@ -3,10 +3,14 @@
 #include "uploadcommand.h"
 
 #include "commandline.h"
+#include "consoletext.h"
+#include "devicelist.h"
+#include "documentfile.h"
 #include "instantclock.h"
 #include "interruptwatch.h"
 #include "jsonwriter.h"
 #include "networkselection.h"
+#include "programmeddevices.h"
 #include "recordingsender.h"
 #include "steadyclock.h"
 #include "udpdatagramsender.h"
@@ -16,14 +20,22 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const QString ipOption = QStringLiteral("ip");
 const QString networkOption = QStringLiteral("network");
 
+const QString deviceOption = QStringLiteral("device");
+const QString changedOption = QStringLiteral("changed");
+const QString stateOutOption = QStringLiteral("state-out");
+
 // The network prefix from --network, from the address of --ip, or from the first local
-// address as the window chooses it (empty when there is none). False after saying why.
-bool choosePrefix(const QCommandLineParser &parser, QString *prefix)
+// address as the window chooses it (empty when there is none), and the warning for a local
+// network that is not a /24. False after saying why.
+bool choosePrefix(const QCommandLineParser &parser, QString *prefix, QString *warning)
 {
     const bool byIp = parser.isSet(ipOption);
     const bool byNetwork = parser.isSet(networkOption);
@@ -47,11 +59,51 @@ bool choosePrefix(const QCommandLineParser &parser, QString *prefix)
             return false;
         }
         *prefix = NetworkSelection::prefix(ip);
+        *warning = NetworkSelection::maskWarning(ip, NetworkSelection::prefixLength(interfaces, ip));
         return true;
     }
     const QStringList ips = NetworkSelection::discover(interfaces);
-    *prefix = ips.isEmpty() ? QString() : NetworkSelection::prefix(ips.first());
+    if (!ips.isEmpty()) {
+        *prefix = NetworkSelection::prefix(ips.first());
+        *warning = NetworkSelection::maskWarning(ips.first(), NetworkSelection::prefixLength(interfaces, ips.first()));
+    }
     return true;
+}
+
+// The devices to program: those named by --device, and of them those that changed since the
+// state of --changed. Notices for the transcript go to options. False after saying why.
+bool chooseDevices(const QCommandLineParser &parser, const VerificationResult &verified, const QString &prefix,
+                   const ProgrammedDevices &previous, UploadSequence::Options *options)
+{
+    std::vector<int> devices = verified.keylist;
+    QString error;
+    if (parser.isSet(deviceOption) && !DeviceList::select(parser.value(deviceOption), verified.keylist, &devices, &error)) {
+        CommandLine::fail(error);
+        return false;
+    }
+    if (parser.isSet(changedOption)) {
+        const std::vector<int> changed = previous.changed(verified, prefix);
+        std::vector<int> both;
+        std::set_intersection(devices.begin(), devices.end(), changed.begin(), changed.end(), std::back_inserter(both));
+        devices = both;
+        for (int id : previous.removed(verified, prefix))
+            options->notices.append(ConsoleText::noRulesAnyMore(id));
+        if (devices.empty())
+            options->notices.append(ConsoleText::nothingChanged());
+    }
+    options->devices = devices;
+    return true;
+}
+
+bool readState(const QString &path, ProgrammedDevices *state)
+{
+    QByteArray bytes;
+    QString error;
+    if (DocumentFile::readBytes(path, &bytes, &error) && ProgrammedDevices::fromJson(bytes, state, &error))
+        return true;
+    CommandLine::fail(error.startsWith(QLatin1String("No se pudo")) ? error
+                                                                     : QString::fromUtf8("«%1»: %2").arg(path, error));
+    return false;
 }
 
 int exitStatus(UploadSequence::Outcome outcome)
@@ -88,6 +140,19 @@ int UploadCommand::run(const QStringList &arguments)
                                   QString::fromUtf8("Escribe al final un objeto JSON con el resultado de cada "
                                                     "dispositivo, en lugar de la transcripción."));
     parser.addOption(json);
+    const QCommandLineOption parallel(QStringLiteral("parallel"),
+                                      QString::fromUtf8("Programa todos los dispositivos a la vez, cada uno con su "
+                                                        "pausa de 0,25 s entre mensajes."));
+    parser.addOption(parallel);
+    parser.addOption({deviceOption, QString::fromUtf8("Programa solo estos dispositivos, por ejemplo 5,7-9."),
+                      QStringLiteral("LISTA")});
+    parser.addOption({changedOption,
+                      QString::fromUtf8("Programa solo los dispositivos cuyos registros cambiaron desde el estado "
+                                        "guardado en ESTADO (con --state-out)."),
+                      QStringLiteral("ESTADO")});
+    parser.addOption({stateOutOption,
+                      QString::fromUtf8("Al terminar, guarda en ESTADO lo que tiene cada dispositivo programado."),
+                      QStringLiteral("ESTADO")});
     parser.addPositionalArgument(QStringLiteral("upload"), QStringLiteral("La orden."));
     parser.addPositionalArgument(QStringLiteral("ARCHIVO"), QStringLiteral("El documento .qcf."));
 
@@ -95,7 +160,17 @@ int UploadCommand::run(const QStringList &arguments)
     if (const std::optional<int> ended = CommandLine::parse(parser, arguments, &path))
         return *ended;
     QString prefix;
-    if (!choosePrefix(parser, &prefix))
+    QString maskWarning;
+    if (!choosePrefix(parser, &prefix, &maskWarning))
+        return CommandLine::usageError;
+    QString listError;
+    // A mistyped list is reported before the document is read.
+    if (parser.isSet(deviceOption) && !DeviceList::check(parser.value(deviceOption), &listError))
+        return CommandLine::fail(listError);
+    if (parser.isSet(stateOutOption) && parser.isSet(dryRun))
+        return CommandLine::fail(QString::fromUtf8("--state-out no se usa con --dry-run: una prueba no programa nada"));
+    ProgrammedDevices previous;
+    if (parser.isSet(changedOption) && !readState(parser.value(changedOption), &previous))
         return CommandLine::usageError;
 
     QString text;
@@ -110,6 +185,14 @@ int UploadCommand::run(const QStringList &arguments)
         CommandLine::print(verified.console);
     if (verified.error)
         return CommandLine::ruleError;
+    UploadSequence::Options options;
+    options.mode = parser.isSet(parallel) ? UploadSequence::Mode::SideBySide : UploadSequence::Mode::OneAfterAnother;
+    if (!chooseDevices(parser, verified, prefix, previous, &options))
+        return CommandLine::usageError;
+    if (!maskWarning.isEmpty()) {
+        CommandLine::warn(QStringLiteral("qcfc: aviso: ") + maskWarning);
+        options.notices.prepend(maskWarning);
+    }
 
     InterruptWatch interrupts;
     if (InterruptWatch::pending())
@@ -143,7 +226,7 @@ int UploadCommand::run(const QStringList &arguments)
         });
     }
     QObject::connect(&sequence, &UploadSequence::finished, &sequence, [] { QCoreApplication::quit(); });
-    sequence.start(verified, prefix);
+    sequence.start(verified, prefix, options);
     if (sequence.isRunning())
         QCoreApplication::exec();
 
@@ -153,6 +236,13 @@ int UploadCommand::run(const QStringList &arguments)
         CommandLine::print(QByteArrayLiteral("--- datagrams ---\n"));
         for (const QString &line : qAsConst(datagrams))
             CommandLine::print(line.toUtf8() + '\n');
+    }
+    if (parser.isSet(stateOutOption) && sequence.outcome() != UploadSequence::Outcome::NoNetwork) {
+        // Devices that failed or were not reached are left out: the next --changed programs them.
+        previous.remember(verified, sequence.reports());
+        QString error;
+        if (!DocumentFile::writeBytes(parser.value(stateOutOption), previous.toJson(), &error))
+            return CommandLine::fail(error);
     }
     return exitStatus(sequence.outcome());
 }

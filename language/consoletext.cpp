@@ -5,6 +5,8 @@
 
 #include "rendering.h"
 
+#include <QStringList>
+
 namespace {
 
 QString summaryLine(int id, const QString &address, const QString &what)
@@ -64,6 +66,24 @@ QString ConsoleText::leftIncomplete(int id)
 QString ConsoleText::noNetwork()
 {
     return QStringLiteral("Error: no hay una red local seleccionada.\n");
+}
+
+QString ConsoleText::retrying(const std::vector<int> &devices)
+{
+    QStringList ids;
+    for (int id : devices)
+        ids.append(QString::number(id));
+    return QStringLiteral("Reintentando los dispositivos %1.\n").arg(ids.join(QStringLiteral(", ")));
+}
+
+QString ConsoleText::noRulesAnyMore(int id)
+{
+    return QString::fromUtf8("el dispositivo %1 ya no tiene reglas; no se le envía nada").arg(id);
+}
+
+QString ConsoleText::nothingChanged()
+{
+    return QString::fromUtf8("ningún dispositivo ha cambiado desde la última subida; no se envía nada");
 }
 
 QString ConsoleText::summaryFailed(int id, const QString &address, const QString &reason, bool incomplete)

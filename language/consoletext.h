@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class ConsoleText
 {
 public:
@@ -28,6 +30,11 @@ public:
     static QString sendFailed(const QString &address, const QString &reason);
     static QString leftIncomplete(int id);
     static QString noNetwork();
+    // "Reintentando los dispositivos 5, 7.": before the upload of "Reintentar fallidos".
+    static QString retrying(const std::vector<int> &devices);
+    // Notices of an upload of the changed devices only.
+    static QString noRulesAnyMore(int id);
+    static QString nothingChanged();
     static QString uploaded() { return QStringLiteral("\nSubido... OK.\n"); }
     static QString uploadedWithErrors() { return QStringLiteral("\nSubido con errores.\n"); }
     static QString uploadCancelled() { return QStringLiteral("\nSubida cancelada.\n"); }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading and writing ".qcf" documents: strict UTF-8 text with LF line ends.
+// Reading and writing ".qcf" documents: strict UTF-8 text with LF line ends, read safely
+// and saved all or nothing.
 #pragma once
 
 #include <QByteArray>
@@ -8,14 +9,25 @@
 class DocumentFile
 {
 public:
+    // No rule document comes near this; anything larger is refused before it is read.
+    static constexpr qint64 sizeLimit = 64 * 1024 * 1024;
+
     // Reads path as strict UTF-8. A leading byte-order mark is dropped, CR LF and lone CR
-    // become LF. On failure returns false and error names the file and the reason.
+    // become LF. On failure returns false and error is a Spanish sentence naming the file.
     static bool read(const QString &path, QString *text, QString *error);
-    // The same decoding for bytes already in memory; error holds only the reason.
+    // Reads the bytes of a regular file of at most sizeLimit bytes. Anything else (a FIFO,
+    // a device, a socket, a directory) is refused at once, without blocking.
+    static bool readBytes(const QString &path, QByteArray *bytes, QString *error);
+    // The decoding of read() for bytes already in memory; error holds only the reason.
     static bool decode(const QByteArray &bytes, QString *text, QString *error);
 
-    // Writes text atomically: on any failure the previous file stays whole.
+    // Writes text as UTF-8, all or nothing: a sibling temporary file is written, flushed to
+    // disk and renamed over path, so a failure at any step leaves the previous file exactly
+    // as it was and no temporary file behind. The file keeps its mode and, where the process
+    // may, its owner and group; a symbolic link keeps pointing at it. A file without write
+    // permission is not replaced, even by root.
     static bool write(const QString &path, const QString &text, QString *error);
+    static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error);
 
     static QString normalizeLineEnds(const QString &text);
 };

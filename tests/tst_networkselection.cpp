@@ -10,6 +10,7 @@ class TestNetworkSelection : public QObject
 private slots:
     void discover_data();
     void discover();
+    void netmasks();
     void texts_data();
     void texts();
     void prefixes_data();
@@ -32,6 +33,8 @@ void TestNetworkSelection::discover_data()
     QTest::newRow("loopback first hides its second address")
         << NetworkSelection::Interfaces{{"127.0.0.1", "10.1.1.1"}} << QStringList{};
     QTest::newRow("interfaces without IPv4") << NetworkSelection::Interfaces{{}, {}} << QStringList{};
+    QTest::newRow("prefix lengths as the system gives them")
+        << NetworkSelection::Interfaces{{"127.0.0.1/8"}, {"10.0.0.5/16", "10.1.0.5/24"}} << QStringList{"10.0.0.5"};
 }
 
 void TestNetworkSelection::discover()
@@ -39,6 +42,20 @@ void TestNetworkSelection::discover()
     QFETCH(NetworkSelection::Interfaces, interfaces);
     QFETCH(QStringList, ips);
     QCOMPARE(NetworkSelection::discover(interfaces), ips);
+}
+
+void TestNetworkSelection::netmasks()
+{
+    const NetworkSelection::Interfaces interfaces = {{"127.0.0.1/8"}, {"10.0.0.5/16", "10.1.0.5/30"}, {"192.168.1.2"}};
+    QCOMPARE(NetworkSelection::prefixLength(interfaces, "10.0.0.5"), 16);
+    QCOMPARE(NetworkSelection::prefixLength(interfaces, "10.1.0.5"), 30);
+    QCOMPARE(NetworkSelection::prefixLength(interfaces, "192.168.1.2"), 24);
+    QCOMPARE(NetworkSelection::allAddresses(interfaces), QStringList({"127.0.0.1", "10.0.0.5", "10.1.0.5", "192.168.1.2"}));
+    QCOMPARE(NetworkSelection::statusText("10.0.0.5", 16),
+             QString::fromUtf8("RED 10.0.0.0   IP 10.0.0.5 (máscara /16: se usa 10.0.0.N)    "));
+    QCOMPARE(NetworkSelection::maskWarning("10.1.0.5", 30),
+             QString::fromUtf8("la red de 10.1.0.5 tiene máscara /30: se usa 10.1.0.N"));
+    QCOMPARE(NetworkSelection::maskWarning("192.168.1.2", 24), QString());
 }
 
 void TestNetworkSelection::texts_data()

@@ -29,6 +29,13 @@ Run finished(QProcess &process)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
 Run qcfc(const QStringList &arguments)
 {
     QProcess process;
@@ -79,6 +86,10 @@ private slots:
     void secondInterruptStopsAtOnce();
     void failedOutputIsAnError_data();
     void failedOutputIsAnError();
+    void chosenDevices_data();
+    void chosenDevices();
+    void changedDevicesWithAStateFile();
+    void parallelGivesTheSameTranscript();
     void warnings();
 
 private:
@@ -170,6 +181,7 @@ void TestQcfc::upload_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
     const QString verified = "Analizando...\nVerificado... OK.\n";
     QTest::newRow("dry run of the example")
         << QStringList{"upload", "--dry-run", "--network", "192.168.1.", data("example.qcf")} << 0
@@ -183,18 +195,23 @@ void TestQcfc::upload_data()
                "192.168.1.5 /initprog 0\n192.168.1.5 /send 0 129 7 7 9 12 0 0\n192.168.1.5 /commit 0\n"
                "192.168.1.5 /endprog 0\n192.168.1.7 /initprog 0\n192.168.1.7 /receive 0 5 5 10 100\n"
                "192.168.1.7 /commit 0\n192.168.1.7 /endprog 0\n192.168.1.9 /initprog 0\n"
-               "192.168.1.9 /receive 7 5 10 255 255\n192.168.1.9 /commit 0\n192.168.1.9 /endprog 0\n");
+               "192.168.1.9 /receive 7 5 10 255 255\n192.168.1.9 /commit 0\n192.168.1.9 /endprog 0\n")
+        << "";
+    // Loopback is a /8: the warning goes to standard error and opens the transcript.
     QTest::newRow("dry run with the network of --ip")
         << QStringList{"upload", "--dry-run", "--ip", "127.0.0.1", data("bom-ten-after-nine.qcf")} << 0
         << verified + QString::fromUtf8(
-               "\nSubiendo...\n\n9: 127.0.0.9\nrecibe: {9: [[0, 10, 5, 255, 255]]}\nrecibe: [0, 10, 5, 255, 255]\n"
+               "\nSubiendo...\nAviso: la red de 127.0.0.1 tiene máscara /8: se usa 127.0.0.N\n"
+               "\n9: 127.0.0.9\nrecibe: {9: [[0, 10, 5, 255, 255]]}\nrecibe: [0, 10, 5, 255, 255]\n"
                "\n10: 127.0.0.10\nenvía: {10: [[0, 2, 3, 3, 0, 0, 0, 0]]}\nenvía: [0, 2, 3, 3, 0, 0, 0, 0]\n"
                "\nSubido... OK.\n--- datagrams ---\n"
                "127.0.0.9 /initprog 0\n127.0.0.9 /receive 0 10 5 255 255\n127.0.0.9 /commit 0\n127.0.0.9 /endprog 0\n"
-               "127.0.0.10 /initprog 0\n127.0.0.10 /send 0 2 3 3 0 0 0 0\n127.0.0.10 /commit 0\n127.0.0.10 /endprog 0\n");
+               "127.0.0.10 /initprog 0\n127.0.0.10 /send 0 2 3 3 0 0 0 0\n127.0.0.10 /commit 0\n127.0.0.10 /endprog 0\n")
+        << QString::fromUtf8("qcfc: aviso: la red de 127.0.0.1 tiene máscara /8: se usa 127.0.0.N\n");
     QTest::newRow("rule error sends nothing")
         << QStringList{"upload", "--dry-run", "--network", "127.0.0.", data("crlf-range-error.qcf")} << 1
-        << QString::fromUtf8("Analizando...\nError: ID destino debe estar entre 2 y 254. En la línea. 3 \"5->t1:1\"\n");
+        << QString::fromUtf8("Analizando...\nError: ID destino debe estar entre 2 y 254. En la línea. 3 \"5->t1:1\"\n")
+        << "";
     QTest::newRow("device 0 is reported, never success")
         << QStringList{"upload", "--dry-run", "--network", "127.0.0.", data("device-zero.qcf")} << 3
         << verified + QString::fromUtf8(
@@ -202,12 +219,20 @@ void TestQcfc::upload_data()
                "\n7: 127.0.0.7\nrecibe: {7: [[0, 0, 5, 255, 255]]}\nrecibe: [0, 0, 5, 255, 255]\n"
                "\nDispositivos sin programar:\n  0 (127.0.0.0): dirección no válida; no se le envió nada\n"
                "\nSubido con errores.\n--- datagrams ---\n"
-               "127.0.0.7 /initprog 0\n127.0.0.7 /receive 0 0 5 255 255\n127.0.0.7 /commit 0\n127.0.0.7 /endprog 0\n");
+               "127.0.0.7 /initprog 0\n127.0.0.7 /receive 0 0 5 255 255\n127.0.0.7 /commit 0\n127.0.0.7 /endprog 0\n")
+        << "";
 }
 
 void TestQcfc::upload()
 {
-    check();
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Run run = qcfc(arguments);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.err, err);
 }
 
 void TestQcfc::uploadJson()
@@ -335,6 +360,97 @@ void TestQcfc::failedOutputIsAnError()
     const Run run = shell(script, {data("example.qcf"), big});
     QCOMPARE(run.status, status);
     QCOMPARE(run.err, err);
+}
+
+namespace {
+
+// The device headers of a transcript, "5: 127.0.0.5" and the like.
+QStringList deviceHeaders(const QString &out)
+{
+    QStringList headers;
+    for (const QString &line : out.split(QLatin1Char('\n'))) {
+        if (QRegularExpression(QStringLiteral("^\\d+: ")).match(line).hasMatch())
+            headers.append(line);
+    }
+    return headers;
+}
+
+} // namespace
+
+void TestQcfc::chosenDevices_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("one") << "7" << 0 << QStringList{"7: 127.0.0.7"} << "";
+    QTest::newRow("two") << "9,5" << 0 << QStringList{"5: 127.0.0.5", "9: 127.0.0.9"} << "";
+    QTest::newRow("a range takes the devices with rules") << "6-9" << 0 << QStringList{"7: 127.0.0.7", "9: 127.0.0.9"}
+                                                         << "";
+    QTest::newRow("error_device without rules") << "5,8" << 2 << QStringList{} << "el dispositivo 8 no tiene reglas";
+    QTest::newRow("error_range without devices") << "10-20" << 2 << QStringList{} << "ningún dispositivo de 10-20";
+    QTest::newRow("error_descending range") << "9-7" << 2 << QStringList{} << "no válida";
+    QTest::newRow("error_not a number") << "5,x" << 2 << QStringList{} << "no válida";
+    QTest::newRow("error_trailing comma") << "5," << 2 << QStringList{} << "no válida";
+}
+
+void TestQcfc::chosenDevices()
+{
+    QFETCH(QString, list);
+    QFETCH(int, status);
+    QFETCH(QStringList, headers);
+    QFETCH(QString, error);
+    const Run run = qcfc({"upload", "--dry-run", "--network", "127.0.0.", "--device", list, data("example.qcf")});
+    QCOMPARE(run.status, status);
+    QCOMPARE(deviceHeaders(run.out), headers);
+    QVERIFY2(run.err.contains(error), qPrintable(run.err));
+}
+
+// Real datagrams to loopback, side by side to keep it short.
+void TestQcfc::changedDevicesWithAStateFile()
+{
+    const QString state = m_dir.filePath("estado.json");
+    const QString edited = m_dir.filePath("editado.qcf");
+    writeFile(edited, "5->t1,ax:7,9-12\n7<-t1:5@Vol[10,90]\n");
+    const QStringList upload = {"upload", "--parallel", "--network", "127.0.1."};
+
+    // First run: no state yet, so every device; the state records them.
+    const Run first = qcfc(upload + QStringList{"--changed", state, data("example.qcf")});
+    QCOMPARE(first.status, 2);
+    QVERIFY2(first.err.contains(state), qPrintable(first.err));
+    const Run all = qcfc(upload + QStringList{"--state-out", state, data("example.qcf")});
+    QCOMPARE(all.status, 0);
+    QCOMPARE(deviceHeaders(all.out), QStringList({"5: 127.0.1.5", "7: 127.0.1.7", "9: 127.0.1.9"}));
+
+    // Nothing changed: nothing sent.
+    const Run same = qcfc({"upload", "--dry-run", "--network", "127.0.1.", "--changed", state, data("example.qcf")});
+    QCOMPARE(same.status, 0);
+    QVERIFY(same.out.contains(QString::fromUtf8("Aviso: ningún dispositivo ha cambiado")));
+    QVERIFY(same.out.endsWith("--- datagrams ---\n"));
+
+    // One mapping changed and device 9 removed: device 7 only, and a word about 9.
+    const Run changed = qcfc(upload + QStringList{"--changed", state, "--state-out", state, edited});
+    QCOMPARE(changed.status, 0);
+    QCOMPARE(deviceHeaders(changed.out), QStringList({"7: 127.0.1.7"}));
+    QVERIFY(changed.out.contains(
+        QString::fromUtf8("\nSubiendo...\nAviso: el dispositivo 9 ya no tiene reglas; no se le envía nada\n\n7: ")));
+    const Run after = qcfc({"upload", "--dry-run", "--network", "127.0.1.", "--changed", state, edited});
+    QVERIFY(deviceHeaders(after.out).isEmpty());
+
+    const Run refused = qcfc({"upload", "--dry-run", "--state-out", state, data("example.qcf")});
+    QCOMPARE(refused.status, 2);
+}
+
+void TestQcfc::parallelGivesTheSameTranscript()
+{
+    const QStringList upload = {"upload", "--dry-run", "--network", "127.0.0.", data("long-device.qcf")};
+    const Run serial = qcfc(upload);
+    const Run parallel = qcfc(upload + QStringList{"--parallel"});
+    QCOMPARE(parallel.status, 0);
+    QCOMPARE(parallel.out.section("--- datagrams ---", 0, 0), serial.out.section("--- datagrams ---", 0, 0));
+    // The datagrams interleave: device 7 starts before device 5 is done.
+    QVERIFY(parallel.out.section("--- datagrams ---", 1).indexOf("127.0.0.7 /initprog")
+            < parallel.out.section("--- datagrams ---", 1).indexOf("127.0.0.5 /endprog"));
 }
 
 void TestQcfc::warnings()

@@ -78,6 +78,9 @@ private slots:
     void cancelTakesEffectAtTheDeviceBoundary_data();
     void cancelTakesEffectAtTheDeviceBoundary();
     void abortStopsAfterTheMessageSent();
+    void sideBySideKeepsEachDevicesOrderAndPause();
+    void sideBySideCancelLeavesNoDeviceHalfProgrammed();
+    void onlyTheChosenDevices();
 };
 
 void TestUploadSequence::exampleTranscript()
@@ -301,6 +304,100 @@ void TestUploadSequence::abortStopsAfterTheMessageSent()
         "  5 (192.168.1.5): falló: subida interrumpida; quedó a medio programar\n"
         "  7 (192.168.1.7): no alcanzado: subida interrumpida\n"
         "  9 (192.168.1.9): no alcanzado: subida interrumpida\n\nSubida cancelada.\n")));
+}
+
+namespace {
+
+// The datagrams of one device, in order.
+QStringList datagramsTo(const SenderLog &log, const QString &address)
+{
+    QStringList lines;
+    for (const QString &line : log.datagrams()) {
+        if (line.startsWith(address + QLatin1Char(' ')))
+            lines.append(line);
+    }
+    return lines;
+}
+
+UploadSequence::Options sideBySide()
+{
+    UploadSequence::Options options;
+    options.mode = UploadSequence::Mode::SideBySide;
+    return options;
+}
+
+} // namespace
+
+void TestUploadSequence::sideBySideKeepsEachDevicesOrderAndPause()
+{
+    // Device 5 has the most messages; 7, 9 and 12 have four each.
+    const QString text = QStringLiteral("5->t1,ax:7,9-12\n5->t2:7\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n12<-t1:5@Play\n");
+    Upload serial;
+    serial.run(text);
+    Upload parallel;
+    parallel.start(text, QStringLiteral("192.168.1."), sideBySide());
+    parallel.clock.runToEnd();
+    QCOMPARE(parallel.outcome, UploadSequence::Outcome::Uploaded);
+
+    // The same text, device blocks in ascending order, and the same messages per device.
+    QCOMPARE(parallel.console, serial.console);
+    for (const char *address : {"192.168.1.5", "192.168.1.7", "192.168.1.9", "192.168.1.12"})
+        QCOMPARE(datagramsTo(parallel.log, address), datagramsTo(serial.log, address));
+
+    // Each device a pause between its own messages; the starts spread over the first pause,
+    // the longest device first; the whole takes the longest device's own time.
+    QMap<QString, QList<qint64>> times;
+    for (const auto &sent : parallel.log.times)
+        times[sent.first].append(sent.second);
+    const qint64 start = times.value("192.168.1.5").first();
+    for (const QList<qint64> &device : qAsConst(times)) {
+        for (int i = 1; i < device.size(); ++i)
+            QCOMPARE(device.at(i) - device.at(i - 1), pause);
+        QVERIFY(device.first() - start < pause);
+    }
+    QCOMPARE(times.value("192.168.1.7").first() - start, pause / 4);
+    QCOMPARE(times.value("192.168.1.12").first() - start, 3 * pause / 4);
+    QCOMPARE(parallel.clock.now() - start, 5 * pause);
+}
+
+void TestUploadSequence::sideBySideCancelLeavesNoDeviceHalfProgrammed()
+{
+    Upload upload;
+    upload.start(example, QStringLiteral("192.168.1."), sideBySide());
+    // Devices 5 and 7 have started; device 9 starts at two thirds of the first pause.
+    upload.clock.advance(pause / 3);
+    QCOMPARE(upload.log.datagrams().size(), 2);
+    upload.sequence->cancel();
+    upload.clock.runToEnd();
+    QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
+    QCOMPARE(datagramsTo(upload.log, "192.168.1.5").size(), 4);
+    QCOMPARE(datagramsTo(upload.log, "192.168.1.7").size(), 4);
+    QVERIFY(datagramsTo(upload.log, "192.168.1.9").isEmpty());
+    QVERIFY(upload.console.endsWith(QStringLiteral("  9 (192.168.1.9): no alcanzado: subida cancelada\n\nSubida cancelada.\n")));
+}
+
+void TestUploadSequence::onlyTheChosenDevices()
+{
+    Upload upload;
+    UploadSequence::Options options;
+    options.devices = std::vector<int>{7};
+    options.notices = QStringList{"uno", "dos"};
+    upload.start(example, QStringLiteral("192.168.1."), options);
+    upload.clock.runToEnd();
+    QCOMPARE(upload.log.datagrams(), QStringList({"192.168.1.7 /initprog 0", "192.168.1.7 /receive 0 5 5 10 100",
+                                                  "192.168.1.7 /commit 0", "192.168.1.7 /endprog 0"}));
+    QCOMPARE(upload.console, QStringLiteral("Analizando...\nVerificado... OK.\n\nSubiendo...\nAviso: uno\nAviso: dos\n"
+                                            "\n7: 192.168.1.7\n"
+                                            "recibe: {7: [[0, 5, 5, 10, 100]], 9: [[7, 5, 10, 255, 255]]}\n"
+                                            "recibe: [0, 5, 5, 10, 100]\n\nSubido... OK.\n"));
+    QCOMPARE(upload.progress.last(), qMakePair(4, 4));
+
+    Upload none;
+    options.devices = std::vector<int>{};
+    none.start(example, QStringLiteral("192.168.1."), options);
+    QVERIFY(none.finished);
+    QVERIFY(none.log.lines.isEmpty());
+    QVERIFY(none.console.endsWith(QStringLiteral("Aviso: dos\n\nSubido... OK.\n")));
 }
 
 QTEST_APPLESS_MAIN(TestUploadSequence)

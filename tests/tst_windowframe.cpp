@@ -20,6 +20,7 @@ private slots:
     void about();
     void network();
     void noNetwork();
+    void refreshNetworkList();
 
 private:
     QTemporaryDir m_dir;
@@ -73,7 +74,8 @@ void TestWindowFrame::menuBar()
                      "Pegar\tCtrl+V", "---", "Comentar/Descomentar\tCtrl+/", "---", "Seleccionar todo\tCtrl+A",
                      "Buscar\tCtrl+F", "Ajustar texto a la ventana\tAlt+Z [x]", "---",
                      QString::fromUtf8("Aumentar tamaño de texto\tCtrl++"), QString::fromUtf8("Reducir tamaño de texto\tCtrl+-")}},
-        {"&Configurar", {"Verificar\tCtrl+R", "Subir\tCtrl+U", "---", QString::fromUtf8("Dirección IP (Red) >")}},
+        {"&Configurar", {"Verificar\tCtrl+R", "Subir\tCtrl+U", "Subir a...", "Subir cambios", "Reintentar fallidos (off)",
+                         "Programar en paralelo [ ]", "---", QString::fromUtf8("Dirección IP (Red) >")}},
         {"&Sensores", {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "---", "ax", "ay", "az", "---", "gx", "gy", "gz", "---",
                        "rx", "ry", "rz"}},
         {"&Acciones", {"Reproducir", "Pausar", "Detener", "Reanudar", "EQ", "Vol", "ReproDetener", "ReproReanudar",
@@ -84,7 +86,7 @@ void TestWindowFrame::menuBar()
     for (auto it = expected.begin(); it != expected.end(); ++it)
         QCOMPARE(describeMenu(menuNamed(window, it.key())), it.value());
     QCOMPARE(describeMenu(entry(window, "&Configurar", QString::fromUtf8("Dirección IP (Red)"))->menu()),
-             QStringList({"192.168.1.23 (192.168.1.0) [x]", "10.0.0.5 (10.0.0.0) [ ]"}));
+             QStringList({"192.168.1.23 (192.168.1.0) [x]", "10.0.0.5 (10.0.0.0) [ ]", "---", "Actualizar direcciones"}));
 }
 
 void TestWindowFrame::titles()
@@ -144,15 +146,53 @@ void TestWindowFrame::network()
 void TestWindowFrame::noNetwork()
 {
     TestWindow window({{"127.0.0.1"}});
-    QCOMPARE(window.statuslabel->text(), QStringLiteral("Sin red local"));
+    QCOMPARE(window.statuslabel->text(), QStringLiteral("Sin red local    "));
     QCOMPARE(describeMenu(entry(window, "&Configurar", QString::fromUtf8("Dirección IP (Red)"))->menu()),
-             QStringList({"(sin direcciones) (off)"}));
+             QStringList({"(sin direcciones) (off)", "---", "Actualizar direcciones"}));
     window.editor->setPlainText("7<-t1:5@Vol\n");
     window.savePaths << m_dir.filePath("sinred");
     window.upload();
     QCOMPARE(window.console->toPlainText(),
              QStringLiteral("Analizando...\nVerificado... OK.\nError: no hay una red local seleccionada.\n"));
     QVERIFY(window.senders.lines.isEmpty());
+}
+
+void TestWindowFrame::refreshNetworkList()
+{
+    // Started without a network; the user joins one and asks for the list again.
+    TestWindow window({{"127.0.0.1"}});
+    QMenu *ipMenu = entry(window, "&Configurar", QString::fromUtf8("Dirección IP (Red)"))->menu();
+    window.interfacesNow = {{"127.0.0.1/8"}, {"192.168.1.23/24"}, {"10.0.0.5/16"}};
+    entry(window, "&Configurar", QString::fromUtf8("Dirección IP (Red)"))->menu()->actions().last()->trigger();
+    QCOMPARE(describeMenu(ipMenu), QStringList({"192.168.1.23 (192.168.1.0) [x]", "10.0.0.5 (10.0.0.0) [ ]", "---",
+                                                "Actualizar direcciones"}));
+    QCOMPARE(window.statuslabel->text(), QStringLiteral("RED 192.168.1.0   IP 192.168.1.23    "));
+
+    // The chosen address stays chosen; a network that is not a /24 says so.
+    window.ip_action.at(1)->trigger();
+    QCOMPARE(window.statuslabel->text(),
+             QString::fromUtf8("RED 10.0.0.0   IP 10.0.0.5 (máscara /16: se usa 10.0.0.N)    "));
+    window.interfacesNow = {{"10.0.0.5/16"}, {"172.16.0.2/24"}};
+    window.refresh_network();
+    QCOMPARE(window.iplocal, QStringLiteral("10.0.0.5"));
+    QCOMPARE(describeMenu(ipMenu), QStringList({"10.0.0.5 (10.0.0.0) [x]", "172.16.0.2 (172.16.0.0) [ ]", "---",
+                                                "Actualizar direcciones"}));
+    // The upload repeats the warning first.
+    window.editor->setPlainText("7<-t1:5@Vol\n");
+    window.savePaths << m_dir.filePath("mascara");
+    window.upload();
+    QVERIFY(window.console->toPlainText().contains(
+        QString::fromUtf8("\nSubiendo...\nAviso: la red de 10.0.0.5 tiene máscara /16: se usa 10.0.0.N\n\n7: 10.0.0.7\n")));
+    window.clock->runToEnd();
+
+    // The chosen address has gone: the first one is chosen.
+    window.interfacesNow = {{"172.16.0.2/24"}};
+    window.refresh_network();
+    QCOMPARE(window.network, QStringLiteral("172.16.0."));
+    window.interfacesNow = {};
+    window.refresh_network();
+    QCOMPARE(window.statuslabel->text(), QStringLiteral("Sin red local    "));
+    QVERIFY(window.network.isEmpty());
 }
 
 QTEST_MAIN(TestWindowFrame)

@@ -2,7 +2,10 @@
 // Verificar and Subir in the window: the busy state, the upload beside the window, cancel and close.
 #include "testwindow.h"
 
+#include "devicechoicedialog.h"
 #include "ruleeditor.h"
+
+#include <QListWidget>
 
 #include <QLabel>
 #include <QProgressBar>
@@ -24,6 +27,10 @@ private slots:
     void cancelProgramsNoFurtherDevice();
     void secondSubirWhileVerifyingIsIgnored();
     void closingDuringUploadFinishesTheDevice();
+    void uploadToChosenDevices();
+    void retryFailedDevices();
+    void uploadChangesOnly();
+    void sideBySideFromTheMenu();
 
 private:
     QTemporaryDir m_dir;
@@ -112,8 +119,9 @@ void TestWindowUpload::uploadInWindow()
     QVERIFY(window.busy());
     QCOMPARE(window.senders.datagrams(), QStringList({"127.0.0.5 /initprog 0"}));
     QCOMPARE(disabledActions(window),
-             QStringList({"10.9.9.9 (10.9.9.0)", "127.0.0.2 (127.0.0.0)", "Abrir", "Deshacer", "Guardar",
-                          "Guardar como...", "Nuevo", "Rehacer", "Subir", "Verificar"}));
+             QStringList({"10.9.9.9 (10.9.9.0)", "127.0.0.2 (127.0.0.0)", "Abrir", "Actualizar direcciones",
+                          "Deshacer", "Guardar", "Guardar como...", "Nuevo", "Rehacer", "Reintentar fallidos", "Subir",
+                          "Subir a...", "Subir cambios", "Verificar"}));
     QVERIFY(progressBar(window)->isVisible());
     QCOMPARE(progressBar(window)->maximum(), 12);
     QCOMPARE(progressBar(window)->value(), 1);
@@ -228,6 +236,120 @@ void TestWindowUpload::closingDuringUploadFinishesTheDevice()
     QCOMPARE(datagrams, QStringList({"10.0.0.5 /initprog 0", "10.0.0.5 /send 0 1 7 7 0 0 0 0", "10.0.0.5 /commit 0",
                                      "10.0.0.5 /endprog 0"}));
     QTRY_VERIFY(alive.isNull());
+}
+
+void TestWindowUpload::uploadToChosenDevices()
+{
+    TestWindow window({{"10.0.0.5"}});
+    window.editor->setPlainText(example);
+    window.savePaths << m_dir.filePath("elegir");
+    entry(window, "&Configurar", "Subir a...")->trigger();
+    auto *dialog = window.findChild<DeviceChoiceDialog *>();
+    QVERIFY(dialog && dialog->isVisible() && dialog->isModal());
+    QVERIFY(window.busy());
+    QStringList rows;
+    for (int row = 0; row < dialog->list->count(); ++row)
+        rows << dialog->list->item(row)->text() + (dialog->list->item(row)->checkState() == Qt::Checked ? " [x]" : "");
+    QCOMPARE(rows, QStringList({"5\t10.0.0.5\t1 registro [x]", "7\t10.0.0.7\t1 registro [x]",
+                                "9\t10.0.0.9\t1 registro [x]"}));
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("Ninguno"))
+            button->click();
+    }
+    QVERIFY(!dialog->upload_button->isEnabled());
+    dialog->list->item(2)->setCheckState(Qt::Checked);
+    dialog->upload_button->click();
+    window.clock->runToEnd();
+    QCOMPARE(window.senders.datagrams(), QStringList({"10.0.0.9 /initprog 0", "10.0.0.9 /receive 7 5 10 255 255",
+                                                      "10.0.0.9 /commit 0", "10.0.0.9 /endprog 0"}));
+    QVERIFY(!window.console->toPlainText().contains(QStringLiteral("5: 10.0.0.5")));
+    QVERIFY(!window.busy());
+
+    // Cancelling the dialog sends nothing and leaves the window free.
+    entry(window, "&Configurar", "Subir a...")->trigger();
+    window.findChild<DeviceChoiceDialog *>()->reject();
+    QVERIFY(!window.busy());
+    QCOMPARE(window.senders.datagrams().size(), 4);
+}
+
+void TestWindowUpload::retryFailedDevices()
+{
+    TestWindow window({{"10.0.0.5"}, {"10.1.0.5"}});
+    window.editor->setPlainText(example);
+    window.savePaths << m_dir.filePath("reintentar");
+    QAction *retry = entry(window, "&Configurar", "Reintentar fallidos");
+    // Device 7 refuses everything on the first upload.
+    window.senders.refuse = [&](int, const QString &address) {
+        return address == QStringLiteral("10.0.0.7") ? QStringLiteral("no hay ruta hasta el equipo") : QString();
+    };
+    window.upload();
+    window.clock->runToEnd();
+    QVERIFY(window.console->toPlainText().endsWith(QStringLiteral("\nSubido con errores.\n")));
+    QVERIFY(retry->isEnabled());
+
+    window.senders.refuse = nullptr;
+    window.senders.lines.clear();
+    retry->trigger();
+    QVERIFY(!retry->isEnabled());
+    window.clock->runToEnd();
+    QCOMPARE(window.senders.datagrams(), QStringList({"10.0.0.7 /initprog 0", "10.0.0.7 /receive 0 5 5 10 100",
+                                                      "10.0.0.7 /commit 0", "10.0.0.7 /endprog 0"}));
+    QVERIFY(window.console->toPlainText().startsWith(QStringLiteral("Reintentando los dispositivos 7.\n\nSubiendo...")));
+    QVERIFY(!retry->isEnabled());
+
+    // Another failure, then an edit or another network withdraws the retry.
+    window.senders.refuse = [](int, const QString &) { return QStringLiteral("permiso denegado"); };
+    window.upload();
+    window.clock->runToEnd();
+    QVERIFY(retry->isEnabled());
+    window.ip_action.at(1)->trigger();
+    QVERIFY(!retry->isEnabled());
+    window.ip_action.at(0)->trigger();
+    QVERIFY(retry->isEnabled());
+    window.editor->insertPlainText("# x\n");
+    QVERIFY(!retry->isEnabled());
+}
+
+void TestWindowUpload::uploadChangesOnly()
+{
+    TestWindow window({{"10.0.0.5"}});
+    window.editor->setPlainText(example);
+    window.savePaths << m_dir.filePath("cambios");
+    QAction *changes = entry(window, "&Configurar", "Subir cambios");
+    changes->trigger(); // nothing uploaded in this window yet: every device
+    window.clock->runToEnd();
+    QCOMPARE(window.senders.datagrams().size(), 12);
+
+    window.senders.lines.clear();
+    changes->trigger();
+    window.clock->runToEnd();
+    QVERIFY(window.senders.lines.isEmpty());
+    QVERIFY(window.console->toPlainText().contains(QString::fromUtf8("Aviso: ningún dispositivo ha cambiado")));
+
+    window.editor->setPlainText("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,90]\n");
+    changes->trigger();
+    window.clock->runToEnd();
+    QCOMPARE(window.senders.datagrams().size(), 4);
+    QVERIFY(window.senders.datagrams().first().startsWith(QStringLiteral("10.0.0.7 ")));
+    QVERIFY(window.console->toPlainText().contains(
+        QString::fromUtf8("Aviso: el dispositivo 9 ya no tiene reglas; no se le envía nada\n")));
+}
+
+void TestWindowUpload::sideBySideFromTheMenu()
+{
+    TestWindow window({{"10.0.0.5"}});
+    window.editor->setPlainText(example);
+    window.savePaths << m_dir.filePath("paralelo");
+    QAction *parallel = entry(window, "&Configurar", "Programar en paralelo");
+    QVERIFY(parallel->isCheckable() && !parallel->isChecked());
+    parallel->trigger();
+    window.upload();
+    // All three devices start within the first pause.
+    window.clock->advance(pause - 1);
+    QCOMPARE(window.senders.datagrams(), QStringList({"10.0.0.5 /initprog 0", "10.0.0.7 /initprog 0",
+                                                      "10.0.0.9 /initprog 0"}));
+    window.clock->runToEnd();
+    QVERIFY(window.console->toPlainText().endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
 }
 
 QTEST_MAIN(TestWindowUpload)

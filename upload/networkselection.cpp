@@ -6,6 +6,15 @@
 #include <QVector>
 #include <QNetworkInterface>
 
+namespace {
+
+QString addressPart(const QString &entry)
+{
+    return entry.section(QLatin1Char('/'), 0, 0);
+}
+
+} // namespace
+
 QStringList NetworkSelection::discover(const Interfaces &interfaces)
 {
     QStringList ips;
@@ -13,10 +22,25 @@ QStringList NetworkSelection::discover(const Interfaces &interfaces)
         if (addresses.isEmpty())
             continue;
         // Only the exact loopback address is skipped; 127.0.1.1 and the like stay.
-        if (addresses.first() != QLatin1String("127.0.0.1"))
-            ips.append(addresses.first());
+        const QString first = addressPart(addresses.first());
+        if (first != QLatin1String("127.0.0.1"))
+            ips.append(first);
     }
     return ips;
+}
+
+int NetworkSelection::prefixLength(const Interfaces &interfaces, const QString &address)
+{
+    for (const QStringList &addresses : interfaces) {
+        for (const QString &entry : addresses) {
+            if (addressPart(entry) != address)
+                continue;
+            bool isNumber = false;
+            const int length = entry.section(QLatin1Char('/'), 1, 1).toInt(&isNumber);
+            return isNumber ? length : 24;
+        }
+    }
+    return 24;
 }
 
 NetworkSelection::Interfaces NetworkSelection::systemInterfaces()
@@ -28,7 +52,7 @@ NetworkSelection::Interfaces NetworkSelection::systemInterfaces()
         const QList<QNetworkAddressEntry> entries = interface.addressEntries();
         for (const QNetworkAddressEntry &entry : entries) {
             if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
-                addresses.append(entry.ip().toString());
+                addresses.append(entry.ip().toString() + QLatin1Char('/') + QString::number(entry.prefixLength()));
         }
         interfaces.append(addresses);
     }
@@ -40,10 +64,19 @@ QString NetworkSelection::prefix(const QString &address)
     return address.left(address.lastIndexOf(QLatin1Char('.')) + 1);
 }
 
-QString NetworkSelection::statusText(const QString &address)
+QString NetworkSelection::statusText(const QString &address, int prefixLength)
 {
-    return QStringLiteral("RED ") + prefix(address) + QStringLiteral("0 ") + QStringLiteral("  IP ")
-        + address + QStringLiteral("    ");
+    QString text = QStringLiteral("RED ") + prefix(address) + QStringLiteral("0 ") + QStringLiteral("  IP ") + address;
+    if (prefixLength != 24)
+        text += QString::fromUtf8(" (máscara /%1: se usa %2N)").arg(prefixLength).arg(prefix(address));
+    return text + QStringLiteral("    ");
+}
+
+QString NetworkSelection::maskWarning(const QString &address, int prefixLength)
+{
+    if (prefixLength == 24)
+        return QString();
+    return QString::fromUtf8("la red de %1 tiene máscara /%2: se usa %3N").arg(address).arg(prefixLength).arg(prefix(address));
 }
 
 QString NetworkSelection::entryText(const QString &address)
@@ -54,8 +87,10 @@ QString NetworkSelection::entryText(const QString &address)
 QStringList NetworkSelection::allAddresses(const Interfaces &interfaces)
 {
     QStringList all;
-    for (const QStringList &addresses : interfaces)
-        all += addresses;
+    for (const QStringList &addresses : interfaces) {
+        for (const QString &entry : addresses)
+            all.append(addressPart(entry));
+    }
     return all;
 }
 

@@ -11,23 +11,30 @@ class NetworkSelection
 {
 public:
     // One entry per interface in the order the system lists them, each holding that
-    // interface's IPv4 addresses as dotted quads, in order.
+    // interface's IPv4 addresses in order, as dotted quads with their prefix length
+    // ("10.0.0.5/16"); an address without one is on a /24.
     using Interfaces = QVector<QStringList>;
 
     // The first IPv4 address of each interface, skipping exactly "127.0.0.1".
     static QStringList discover(const Interfaces &interfaces);
+    // The prefix length of an address of interfaces; 24 when not known.
+    static int prefixLength(const Interfaces &interfaces, const QString &address);
     // The host's interfaces as the system reports them.
     static Interfaces systemInterfaces();
 
     // "192.168.1.23" -> "192.168.1."
     static QString prefix(const QString &address);
-    // "RED 192.168.1.0   IP 192.168.1.23    "
-    static QString statusText(const QString &address);
+    // "RED 192.168.1.0   IP 192.168.1.23    ", and after the address the netmask note of a
+    // network that is not a /24: "IP 10.0.0.5 (máscara /16: se usa 10.0.0.N)    ".
+    static QString statusText(const QString &address, int prefixLength = 24);
+    // For a network that is not a /24: "la red de 10.0.0.5 tiene máscara /16: se usa
+    // 10.0.0.N"; empty for a /24.
+    static QString maskWarning(const QString &address, int prefixLength);
     // "192.168.1.23 (192.168.1.0)"
     static QString entryText(const QString &address);
 
     // What the window shows when discovery finds no address.
-    static QString noNetworkStatus() { return QStringLiteral("Sin red local"); }
+    static QString noNetworkStatus() { return QStringLiteral("Sin red local    "); }
     static QString noAddressEntry() { return QStringLiteral("(sin direcciones)"); }
 
     // Every IPv4 address of every interface, loopback included.

@@ -23,9 +23,9 @@ int recordsOf(const Table &table, int id)
     return it == table.end() ? 0 : int(it->second.size());
 }
 
-bool wanted(const std::vector<int> &devices, int id)
+bool wanted(const std::optional<std::vector<int>> &devices, int id)
 {
-    return devices.empty() || std::find(devices.begin(), devices.end(), id) != devices.end();
+    return !devices || std::find(devices->begin(), devices->end(), id) != devices->end();
 }
 
 QString cancelledReason()
@@ -96,7 +96,7 @@ UploadSequence::~UploadSequence()
         m_clock.stop();
 }
 
-int UploadSequence::messageCount(const VerificationResult &verified, const std::vector<int> &devices)
+int UploadSequence::messageCount(const VerificationResult &verified, const std::optional<std::vector<int>> &devices)
 {
     int count = 0;
     for (int id : verified.keylist) {
@@ -147,8 +147,8 @@ void UploadSequence::start(const VerificationResult &verified, const QString &ne
     m_running = true;
 
     QString opening = ConsoleText::uploading();
-    if (!options.notice.isEmpty())
-        opening += ConsoleText::notice(options.notice);
+    for (const QString &notice : options.notices)
+        opening += ConsoleText::notice(notice);
     emit transcript(opening);
     emit progress(0, m_total);
 

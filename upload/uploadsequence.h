@@ -9,7 +9,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // How it runs: a state machine on the thread it lives on (the window's thread in the
@@ -45,10 +47,10 @@ public:
     struct Options
     {
         Mode mode = Mode::OneAfterAnother;
-        // The devices of the key list to program; all of them when empty.
-        std::vector<int> devices;
-        // A warning written right after "Subiendo...", or nothing when empty.
-        QString notice;
+        // The devices of the key list to program; all of them when not given.
+        std::optional<std::vector<int>> devices;
+        // Warnings written right after "Subiendo...", one line each.
+        QStringList notices;
     };
 
     UploadSequence(SenderFactory senders, UploadClock &clock, QObject *parent = nullptr);
@@ -71,7 +73,7 @@ public:
     std::vector<DeviceReport> reports() const;
 
     // Messages an upload of these devices sends: three per device plus one per record.
-    static int messageCount(const VerificationResult &verified, const std::vector<int> &devices);
+    static int messageCount(const VerificationResult &verified, const std::optional<std::vector<int>> &devices);
 
 signals:
     void transcript(const QString &text);

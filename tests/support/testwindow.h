@@ -29,6 +29,7 @@ public:
     std::function<void()> onAskSavePath;
     SenderLog senders;
     ManualClock *clock = nullptr; // made at the first upload
+    NetworkSelection::Interfaces interfacesNow; // what "Actualizar direcciones" finds
 
     QString ask_open_path() override { return openPaths.isEmpty() ? QString() : openPaths.takeFirst(); }
     QString ask_save_path() override
@@ -50,6 +51,7 @@ public:
         senders.clock = clock;
         return made;
     }
+    NetworkSelection::Interfaces read_interfaces() override { return interfacesNow; }
     using MainWindow::UnsavedAnswer;
 };
 
