@@ -248,6 +248,11 @@ int main(int argc, char *argv[])
     for (const auto &entry : span)
         longestDevice = std::max(longestDevice, entry.second.second - entry.second.first);
     const double total = double(ended - started) / 1e9;
+    // From the first datagram: the upload itself, without saving and verifying.
+    timespec real = {};
+    clock_gettime(CLOCK_REALTIME, &real);
+    const qint64 realNow = qint64(real.tv_sec) * 1000000000 + real.tv_nsec;
+    const double sending = arrivals.empty() ? 0 : double(ended - (arrivals.front().at - realNow + monotonicNanoseconds())) / 1e9;
     const double floor = 0.25 * messages;
     std::printf("mode: %s\n", parallel ? "side by side" : "one after another");
     std::printf("datagrams: %d to %zu devices\n", messages, span.size());
@@ -256,11 +261,12 @@ int main(int argc, char *argv[])
                 probe.delays.size());
     std::printf("shortest interval: per device %.3f ms, between any two datagrams %.3f ms\n", shortestPerDevice,
                 shortestOverall);
-    std::printf("total: %.3f s (Subir to the end)\n", total);
+    std::printf("total: %.3f s from Subir to the end, %.3f s from the first datagram\n", total, sending);
     if (parallel) {
         // A device's own time: its messages and the pause after the last one.
         const double own = double(longestDevice) / 1e9 + 0.25;
-        std::printf("longest device's own time: %.3f s; total / that = %.4f\n", own, total / own);
+        std::printf("longest device's own time: %.3f s; total / that = %.4f (from the first datagram %.4f)\n", own,
+                    total / own, sending / own);
     } else {
         std::printf("floor 0.25 s x %d messages = %.2f s; total / floor = %.4f\n", messages, floor, total / floor);
     }

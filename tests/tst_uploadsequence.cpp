@@ -364,9 +364,9 @@ void TestUploadSequence::sideBySideCancelLeavesNoDeviceHalfProgrammed()
 {
     Upload upload;
     upload.start(example, QStringLiteral("192.168.1."), sideBySide());
-    // Devices 5 and 7 have started; device 9 starts at two thirds of the first pause.
-    upload.clock.advance(pause / 3);
-    QCOMPARE(upload.log.datagrams().size(), 2);
+    // Devices 5 and 7 have started, device 9 has not.
+    upload.runUntilDatagrams(2);
+    QVERIFY(upload.clock.now() - upload.log.times.first().second < pause);
     upload.sequence->cancel();
     upload.clock.runToEnd();
     QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);

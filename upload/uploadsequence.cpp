@@ -160,16 +160,39 @@ void UploadSequence::start(const VerificationResult &verified, const QString &ne
         std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
             return m_devices[a].steps.size() > m_devices[b].steps.size();
         });
+        const std::vector<qint64> offsets = startOffsets(order);
         for (size_t rank = 0; rank < order.size(); ++rank) {
             Device &device = m_devices[order[rank]];
             device.scheduled = true;
-            device.due = now + qint64(rank) * pauseNanoseconds / qint64(order.size());
+            device.due = now + offsets[rank];
         }
     } else if (!m_devices.empty()) {
         m_devices.front().scheduled = true;
         m_devices.front().due = now;
     }
     advance();
+}
+
+// Side by side, the starts are spread evenly over the first pause, longest program first, so
+// that the host never sends a burst; a device with a shorter program starting later still ends
+// no later than the longest. Only the devices that share the longest program can lengthen the
+// upload, so when there are many of them they start closer together: 2 % of the longest
+// program apart in all, at most. Returns each device's start after the first, by rank.
+std::vector<qint64> UploadSequence::startOffsets(const std::vector<size_t> &longestFirst) const
+{
+    std::vector<qint64> offsets(longestFirst.size(), 0);
+    if (longestFirst.empty())
+        return offsets;
+    const size_t longest = m_devices[longestFirst.front()].steps.size();
+    size_t sharing = 0;
+    for (size_t index : longestFirst)
+        sharing += m_devices[index].steps.size() == longest;
+    const qint64 even = pauseNanoseconds / qint64(longestFirst.size());
+    const qint64 close =
+        sharing > 1 ? qMin(even, qint64(longest) * pauseNanoseconds / 50 / qint64(sharing - 1)) : even;
+    for (size_t rank = 1; rank < offsets.size(); ++rank)
+        offsets[rank] = offsets[rank - 1] + (rank < sharing ? close : even);
+    return offsets;
 }
 
 void UploadSequence::cancel()

@@ -29,7 +29,7 @@
 // (the default), a device starts when the one before it is done, so every message is at
 // least a pause after the previous message of the whole upload. Side by side, every device
 // starts within the first pause, those with the most messages first, so that the spread of
-// the starts lengthens the upload as little as possible.
+// the starts lengthens the upload as little as possible (see startOffsets()).
 //
 // Whatever the mode, the transcript reads as one device after another in ascending order: a
 // device's text is held back until every lower device is done.
@@ -83,6 +83,7 @@ signals:
 private:
     struct Device;
 
+    std::vector<qint64> startOffsets(const std::vector<size_t> &longestFirst) const;
     void advance();
     Device *nextDue(qint64 now);
     void act(Device &device, qint64 now);
