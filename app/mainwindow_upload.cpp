@@ -85,8 +85,10 @@ void MainWindow::upload_to()
         const auto receive = verified.receive.find(id);
         const int records = (send == verified.send.end() ? 0 : int(send->second.size()))
             + (receive == verified.receive.end() ? 0 : int(receive->second.size()));
-        devices.push_back({id, network.isEmpty() ? QStringLiteral("sin red local") : network + QString::number(id),
-                           records});
+        QString address = network.isEmpty() ? QStringLiteral("sin red local") : network + QString::number(id);
+        if (id < 1 || id > 254)
+            address += QString::fromUtf8(" (dirección no válida)");
+        devices.push_back({id, address, records});
     }
     // Opened, not executed: the window's own event loop goes on while the user chooses.
     auto *dialog = new DeviceChoiceDialog(devices, this);
