@@ -129,6 +129,8 @@ private:
     void append_console(const QString &text);
     void clear_console();
     bool maybe_save();
+    // Replaces the editor's text as a fresh, unmodified document.
+    void set_document_text(const QString &text);
     void set_busy(bool busy);
     void enable_when_idle(QAction *action);
     void enable_when_idle(QActionGroup *group);
@@ -140,6 +142,7 @@ private:
     void jump_to_console_error(const QPoint &viewportPoint);
 
     QSplitter *splitter = nullptr;
+    bool byte_order_mark = false; // the document's file begins with one
     QProgressBar *upload_progress = nullptr;
     QPushButton *upload_cancel = nullptr;
     QAction *wrap_action = nullptr;

@@ -57,15 +57,18 @@ void MainWindow::comment()
     if (!cursor.hasSelection())
         return;
     // Each line of the selection is toggled on its own and keeps its terminator; the
-    // editor gives paragraph breaks as U+2029, which is one of the terminators.
+    // editor gives paragraph breaks as U+2029, which is one of the terminators. Lines are
+    // found in the exact characters, and the edit made to the editor's own.
     const QString selected = cursor.selectedText();
+    const QString exact = editor->reveal(selected);
     QString toggled;
     toggled.reserve(selected.size() + 16);
-    for (QStringView line : TextLines::splitKeepingEnds(selected)) {
+    for (QStringView line : TextLines::splitKeepingEnds(exact)) {
+        const QStringView own = QStringView(selected).mid(line.data() - exact.data(), line.size());
         if (line.startsWith(QLatin1Char('#')))
-            toggled += line.mid(1);
+            toggled += own.mid(1);
         else
-            toggled += QLatin1Char('#') + line.toString();
+            toggled += QLatin1Char('#') + own.toString();
     }
     cursor.insertText(toggled);
     editor->setTextCursor(cursor);

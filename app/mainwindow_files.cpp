@@ -93,8 +93,8 @@ void MainWindow::file_new()
     if (busy() || !maybe_save())
         return;
     path.reset();
-    editor->clear();
-    editor->document()->setModified(false);
+    byte_order_mark = false;
+    set_document_text(QString());
     clear_console();
     update_title();
 }
@@ -112,17 +112,26 @@ bool MainWindow::open_path(const QString &chosen)
 {
     QString text;
     QString error;
-    if (!DocumentFile::read(chosen, &text, &error)) {
+    bool mark = false;
+    if (!DocumentFile::read(chosen, &text, &error, &mark)) {
         dialog_critical(error);
         return false;
     }
     path = chosen;
-    editor->setPlainText(text);
-    editor->document()->setModified(false);
+    byte_order_mark = mark;
+    set_document_text(text);
     clear_console();
     printerror(ConsoleText::fileLoaded(QFileInfo(chosen).fileName()));
     update_title();
     return true;
+}
+
+void MainWindow::set_document_text(const QString &text)
+{
+    editor->setText(text);
+    editor->document()->setModified(false);
+    // Clearing resets the document's flag without the signal the title follows.
+    setWindowModified(false);
 }
 
 void MainWindow::open_arguments(const QStringList &arguments)
@@ -153,11 +162,11 @@ bool MainWindow::file_saveas()
 
 bool MainWindow::_save_to_path(QString p)
 {
-    const QString text = editor->toPlainText();
+    const QString text = editor->text();
     if (!p.endsWith(QLatin1String(".qcf")))
         p += QLatin1String(".qcf");
     QString error;
-    if (!DocumentFile::write(p, text, &error)) {
+    if (!DocumentFile::write(p, text, &error, byte_order_mark)) {
         dialog_critical(error);
         return false;
     }
@@ -176,7 +185,7 @@ void MainWindow::file_print()
     // A plain copy in the editor's font: black on white, whatever the highlighting shows.
     QTextDocument copy;
     copy.setDefaultFont(editor->font());
-    copy.setPlainText(editor->toPlainText());
+    copy.setPlainText(editor->text());
     copy.print(&printer);
 }
 

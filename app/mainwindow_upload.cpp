@@ -30,7 +30,7 @@ VerificationResult MainWindow::verify()
     // A cancelled or failed save does not stop the pass: it reads the editor's text.
     file_save();
     clear_console();
-    VerificationResult result = Verifier::verify(editor->toPlainText());
+    VerificationResult result = Verifier::verify(editor->text());
     append_console(result.console);
     if (result.error && result.errorLine > 0)
         editor->mark_error_line(result.errorLine);

@@ -10,6 +10,7 @@
 #include "textlines.h"
 
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
 #include <QToolTip>
@@ -36,7 +37,8 @@ int positionOfLine(const QString &text, int lineNumber)
 } // namespace
 
 RuleEditor::RuleEditor(QWidget *parent)
-    : QPlainTextEdit(parent), m_lineNumbers(new LineNumberArea(this)), m_highlighter(new RuleHighlighter(document()))
+    : QPlainTextEdit(parent), m_lineNumbers(new LineNumberArea(this)),
+      m_highlighter(new RuleHighlighter(document(), &m_standIns))
 {
     connect(this, &QPlainTextEdit::blockCountChanged, this, &RuleEditor::update_line_number_area_width);
     connect(this, &QPlainTextEdit::updateRequest, this, &RuleEditor::update_line_number_area);
@@ -53,6 +55,43 @@ RuleEditor::RuleEditor(QWidget *parent)
         clear_error_mark();
         m_warningTimer.start();
     });
+}
+
+QString RuleEditor::text() const
+{
+    // Inside the document every paragraph break is a PARAGRAPH SEPARATOR; the real ones of
+    // the text are stand-ins there.
+    QString raw = document()->toRawText();
+    for (QChar &c : raw) {
+        if (c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
+    }
+    return m_standIns.reveal(raw);
+}
+
+void RuleEditor::setText(const QString &text)
+{
+    setPlainText(m_standIns.hide(text));
+}
+
+QMimeData *RuleEditor::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    QString selected = textCursor().selectedText();
+    for (QChar &c : selected) {
+        if (c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
+    }
+    data->setText(m_standIns.reveal(selected));
+    return data;
+}
+
+void RuleEditor::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText())
+        return;
+    textCursor().insertText(m_standIns.hideInserted(source->text()));
+    ensureCursorVisible();
 }
 
 int RuleEditor::line_number_area_width() const
@@ -111,7 +150,7 @@ void RuleEditor::paint_line_numbers(QPaintEvent *event)
 
 void RuleEditor::mark_error_line(int lineNumber)
 {
-    const int position = positionOfLine(toPlainText(), lineNumber);
+    const int position = positionOfLine(text(), lineNumber);
     if (position < 0)
         return;
     QTextCursor cursor(document());
@@ -144,7 +183,7 @@ void RuleEditor::refresh_warnings()
 {
     m_warningTimer.stop();
     QHash<int, QString> warnings;
-    for (const RoutingCheck::Warning &warning : RoutingCheck::check(toPlainText()))
+    for (const RoutingCheck::Warning &warning : RoutingCheck::check(text()))
         warnings.insert(warning.line, warning.message);
     m_highlighter->set_warnings(warnings);
 }

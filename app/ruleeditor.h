@@ -3,6 +3,8 @@
 // warnings shown while typing, and a way to point at the line a verification rejected.
 #pragma once
 
+#include "standins.h"
+
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -15,6 +17,14 @@ class RuleEditor : public QPlainTextEdit
 
 public:
     explicit RuleEditor(QWidget *parent = nullptr);
+
+    // The document's exact text, as the file holds it and as verification reads it. Unlike
+    // toPlainText(), no-break spaces, line and paragraph separators and every other
+    // character stay what they are.
+    QString text() const;
+    void setText(const QString &text);
+    // The exact characters of a piece of the editor's own text (a block, a selection).
+    QString reveal(const QString &piece) const { return m_standIns.reveal(piece); }
 
     int line_number_area_width() const;
     void paint_line_numbers(QPaintEvent *event);
@@ -33,6 +43,8 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData *source) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -41,6 +53,7 @@ private:
     void clear_error_mark();
     void update_extra_selections();
 
+    StandIns m_standIns;
     LineNumberArea *m_lineNumbers;
     RuleHighlighter *m_highlighter;
     QTimer m_warningTimer;

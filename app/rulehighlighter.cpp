@@ -6,6 +6,7 @@
 #include "nametables.h"
 #include "receiverule.h"
 #include "sendrule.h"
+#include "standins.h"
 #include "textlines.h"
 #include "verifier.h"
 
@@ -38,7 +39,8 @@ int offsetIn(QStringView outer, QStringView inner)
 
 } // namespace
 
-RuleHighlighter::RuleHighlighter(QTextDocument *document) : QSyntaxHighlighter(document)
+RuleHighlighter::RuleHighlighter(QTextDocument *document, const StandIns *standIns)
+    : QSyntaxHighlighter(document), m_standIns(standIns)
 {
     m_formats.id = coloured("#1a4f9c");
     m_formats.arrow = coloured("#b35900", true);
@@ -80,8 +82,9 @@ QTextBlock RuleHighlighter::block_of_line(int lineNumber) const
     return document()->findBlockByNumber(lineNumber - 1);
 }
 
-void RuleHighlighter::highlightBlock(const QString &text)
+void RuleHighlighter::highlightBlock(const QString &blockText)
 {
+    const QString text = m_standIns->reveal(blockText);
     // The block state carries how many extra lines (VT, FF, U+2028 and the like inside a
     // block) came before, so line numbers match the verification pass exactly.
     const int extraBefore = qMax(0, previousBlockState());

@@ -14,7 +14,8 @@ class RuleHighlighter : public QSyntaxHighlighter
     Q_OBJECT
 
 public:
-    explicit RuleHighlighter(QTextDocument *document);
+    // standIns gives each block's exact characters back; it outlives the highlighter.
+    RuleHighlighter(QTextDocument *document, const class StandIns *standIns);
 
     // Warning texts by line number (counting as the verification pass counts).
     void set_warnings(const QHash<int, QString> &warnings);
@@ -34,6 +35,7 @@ private:
     void apply(int start, int length, QTextCharFormat format, const QTextCharFormat &mark);
     QTextBlock block_of_line(int lineNumber) const;
 
+    const StandIns *m_standIns;
     Formats m_formats;
     QTextCharFormat m_errorMark;
     QTextCharFormat m_warningMark;

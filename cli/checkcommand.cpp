@@ -33,7 +33,10 @@ int CheckCommand::run(const QStringList &arguments)
         return CommandLine::usageError;
 
     const VerificationResult result = Verifier::verify(text);
-    CommandLine::print(parser.isSet(json) ? JsonWriter::result(result) : result.console.toUtf8());
+    if (parser.isSet(json))
+        CommandLine::printJson(JsonWriter::result(result));
+    else
+        CommandLine::print(result.console);
     if (parser.isSet(warnings)) {
         for (const RoutingCheck::Warning &warning : RoutingCheck::check(text))
             CommandLine::warn(QString::fromUtf8("aviso: línea %1: %2").arg(warning.line).arg(warning.message));

@@ -4,14 +4,13 @@
 
 #include "documentfile.h"
 #include "systemerror.h"
+#include "terminaltext.h"
 
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
 namespace {
-
-int outputError = 0; // errno of the first failed write to standard output
 
 // All of bytes, or false with errno set.
 bool writeAll(int fd, const char *data, qsizetype size)
@@ -30,6 +29,25 @@ bool writeAll(int fd, const char *data, qsizetype size)
     }
     return true;
 }
+
+int outputError = 0; // errno of the first failed write to standard output
+bool errorOutputFailed = false;
+
+QByteArray forTerminal(int fd, const QString &text, TerminalText::Style style)
+{
+    return (::isatty(fd) ? TerminalText::escape(text, style) : text).toUtf8();
+}
+
+bool writeOut(const QByteArray &bytes)
+{
+    if (outputError != 0)
+        return false;
+    if (writeAll(STDOUT_FILENO, bytes.constData(), bytes.size()))
+        return true;
+    outputError = errno;
+    return false;
+}
+
 
 } // namespace
 
@@ -69,14 +87,16 @@ bool CommandLine::readDocument(const QString &path, QString *text)
     return false;
 }
 
-bool CommandLine::print(const QByteArray &bytes)
+bool CommandLine::print(const QString &text)
 {
-    if (outputError != 0)
-        return false;
-    if (writeAll(STDOUT_FILENO, bytes.constData(), bytes.size()))
-        return true;
-    outputError = errno;
-    return false;
+    return writeOut(forTerminal(STDOUT_FILENO, text, TerminalText::Style::Console));
+}
+
+bool CommandLine::printJson(const QByteArray &json)
+{
+    if (!::isatty(STDOUT_FILENO))
+        return writeOut(json);
+    return writeOut(forTerminal(STDOUT_FILENO, QString::fromUtf8(json), TerminalText::Style::Json));
 }
 
 bool CommandLine::outputFailed()
@@ -86,8 +106,9 @@ bool CommandLine::outputFailed()
 
 void CommandLine::warn(const QString &line)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    writeAll(STDERR_FILENO, bytes.constData(), bytes.size());
+    const QByteArray bytes = forTerminal(STDERR_FILENO, line, TerminalText::Style::Console) + '\n';
+    if (!errorOutputFailed && !writeAll(STDERR_FILENO, bytes.constData(), bytes.size()))
+        errorOutputFailed = true;
 }
 
 int CommandLine::fail(const QString &message)
@@ -98,9 +119,7 @@ int CommandLine::fail(const QString &message)
 
 int CommandLine::exitStatus(int status)
 {
-    if (outputError == 0)
-        return status;
-    if (outputError != EPIPE)
+    if (outputError != 0 && outputError != EPIPE)
         fail(QStringLiteral("no se pudo escribir la salida: ") + SystemError::describe(outputError));
-    return usageError;
+    return outputError != 0 || errorOutputFailed ? usageError : status;
 }

@@ -31,16 +31,19 @@ public:
     // Reads a document as the window opens it; on failure says why on standard error.
     static bool readDocument(const QString &path, QString *text);
 
-    // Writes everything to standard output, or nothing more once a write has failed.
-    static bool print(const QByteArray &bytes);
-    static bool print(const QString &text) { return print(text.toUtf8()); }
+    // Writes everything to standard output, or nothing more once a write has failed. On a
+    // terminal, control characters are shown escaped; elsewhere the text is exact.
+    static bool print(const QString &text);
+    // The same for JSON, whose escapes on a terminal stay valid JSON.
+    static bool printJson(const QByteArray &json);
     static bool outputFailed();
-    // One line on standard error, as it is.
+    // One line on standard error, escaped on a terminal like print().
     static void warn(const QString &line);
     // "qcfc: " and one line on standard error; returns usageError.
     static int fail(const QString &message);
 
-    // The status to exit with: status itself, or usageError when standard output failed
-    // (said on standard error, except for a closed pipe, which ends quietly).
+    // The status to exit with: status itself, or usageError when standard output or standard
+    // error failed (said on standard error while it works, except for a closed pipe, which
+    // ends quietly).
     static int exitStatus(int status);
 };

@@ -180,7 +180,7 @@ int UploadCommand::run(const QStringList &arguments)
     const bool asJson = parser.isSet(json);
     const VerificationResult verified = Verifier::verify(text);
     if (asJson && verified.error)
-        CommandLine::print(JsonWriter::result(verified));
+        CommandLine::printJson(JsonWriter::result(verified));
     if (!asJson)
         CommandLine::print(verified.console);
     if (verified.error)
@@ -231,11 +231,12 @@ int UploadCommand::run(const QStringList &arguments)
         QCoreApplication::exec();
 
     if (asJson) {
-        CommandLine::print(JsonWriter::upload(sequence.outcome(), prefix, sequence.reports(), dry ? &datagrams : nullptr));
+        CommandLine::printJson(
+            JsonWriter::upload(sequence.outcome(), prefix, sequence.reports(), dry ? &datagrams : nullptr));
     } else if (dry) {
-        CommandLine::print(QByteArrayLiteral("--- datagrams ---\n"));
+        CommandLine::print(QStringLiteral("--- datagrams ---\n"));
         for (const QString &line : qAsConst(datagrams))
-            CommandLine::print(line.toUtf8() + '\n');
+            CommandLine::print(line + QLatin1Char('\n'));
     }
     if (parser.isSet(stateOutOption) && sequence.outcome() != UploadSequence::Outcome::NoNetwork) {
         // Devices that failed or were not reached are left out: the next --changed programs them.

@@ -171,11 +171,13 @@ bool DocumentFile::readBytes(const QString &path, QByteArray *bytes, QString *er
     return true;
 }
 
-bool DocumentFile::read(const QString &path, QString *text, QString *error)
+bool DocumentFile::read(const QString &path, QString *text, QString *error, bool *byteOrderMark)
 {
     QByteArray bytes;
     if (!readBytes(path, &bytes, error))
         return false;
+    if (byteOrderMark)
+        *byteOrderMark = bytes.startsWith("\xef\xbb\xbf");
     QString reason;
     if (!decode(bytes, text, &reason)) {
         *error = describe("No se pudo leer «%1»: %2.", path, reason);
@@ -184,9 +186,9 @@ bool DocumentFile::read(const QString &path, QString *text, QString *error)
     return true;
 }
 
-bool DocumentFile::write(const QString &path, const QString &text, QString *error)
+bool DocumentFile::write(const QString &path, const QString &text, QString *error, bool byteOrderMark)
 {
-    return writeBytes(path, text.toUtf8(), error);
+    return writeBytes(path, (byteOrderMark ? QByteArray("\xef\xbb\xbf") : QByteArray()) + text.toUtf8(), error);
 }
 
 bool DocumentFile::writeBytes(const QString &path, const QByteArray &bytes, QString *error)

@@ -12,9 +12,10 @@ public:
     // No rule document comes near this; anything larger is refused before it is read.
     static constexpr qint64 sizeLimit = 64 * 1024 * 1024;
 
-    // Reads path as strict UTF-8. A leading byte-order mark is dropped, CR LF and lone CR
-    // become LF. On failure returns false and error is a Spanish sentence naming the file.
-    static bool read(const QString &path, QString *text, QString *error);
+    // Reads path as strict UTF-8. A leading byte-order mark is dropped (byteOrderMark tells
+    // whether there was one), CR LF and lone CR become LF. On failure returns false and
+    // error is a Spanish sentence naming the file.
+    static bool read(const QString &path, QString *text, QString *error, bool *byteOrderMark = nullptr);
     // Reads the bytes of a regular file of at most sizeLimit bytes. Anything else (a FIFO,
     // a device, a socket, a directory) is refused at once, without blocking.
     static bool readBytes(const QString &path, QByteArray *bytes, QString *error);
@@ -26,7 +27,8 @@ public:
     // as it was and no temporary file behind. The file keeps its mode and, where the process
     // may, its owner and group; a symbolic link keeps pointing at it. A file without write
     // permission is not replaced, even by root.
-    static bool write(const QString &path, const QString &text, QString *error);
+    // byteOrderMark puts one before the text, as the file had it.
+    static bool write(const QString &path, const QString &text, QString *error, bool byteOrderMark = false);
     static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error);
 
     static QString normalizeLineEnds(const QString &text);

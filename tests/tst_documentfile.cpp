@@ -2,8 +2,12 @@
 // Documents on disk: strict UTF-8, byte-order mark, line ends, safe writes.
 #include "documentfile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestDocumentFile : public QObject
 {
@@ -14,6 +18,11 @@ private slots:
     void readNamesTheFile();
     void writeThenRead();
     void failedWriteKeepsThePreviousFile();
+    void readRefusesWhatIsNoDocument_data();
+    void readRefusesWhatIsNoDocument();
+    void saveKeepsModeGroupAndLink();
+    void readOnlyFileIsNotReplaced();
+    void byteOrderMarkIsKept();
 };
 
 void TestDocumentFile::decode_data()
@@ -88,6 +97,105 @@ void TestDocumentFile::failedWriteKeepsThePreviousFile()
     QString text;
     QVERIFY(DocumentFile::read(path, &text, &error));
     QCOMPARE(text, QStringLiteral("5->t1:7\n"));
+}
+
+void TestDocumentFile::readRefusesWhatIsNoDocument_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo" << "es una tubería con nombre (FIFO), no un documento";
+    QTest::newRow("device") << "/dev/zero" << "es un dispositivo, no un documento";
+    QTest::newRow("link to a device") << "link" << "es un dispositivo, no un documento";
+    QTest::newRow("folder") << "folder" << "es una carpeta, no un documento";
+    QTest::newRow("sparse 3 GiB") << "sparse" << "ocupa 3,0 GiB y un documento no puede pasar de 64,0 MiB";
+    QTest::newRow("just above the limit") << "limit+1" << "no puede pasar de 64,0 MiB";
+}
+
+// Each is refused at once, before reading: a FIFO would block and /dev/zero never ends.
+void TestDocumentFile::readRefusesWhatIsNoDocument()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("cosa.qcf"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cosa.qcf")));
+    } else if (kind.startsWith(QLatin1String("sparse")) || kind.startsWith(QLatin1String("limit"))) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(kind == QLatin1String("sparse") ? 3LL << 30 : DocumentFile::sizeLimit + 1));
+    } else {
+        path = kind;
+    }
+    QString text = QStringLiteral("sin tocar");
+    QString error;
+    QVERIFY(!DocumentFile::read(path, &text, &error));
+    QVERIFY2(error.contains(reason) && error.contains(path), qPrintable(error));
+    QCOMPARE(text, QStringLiteral("sin tocar"));
+}
+
+void TestDocumentFile::saveKeepsModeGroupAndLink()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reglas.qcf"));
+    QString error;
+    QVERIFY(DocumentFile::write(path, QStringLiteral("5->t1:7\n"), &error));
+    // A group of ours and the set-group-ID bit, which a change of owner would clear.
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chmod(name.constData(), 02640), 0);
+    struct stat before = {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+    const QString link = dir.filePath(QStringLiteral("enlace.qcf"));
+    QVERIFY(QFile::link(path, link));
+
+    QVERIFY2(DocumentFile::write(link, QStringLiteral("7<-t1:5@Vol\n"), &error), qPrintable(error));
+    struct stat after = {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QString text;
+    QVERIFY(DocumentFile::read(path, &text, &error));
+    QCOMPARE(text, QStringLiteral("7<-t1:5@Vol\n"));
+    // Nothing but the two names is left in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2);
+}
+
+void TestDocumentFile::readOnlyFileIsNotReplaced()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reglas.qcf"));
+    QString error;
+    QVERIFY(DocumentFile::write(path, QStringLiteral("5->t1:7\n"), &error));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    // Even for root, which the system would let write it.
+    QVERIFY(!DocumentFile::write(path, QStringLiteral("otro"), &error));
+    QVERIFY2(error.contains(QString::fromUtf8("es de solo lectura")), qPrintable(error));
+    QString text;
+    QVERIFY(DocumentFile::read(path, &text, &error));
+    QCOMPARE(text, QStringLiteral("5->t1:7\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestDocumentFile::byteOrderMarkIsKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("marca.qcf"));
+    QString error;
+    QVERIFY(DocumentFile::write(path, QStringLiteral("5->t1:7\n"), &error, true));
+    QString text;
+    bool mark = false;
+    QVERIFY(DocumentFile::read(path, &text, &error, &mark));
+    QVERIFY(mark);
+    QCOMPARE(text, QStringLiteral("5->t1:7\n"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\xef\xbb\xbf" "5->t1:7\n"));
 }
 
 QTEST_APPLESS_MAIN(TestDocumentFile)

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -91,6 +92,8 @@ private slots:
     void changedDevicesWithAStateFile();
     void parallelGivesTheSameTranscript();
     void warnings();
+    void refusesWhatIsNoDocument();
+    void terminalSeesControlCharactersEscaped();
 
 private:
     QTemporaryDir m_dir;
@@ -341,6 +344,8 @@ void TestQcfc::failedOutputIsAnError_data()
     QTest::newRow("upload to /dev/full") << "\"$0\" upload --dry-run --network 127.0.0. \"$1\" > /dev/full" << 2 << full;
     QTest::newRow("help to /dev/full") << "\"$0\" --help > /dev/full" << 2 << full;
     // A closed pipe ends quietly, whether or not SIGPIPE is ignored.
+    QTest::newRow("warnings to a full standard error")
+        << "\"$0\" check --warnings \"$3\" 2> /dev/full" << 2 << "";
     QTest::newRow("closed pipe, SIGPIPE ignored")
         << "trap '' PIPE; \"$0\" check --json \"$2\" | true; exit ${PIPESTATUS[0]}" << 2 << "";
 }
@@ -357,7 +362,7 @@ void TestQcfc::failedOutputIsAnError()
     for (int i = 0; i < 20000; ++i)
         file.write(QStringLiteral("%1->t1,ax:%2,9-12\n").arg(2 + i % 250).arg(2 + (i + 1) % 250).toUtf8());
     file.close();
-    const Run run = shell(script, {data("example.qcf"), big});
+    const Run run = shell(script, {data("example.qcf"), big, data("routing.qcf")});
     QCOMPARE(run.status, status);
     QCOMPARE(run.err, err);
 }
@@ -465,6 +470,45 @@ void TestQcfc::warnings()
                                "enviado se pierde (falta una regla como 8<-t2:6@Vol)\n"
                                "aviso: línea 4: el dispositivo 5 no envía ax al dispositivo 7, así que esta regla nunca "
                                "se activa (falta una regla de envío como 5->ax:7)\n"));
+}
+
+// Each ends at once with status 2: a FIFO would block and /dev/zero never ends.
+void TestQcfc::refusesWhatIsNoDocument()
+{
+    const QString fifo = m_dir.filePath("tubo.qcf");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString sparse = m_dir.filePath("enorme.qcf");
+    QFile file(sparse);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(3LL << 30));
+    file.close();
+    const QList<QPair<QString, QString>> cases = {
+        {fifo, "FIFO"}, {"/dev/zero", "dispositivo"}, {m_dir.path(), "carpeta"}, {sparse, "ocupa 3,0 GiB"}};
+    for (const auto &refused : cases) {
+        for (const QStringList &command : {QStringList{"check"}, QStringList{"upload", "--network", "127.0.0."}}) {
+            const Run run = qcfc(command + QStringList{refused.first});
+            QCOMPARE(run.status, 2);
+            QVERIFY2(run.err.contains(refused.second) && run.err.contains(refused.first), qPrintable(run.err));
+            QCOMPARE(run.out, QString());
+        }
+    }
+}
+
+// On a terminal (here the one `script` provides) control characters of a quoted line show
+// escaped; into a file or a pipe the line is exact.
+void TestQcfc::terminalSeesControlCharactersEscaped()
+{
+    const QString rules = m_dir.filePath("colores.qcf");
+    writeFile(rules, QString::fromUtf8("5->t1:7\n5->t1:\x1b[31mrojo\u202e\n").toUtf8());
+    if (shell("command -v script > /dev/null").status != 0)
+        QSKIP("skipped: needs script(1) for a terminal");
+    const Run terminal = shell("script -qec \"$0 check $1\" /dev/null", {rules});
+    QVERIFY2(terminal.out.contains(QStringLiteral("En la l\u00ednea 2 \"5->t1:\\x1b[31mrojo\\u202e\"")),
+             qPrintable(terminal.out));
+    const Run json = shell("script -qec \"$0 check --json $1\" /dev/null", {rules});
+    QVERIFY2(json.out.contains(QStringLiteral("5->t1:\\u001b[31mrojo\\u202e")), qPrintable(json.out));
+    const Run piped = qcfc({"check", rules});
+    QVERIFY(piped.out.contains(QString::fromUtf8("5->t1:\x1b[31mrojo\u202e\"")));
+    QCOMPARE(piped.status, 1);
 }
 
 QTEST_APPLESS_MAIN(TestQcfc)

@@ -4,7 +4,12 @@
 
 #include "ruleeditor.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTextBlock>
+
+#include <sys/stat.h>
 
 class TestWindowFiles : public QObject
 {
@@ -19,6 +24,10 @@ private slots:
     void openArgument();
     void unsavedChanges_data();
     void unsavedChanges();
+    void openRefusesWhatIsNoDocument_data();
+    void openRefusesWhatIsNoDocument();
+    void exactTextSurvivesOpenEditVerifyAndSave();
+    void emptyFileAndNewAreUnmodified();
 
 private:
     QTemporaryDir m_dir;
@@ -172,6 +181,100 @@ void TestWindowFiles::unsavedChanges()
     clean.file_open();
     QCOMPARE(clean.questions, 0);
     QVERIFY(clean.close());
+}
+
+void TestWindowFiles::openRefusesWhatIsNoDocument_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo" << "FIFO";
+    QTest::newRow("device") << "/dev/zero" << "dispositivo";
+    QTest::newRow("folder") << "folder" << "carpeta";
+    QTest::newRow("sparse 3 GiB") << "sparse" << "64,0 MiB";
+}
+
+void TestWindowFiles::openRefusesWhatIsNoDocument()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString path = dir.filePath("cosa.qcf");
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("cosa.qcf"));
+    } else if (kind == "sparse") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(3LL << 30));
+    } else {
+        path = kind;
+    }
+    TestWindow window;
+    window.editor->setPlainText("mi texto");
+    window.editor->document()->setModified(false);
+    window.openPaths << path;
+    window.file_open();
+    QMessageBox *box = visibleCriticalBox(window);
+    QVERIFY(box);
+    QVERIFY2(box->text().contains(reason) && box->text().contains(path), qPrintable(box->text()));
+    QCOMPARE(window.editor->toPlainText(), QStringLiteral("mi texto"));
+    QVERIFY(!window.path);
+}
+
+// No-break space, line and paragraph separators, two noncharacters, NUL and a lone CR: the
+// window reads, verifies and writes what the file holds, as qcfc does.
+void TestWindowFiles::exactTextSurvivesOpenEditVerifyAndSave()
+{
+    QByteArray withNul = QString::fromUtf8("5->t1:7 # a\u00a0b\n7<-t1:5@Vol\u20289<-ax:5@Onda1\u2029"
+                                           "# \ufdd0 y \ufdd1\n").toUtf8();
+    withNul += QByteArray("x\0y z\nsolo\rcr\n", 14);
+    const QString file = m_dir.filePath("exacto.qcf");
+    writeFile(file, withNul);
+    TestWindow window;
+    window.openPaths << file;
+    window.file_open();
+    QVERIFY(!window.isWindowModified());
+    QString expected = QString::fromUtf8(withNul.constData(), withNul.size());
+    expected.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QCOMPARE(window.editor->text(), expected);
+
+    // The same verdict as qcfc, on the same lines.
+    QProcess qcfc;
+    qcfc.start(QStringLiteral(QUIMBELO_BIN_DIR "/qcfc"), {"check", file});
+    QVERIFY(qcfc.waitForFinished(20000));
+    window.verify();
+    QCOMPARE(window.console->toPlainText(), QString::fromUtf8(qcfc.readAllStandardOutput()));
+
+    // An edit elsewhere, then a save: only the edit and the lone CR differ.
+    QTextCursor end(window.editor->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText("# fin\n");
+    QVERIFY(window.file_save());
+    QByteArray saved = withNul;
+    saved.replace('\r', '\n');
+    QCOMPARE(fileBytes(file), saved + "# fin\n");
+}
+
+void TestWindowFiles::emptyFileAndNewAreUnmodified()
+{
+    const QString empty = m_dir.filePath("vacio.qcf");
+    writeFile(empty, "");
+    TestWindow window;
+    window.editor->insertPlainText("5->t1:7");
+    window.answers << TestWindow::UnsavedAnswer::Discard;
+    window.openPaths << empty;
+    window.file_open();
+    QCOMPARE(shownTitle(window), QStringLiteral("vacio.qcf | Quimbelo Configurador"));
+
+    // Nuevo after an edit, discarded: nothing unsaved, so Cerrar asks nothing.
+    window.editor->insertPlainText("5->t1:7");
+    window.answers << TestWindow::UnsavedAnswer::Discard;
+    window.file_new();
+    QCOMPARE(shownTitle(window), QString::fromUtf8("Sin título | Quimbelo Configurador"));
+    QCOMPARE(window.questions, 2);
+    QVERIFY(window.close());
+    QCOMPARE(window.questions, 2);
 }
 
 QTEST_MAIN(TestWindowFiles)

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Text shown on a terminal with its control characters made visible, so that a rule file
+// cannot move the cursor, recolour the terminal or reorder what it shows.
+#pragma once
+
+#include <QString>
+
+class TerminalText
+{
+public:
+    enum class Style {
+        Console, // \x1b for C0, DEL and C1 controls, \u202e and \U000e0001 for the rest
+        Json,    // \u001b and \u202e: still valid JSON with the same meaning
+    };
+
+    // Escapes control characters other than line feed and tab, format characters (the
+    // bidirectional controls among them) and the line and paragraph separators.
+    static QString escape(const QString &text, Style style);
+};
