@@ -11,10 +11,10 @@ LineNumberArea::LineNumberArea(RuleEditor *editor) : QWidget(editor), m_editor(e
 
 QSize LineNumberArea::sizeHint() const
 {
-    return QSize(m_editor->line_number_area_width(), 0);
+    return QSize(m_editor->lineNumberAreaWidth(), 0);
 }
 
 void LineNumberArea::paintEvent(QPaintEvent *event)
 {
-    m_editor->paint_line_numbers(event);
+    m_editor->paintLineNumbers(event);
 }

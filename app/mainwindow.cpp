@@ -6,6 +6,10 @@
 #include "uploadclock.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -13,7 +17,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -31,7 +34,9 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, QWidget *
     QRect frame = frameGeometry();
     frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
     move(frame.topLeft());
-    setWindowIcon(window_icon());
+    // Every window of the program, the About box and the find windows too.
+    QApplication::setWindowIcon(window_icon());
+    setWindowIcon(QApplication::windowIcon());
 
     create_panes();
     create_status_bar();
@@ -74,10 +79,13 @@ void MainWindow::create_panes()
     editor->setAccessibleName(QStringLiteral("Reglas"));
     editor->setAccessibleDescription(QStringLiteral("Texto de reglas de envío y recepción del documento"));
     connect(editor->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
-    connect(editor->document(), &QTextDocument::contentsChange, this, [this] {
+    connect(editor, &RuleEditor::edited, this, [this] {
         if (retry_action)
             update_retry();
+        // The console's result speaks of the text before this edit.
+        dim_console(true);
     });
+    connect(editor, &RuleEditor::zoomed, this, &MainWindow::follow_editor_size);
 
     console = new QPlainTextEdit;
     console->setMinimumHeight(100);
@@ -86,7 +94,9 @@ void MainWindow::create_panes()
     console->setStyleSheet(QStringLiteral("QPlainTextEdit {background-color: black; color: white;}"));
     console->setAccessibleName(QStringLiteral("Consola"));
     console->setAccessibleDescription(QStringLiteral("Mensajes de verificación y de subida"));
+    console->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     console->viewport()->installEventFilter(this);
+    console->installEventFilter(this);
 
     splitter = new QSplitter(Qt::Vertical);
     splitter->setChildrenCollapsible(false);
@@ -107,6 +117,22 @@ void MainWindow::create_status_bar()
     statuslabel->setStyleSheet(QStringLiteral("border: 0px;"));
     statuslabel->setFont(QFont(QStringLiteral("Arial"), 9));
     statusBar()->addWidget(statuslabel, 1);
+    // Left of the network text: how many lines Verificar would reject, and the warnings.
+    diagnostics_label = new QLabel;
+    diagnostics_label->setObjectName(QStringLiteral("diagnostics"));
+    diagnostics_label->setAccessibleName(QStringLiteral("Errores y avisos"));
+    statusBar()->insertWidget(0, diagnostics_label);
+    connect(editor, &RuleEditor::diagnosticsChanged, this, &MainWindow::show_diagnostics);
+}
+
+void MainWindow::show_diagnostics(int errors, int warnings)
+{
+    QStringList parts;
+    if (errors > 0)
+        parts << QString::fromUtf8("\u2716 %1 %2").arg(errors).arg(QLatin1String(errors == 1 ? "error" : "errores"));
+    if (warnings > 0)
+        parts << QString::fromUtf8("\u25b2 %1 %2").arg(warnings).arg(QLatin1String(warnings == 1 ? "aviso" : "avisos"));
+    diagnostics_label->setText(parts.join(QStringLiteral("   ")));
 }
 
 void MainWindow::create_toolbar()
@@ -114,24 +140,76 @@ void MainWindow::create_toolbar()
     QToolBar *toolbar = addToolBar(QStringLiteral("Acción"));
     toolbar->setObjectName(QStringLiteral("accion"));
     toolbar->setMovable(false);
+    // Words beside the pictures: a pictogram alone says little to a new user.
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // The toolbar's actions carry no shortcuts; "&Configurar" holds Ctrl+R and Ctrl+U.
-    QAction *check = toolbar->addAction(QIcon(QStringLiteral(":/img/check_icon.png")), QStringLiteral("Verificar"));
-    check->setObjectName(QStringLiteral("toolbar_verify"));
-    check->setToolTip(QStringLiteral("Verificar las reglas (Ctrl+R)"));
-    connect(check, &QAction::triggered, this, &MainWindow::verify_command);
-    enable_when_idle(check);
-    QAction *send = toolbar->addAction(QIcon(QStringLiteral(":/img/arrow_icon.png")), QStringLiteral("Subir"));
-    send->setObjectName(QStringLiteral("toolbar_upload"));
-    send->setToolTip(QStringLiteral("Verificar y subir las reglas a los dispositivos (Ctrl+U)"));
-    connect(send, &QAction::triggered, this, &MainWindow::upload);
-    enable_when_idle(send);
+    toolbar_verify = toolbar->addAction(QStringLiteral("Verificar"));
+    toolbar_verify->setObjectName(QStringLiteral("toolbar_verify"));
+    toolbar_verify->setToolTip(QStringLiteral("Verificar las reglas (Ctrl+R)"));
+    connect(toolbar_verify, &QAction::triggered, this, &MainWindow::verify_command);
+    enable_when_idle(toolbar_verify);
+    toolbar_upload = toolbar->addAction(QStringLiteral("Subir"));
+    toolbar_upload->setObjectName(QStringLiteral("toolbar_upload"));
+    toolbar_upload->setToolTip(QStringLiteral("Verificar y subir las reglas a los dispositivos (Ctrl+U)"));
+    connect(toolbar_upload, &QAction::triggered, this, &MainWindow::upload);
+    enable_when_idle(toolbar_upload);
+    update_toolbar_icons();
 
-    QWidget *checkButton = toolbar->widgetForAction(check);
+    QWidget *checkButton = toolbar->widgetForAction(toolbar_verify);
     checkButton->setAccessibleName(QStringLiteral("Verificar"));
     checkButton->setAccessibleDescription(QStringLiteral("Guarda el documento y verifica sus reglas"));
-    QWidget *sendButton = toolbar->widgetForAction(send);
+    QWidget *sendButton = toolbar->widgetForAction(toolbar_upload);
     sendButton->setAccessibleName(QStringLiteral("Subir"));
     sendButton->setAccessibleDescription(QStringLiteral("Verifica las reglas y programa cada dispositivo por la red"));
+}
+
+namespace {
+
+// The black pictograms drawn in the palette's text colour, so that they stay legible on a
+// dark theme; decoded at the sizes shown, which costs a fraction of the whole 512-pixel image.
+QIcon tintedIcon(const QString &path, const QColor &colour, int size)
+{
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        QImageReader reader(path);
+        reader.setScaledSize(QSize(size * scale, size * scale));
+        QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), colour);
+        painter.end();
+        QPixmap pixmap = QPixmap::fromImage(image);
+        pixmap.setDevicePixelRatio(scale);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+void MainWindow::update_toolbar_icons()
+{
+    if (!toolbar_verify)
+        return;
+    const QColor ink = palette().color(QPalette::WindowText);
+    const int size = style()->pixelMetric(QStyle::PM_ToolBarIconSize);
+    toolbar_verify->setIcon(tintedIcon(QStringLiteral(":/img/check_icon.png"), ink, size));
+    toolbar_upload->setIcon(tintedIcon(QStringLiteral(":/img/arrow_icon.png"), ink, size));
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        update_toolbar_icons();
+}
+
+// The console keeps the editor's text size.
+void MainWindow::follow_editor_size()
+{
+    QFont font = console->font();
+    font.setPointSizeF(editor->font().pointSizeF());
+    console->setFont(font);
 }
 
 void MainWindow::split_four_to_one()
@@ -164,23 +242,58 @@ void MainWindow::printerror(const QString &message)
 void MainWindow::clear_console()
 {
     console->clear();
+    console_error_block = -1;
+    dim_console(false);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == console->viewport() && event->type() == QEvent::MouseButtonDblClick)
         jump_to_console_error(static_cast<QMouseEvent *>(event)->pos());
+    if (watched == console && console_key(event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
-// Double-clicking an error line in the console takes the editor to the line it names.
+// With the focus in the console, Ctrl+C and Ctrl+A act on the console; the menu's "Copiar"
+// and "Seleccionar todo" keep acting on the editor.
+bool MainWindow::console_key(QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool copy = key->matches(QKeySequence::Copy);
+    const bool selectAll = key->matches(QKeySequence::SelectAll);
+    if (!copy && !selectAll)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (copy)
+        console->copy();
+    else
+        console->selectAll();
+    return true;
+}
+
+// Double-clicking the error line in the console takes the editor to the line it names, as
+// the verification result gives it.
 void MainWindow::jump_to_console_error(const QPoint &viewportPoint)
 {
-    static const QRegularExpression lineNumber(QStringLiteral("^Error: .*?l\\x{ed}nea\\.? (\\d+) \""));
-    const QString text = console->cursorForPosition(viewportPoint).block().text();
-    const QRegularExpressionMatch match = lineNumber.match(text);
-    if (match.hasMatch())
-        editor->mark_error_line(match.captured(1).toInt());
+    if (console_error_block < 0 || console->cursorForPosition(viewportPoint).blockNumber() != console_error_block)
+        return;
+    editor->markErrorLine(console_error_line);
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::dim_console(bool dimmed)
+{
+    if (dimmed == console_dimmed)
+        return;
+    console_dimmed = dimmed;
+    console->setStyleSheet(dimmed ? QStringLiteral("QPlainTextEdit {background-color: black; color: #7a7a7a;}")
+                                  : QStringLiteral("QPlainTextEdit {background-color: black; color: white;}"));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -106,6 +106,7 @@ protected:
     virtual NetworkSelection::Interfaces read_interfaces();
 
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
@@ -125,6 +126,10 @@ private:
     void create_about_menu();
     void create_toolbar();
     void split_four_to_one();
+    void update_toolbar_icons();
+    void follow_editor_size();
+    void show_diagnostics(int errors, int warnings);
+    void dim_console(bool dimmed);
 
     void append_console(const QString &text);
     void clear_console();
@@ -140,12 +145,20 @@ private:
     void create_progress();
     void show_progress(int sent, int total);
     void jump_to_console_error(const QPoint &viewportPoint);
+    bool console_key(QEvent *event);
 
     QSplitter *splitter = nullptr;
     bool byte_order_mark = false; // the document's file begins with one
     QProgressBar *upload_progress = nullptr;
     QPushButton *upload_cancel = nullptr;
     QAction *wrap_action = nullptr;
+    QAction *toolbar_verify = nullptr;
+    QAction *toolbar_upload = nullptr;
+    QLabel *diagnostics_label = nullptr;
+    // The console line holding the last verification's error, and the line it names.
+    int console_error_block = -1;
+    int console_error_line = 0;
+    bool console_dimmed = false;
     bool is_busy = false;
     std::unique_ptr<UploadClock> upload_clock;
     QPointer<UploadSequence> current_upload;

@@ -5,7 +5,7 @@
 
 #include "findwindow.h"
 #include "ruleeditor.h"
-#include "textlines.h"
+#include "linewalker.h"
 
 #include <QAction>
 #include <QLabel>
@@ -40,8 +40,9 @@ void MainWindow::create_edit_menu()
     wrap_action->setChecked(true);
     editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Aumentar tamaño de texto"), editor, [this] { editor->zoomIn(1); },
-                    QKeySequence(QStringLiteral("Ctrl++")));
+    QAction *larger = menu->addAction(QStringLiteral("Aumentar tamaño de texto"), editor, [this] { editor->zoomIn(1); });
+    // Ctrl+= too: on most keyboards "+" needs Shift.
+    larger->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     menu->addAction(QStringLiteral("Reducir tamaño de texto"), editor, [this] { editor->zoomOut(1); },
                     QKeySequence(QStringLiteral("Ctrl+-")));
 
@@ -63,13 +64,15 @@ void MainWindow::comment()
     const QString exact = editor->reveal(selected);
     QString toggled;
     toggled.reserve(selected.size() + 16);
-    for (QStringView line : TextLines::splitKeepingEnds(exact)) {
-        const QStringView own = QStringView(selected).mid(line.data() - exact.data(), line.size());
-        if (line.startsWith(QLatin1Char('#')))
+    LineWalker::forEach(exact, [&](const LineWalker::Line &line) {
+        // The line with its terminator, in the editor's own characters.
+        const QStringView own = QStringView(selected).mid(line.offset, line.text.size() + line.terminator.size());
+        if (line.text.startsWith(QLatin1Char('#')))
             toggled += own.mid(1);
         else
             toggled += QLatin1Char('#') + own.toString();
-    }
+        return true;
+    });
     cursor.insertText(toggled);
     editor->setTextCursor(cursor);
 }

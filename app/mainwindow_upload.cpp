@@ -32,8 +32,12 @@ VerificationResult MainWindow::verify()
     clear_console();
     VerificationResult result = Verifier::verify(editor->text());
     append_console(result.console);
-    if (result.error && result.errorLine > 0)
-        editor->mark_error_line(result.errorLine);
+    if (result.error && result.errorLine > 0) {
+        editor->markErrorLine(result.errorLine);
+        // The message is the console's last line; the text ends with a line break.
+        console_error_block = console->blockCount() - 2;
+        console_error_line = result.errorLine;
+    }
     if (started_here)
         set_busy(false);
     return result;

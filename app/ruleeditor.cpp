@@ -1,61 +1,83 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rule editor: a plain-text editor with line numbers, highlighting, errors and routing
-// warnings shown while typing, and a way to point at the line a verification rejected.
+// The rule editor: a plain-text editor that numbers, colours and checks rules as they are
+// typed, shows routing warnings, completes names and points at the line a verification
+// rejected.
 #include "ruleeditor.h"
 
-#include "linediagnostics.h"
 #include "linenumberarea.h"
-#include "routingcheck.h"
-#include "rulehighlighter.h"
-#include "textlines.h"
+#include "linewalker.h"
+#include "routingrefresh.h"
+#include "ruledescription.h"
+#include "ruleline.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QStringListModel>
 #include <QTextBlock>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
 const int warningDelayMilliseconds = 300;
+// How long the line being typed waits, after the last keystroke, before it shows its error.
+const int typingPauseMilliseconds = 800;
 
-// Character position where the given line starts, counting lines as the pass does.
-int positionOfLine(const QString &text, int lineNumber)
+// Line breaks inside a block's exact text: the block holds one line more than this.
+int breaksIn(QStringView text)
 {
-    int position = -1;
-    int current = 0;
-    TextLines::forEachLine(text, [&](QStringView line) {
-        if (++current == lineNumber) {
-            position = int(line.data() - text.data());
-            return false;
-        }
-        return true;
-    });
-    return position;
+    int breaks = 0;
+    for (QChar c : text)
+        breaks += TextLines::isBreak(c);
+    return breaks;
+}
+
+QString wrappedForTip(const QString &text)
+{
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 } // namespace
 
 RuleEditor::RuleEditor(QWidget *parent)
-    : QPlainTextEdit(parent), m_lineNumbers(new LineNumberArea(this)),
-      m_highlighter(new RuleHighlighter(document(), &m_standIns))
+    : QPlainTextEdit(parent), m_totals(std::make_shared<LineState::Totals>()), m_highlighter(palette()),
+      m_lineNumbers(new LineNumberArea(this)), m_routing(new RoutingRefresh(this)),
+      m_completer(new QCompleter(this)), m_words(new QStringListModel(this))
 {
-    connect(this, &QPlainTextEdit::blockCountChanged, this, &RuleEditor::update_line_number_area_width);
-    connect(this, &QPlainTextEdit::updateRequest, this, &RuleEditor::update_line_number_area);
-    update_line_number_area_width();
+    // First of all: every other reaction to a change finds the blocks already read.
+    connect(document(), &QTextDocument::contentsChange, this, &RuleEditor::onContentsChange);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &RuleEditor::updateLineNumberAreaWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &RuleEditor::updateLineNumberArea);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (m_typingBlock >= 0 && textCursor().blockNumber() != m_typingBlock)
+            stopTyping();
+        updateExtraSelections();
+    });
+    updateLineNumberAreaWidth();
+    updateExtraSelections();
 
     m_warningTimer.setSingleShot(true);
     m_warningTimer.setInterval(warningDelayMilliseconds);
-    connect(&m_warningTimer, &QTimer::timeout, this, &RuleEditor::refresh_warnings);
-    // Only edits move the revision; the highlighter repainting a line reports a change too.
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
-        if (document()->revision() == m_revision)
-            return;
-        m_revision = document()->revision();
-        clear_error_mark();
-        m_warningTimer.start();
-    });
+    connect(&m_warningTimer, &QTimer::timeout, this, &RuleEditor::startWarningCheck);
+    connect(m_routing, &RoutingRefresh::checked, this, &RuleEditor::applyWarnings);
+    m_typingTimer.setSingleShot(true);
+    m_typingTimer.setInterval(typingPauseMilliseconds);
+    connect(&m_typingTimer, &QTimer::timeout, this, &RuleEditor::stopTyping);
+
+    m_completer->setModel(m_words);
+    m_completer->setWidget(this);
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    connect(m_completer, QOverload<const QString &>::of(&QCompleter::activated), this, &RuleEditor::insertCompletion);
 }
+
+RuleEditor::~RuleEditor() = default;
 
 QString RuleEditor::text() const
 {
@@ -71,7 +93,377 @@ QString RuleEditor::text() const
 
 void RuleEditor::setText(const QString &text)
 {
+    m_errorMark = QTextCursor();
     setPlainText(m_standIns.hide(text));
+    m_typingBlock = -1;
+    m_typingTimer.stop();
+    colourVisibleBlocks();
+    announceDiagnostics();
+    m_warningTimer.stop();
+    startWarningCheck();
+}
+
+// Reads again every block the change touched; work proportional to the change.
+void RuleEditor::onContentsChange(int position, int, int added)
+{
+    // Only edits arrive here: colouring marks the layout dirty without a change signal.
+    if (m_colouring)
+        return;
+    ++m_revision;
+    const QTextBlock first = document()->findBlock(position);
+    const QTextBlock last = document()->findBlock(position + added);
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        readBlock(block);
+        if (block == last)
+            break;
+    }
+    // One block changed under the cursor: the user is typing there.
+    const bool typing = first == last && textCursor().block() == first;
+    if (m_typingBlock >= 0 && (!typing || first.blockNumber() != m_typingBlock))
+        stopTyping();
+    if (typing) {
+        m_typingBlock = first.blockNumber();
+        m_typingTimer.start();
+    }
+    if (!m_errorMark.isNull()) {
+        m_errorMark = QTextCursor();
+        updateExtraSelections();
+    }
+    // Colours now, inside the change, so the changed lines are laid out once.
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        colourBlock(block);
+        if (block == last)
+            break;
+    }
+    m_warningTimer.start();
+    announceDiagnostics();
+    emit edited();
+}
+
+void RuleEditor::readBlock(const QTextBlock &block)
+{
+    LineState *state = stateOf(block);
+    if (!state) {
+        state = new LineState(m_totals);
+        const_cast<QTextBlock &>(block).setUserData(state);
+    }
+    const QString exact = m_standIns.reveal(block.text());
+    int errors = 0;
+    LineWalker::forEach(exact, [&errors](const LineWalker::Line &line) {
+        errors += RuleLine::read(line.text, line.number).isError();
+        return true;
+    });
+    state->setCounts(errors, breaksIn(exact));
+    // What the routing check said of the old text no longer holds.
+    state->setWarnings({});
+    state->formatted = -1;
+}
+
+LineState *RuleEditor::stateOf(const QTextBlock &block) const
+{
+    return static_cast<LineState *>(block.userData());
+}
+
+int RuleEditor::firstLineOf(const QTextBlock &block) const
+{
+    if (m_totals->extraLines == 0)
+        return block.blockNumber() + 1;
+    // Some block holds several lines: count them, once per revision of the text.
+    if (m_firstLinesRevision != m_revision || int(m_firstLines.size()) != document()->blockCount()) {
+        m_firstLines.clear();
+        int line = 1;
+        for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next()) {
+            m_firstLines.push_back(line);
+            const LineState *state = stateOf(b);
+            line += 1 + (state ? state->extraLines() : 0);
+        }
+        m_firstLinesRevision = m_revision;
+    }
+    return m_firstLines.at(size_t(block.blockNumber()));
+}
+
+QTextCursor RuleEditor::cursorAtLine(int lineNumber) const
+{
+    QTextBlock block = document()->findBlockByNumber(lineNumber - 1);
+    if (m_totals->extraLines > 0) {
+        firstLineOf(document()->firstBlock());
+        const auto after = std::upper_bound(m_firstLines.begin(), m_firstLines.end(), lineNumber);
+        block = after == m_firstLines.begin() ? QTextBlock()
+                                              : document()->findBlockByNumber(int(after - m_firstLines.begin()) - 1);
+    }
+    if (!block.isValid())
+        return QTextCursor();
+    int position = -1;
+    LineWalker::forEach(
+        m_standIns.reveal(block.text()),
+        [&](const LineWalker::Line &line) {
+            if (line.number == lineNumber)
+                position = block.position() + int(line.offset);
+            return line.number < lineNumber;
+        },
+        firstLineOf(block));
+    // The empty line after a break at the end of the block.
+    if (position < 0) {
+        const int lines = 1 + (stateOf(block) ? stateOf(block)->extraLines() : 0);
+        if (lineNumber >= firstLineOf(block) + lines)
+            return QTextCursor();
+        position = block.position() + block.length() - 1;
+    }
+    QTextCursor cursor(document());
+    cursor.setPosition(position);
+    return cursor;
+}
+
+void RuleEditor::markErrorLine(int lineNumber)
+{
+    const QTextCursor cursor = cursorAtLine(lineNumber);
+    if (cursor.isNull())
+        return;
+    setTextCursor(cursor);
+    centerCursor();
+    m_errorMark = cursor;
+    updateExtraSelections();
+}
+
+int RuleEditor::errorCount() const
+{
+    int errors = m_totals->errors;
+    if (m_typingBlock >= 0) {
+        const LineState *state = stateOf(document()->findBlockByNumber(m_typingBlock));
+        errors -= state ? state->errors() : 0;
+    }
+    return errors;
+}
+
+bool RuleEditor::showsErrors(const QTextBlock &block) const
+{
+    return block.blockNumber() != m_typingBlock;
+}
+
+void RuleEditor::stopTyping()
+{
+    m_typingTimer.stop();
+    if (m_typingBlock < 0)
+        return;
+    const QTextBlock block = document()->findBlockByNumber(m_typingBlock);
+    m_typingBlock = -1;
+    if (LineState *state = stateOf(block))
+        state->formatted = -1;
+    colourVisibleBlocks();
+    m_lineNumbers->update();
+    announceDiagnostics();
+}
+
+void RuleEditor::colourVisibleBlocks()
+{
+    const int bottom = viewport()->height();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
+        if (geometry.top() > bottom)
+            break;
+        colourBlock(block);
+    }
+}
+
+void RuleEditor::colourBlock(const QTextBlock &block)
+{
+    LineState *state = stateOf(block);
+    if (!state || state->formatted == m_formatGeneration)
+        return;
+    // Blocks off screen wait until they are scrolled into view.
+    const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
+    if (geometry.bottom() < 0 || geometry.top() > viewport()->height())
+        return;
+    state->formatted = m_formatGeneration;
+    const QVector<QTextLayout::FormatRange> ranges = m_highlighter.formats(
+        m_standIns.reveal(block.text()), firstLineOf(block), state->warnings(), showsErrors(block));
+    QTextLayout *layout = block.layout();
+    if (ranges.isEmpty() && layout->formats().isEmpty())
+        return;
+    m_colouring = true;
+    layout->setFormats(ranges);
+    document()->markContentsDirty(block.position(), block.length());
+    m_colouring = false;
+}
+
+void RuleEditor::startWarningCheck()
+{
+    m_routing->request(text(), m_revision);
+}
+
+void RuleEditor::refreshWarnings()
+{
+    m_warningTimer.stop();
+    applyWarnings(m_revision, RoutingCheck::check(text()));
+}
+
+void RuleEditor::applyWarnings(int revision, const QVector<RoutingCheck::Warning> &warnings)
+{
+    // A check of an older text: the newer one is on its way.
+    if (revision != m_revision)
+        return;
+    const QSet<LineState *> previously = m_totals->warned;
+    for (LineState *state : previously) {
+        state->setWarnings({});
+        state->formatted = -1;
+    }
+    QTextBlock block;
+    int blockFirst = 0;
+    QVector<RoutingCheck::Warning> ofBlock;
+    const auto flush = [&] {
+        if (block.isValid() && stateOf(block)) {
+            stateOf(block)->setWarnings(ofBlock);
+            stateOf(block)->formatted = -1;
+        }
+        ofBlock.clear();
+    };
+    for (RoutingCheck::Warning warning : warnings) {
+        const QTextBlock owner = cursorAtLine(warning.line).block();
+        if (owner != block) {
+            flush();
+            block = owner;
+            blockFirst = block.isValid() ? firstLineOf(block) : 0;
+        }
+        warning.line -= blockFirst;
+        ofBlock.append(warning);
+    }
+    flush();
+    colourVisibleBlocks();
+    m_lineNumbers->update();
+    announceDiagnostics();
+}
+
+void RuleEditor::announceDiagnostics()
+{
+    emit diagnosticsChanged(errorCount(), warningCount());
+}
+
+void RuleEditor::updateExtraSelections()
+{
+    QList<QTextEdit::ExtraSelection> selections;
+    // The current line, faintly, as in every code editor.
+    QTextEdit::ExtraSelection current;
+    QColor faint = palette().color(QPalette::Highlight);
+    faint.setAlpha(m_highlighter.isDark() ? 40 : 22);
+    current.format.setBackground(faint);
+    current.format.setProperty(QTextFormat::FullWidthSelection, true);
+    current.cursor = textCursor();
+    current.cursor.clearSelection();
+    selections.append(current);
+    if (!m_errorMark.isNull()) {
+        QTextEdit::ExtraSelection mark;
+        QColor error = m_highlighter.errorColour();
+        error.setAlpha(m_highlighter.isDark() ? 70 : 45);
+        mark.format.setBackground(error);
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        mark.cursor = m_errorMark;
+        selections.append(mark);
+    }
+    setExtraSelections(selections);
+}
+
+QString RuleEditor::hoverTextAt(const QPoint &viewportPoint) const
+{
+    const QTextBlock block = cursorForPosition(viewportPoint).block();
+    if (!block.isValid() || !block.layout())
+        return QString();
+    const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
+    if (!geometry.contains(viewportPoint))
+        return QString();
+    // Only over the text itself, not the blank beside or below it.
+    const QPointF local = viewportPoint - geometry.topLeft();
+    const QTextLayout *layout = block.layout();
+    int position = -1;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (local.y() < line.y() || local.y() >= line.y() + line.height())
+            continue;
+        if (line.textLength() > 0 && local.x() <= line.x() + line.naturalTextWidth())
+            position = line.xToCursor(local.x());
+        break;
+    }
+    if (position < 0)
+        return QString();
+    QString hover;
+    const QString exact = m_standIns.reveal(block.text());
+    const int first = firstLineOf(block);
+    LineWalker::forEach(
+        exact,
+        [&](const LineWalker::Line &line) {
+            if (position > line.offset + line.text.size())
+                return true;
+            const RuleLine rule = RuleLine::read(line.text, line.number);
+            if (rule.isError()) {
+                hover = showsErrors(block) ? rule.error : QString();
+                return false;
+            }
+            QStringList texts;
+            const QString description = RuleDescription::describe(line.text, rule);
+            if (!description.isEmpty())
+                texts.append(description);
+            const LineState *state = stateOf(block);
+            for (const RoutingCheck::Warning &warning : state ? state->warnings() : QVector<RoutingCheck::Warning>()) {
+                if (warning.line == line.number - first)
+                    texts.append(QStringLiteral("Aviso: ") + warning.message());
+            }
+            hover = texts.join(QLatin1Char('\n'));
+            return false;
+        },
+        first);
+    return hover;
+}
+
+bool RuleEditor::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QPoint inViewport = viewport()->mapFrom(this, help->pos());
+        const QString text = hoverTextAt(inViewport);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), wrappedForTip(text), this);
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void RuleEditor::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    const QRect area = contentsRect();
+    m_lineNumbers->setGeometry(QRect(area.left(), area.top(), lineNumberAreaWidth(), area.height()));
+    colourVisibleBlocks();
+}
+
+void RuleEditor::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        m_highlighter.setPalette(palette());
+        ++m_formatGeneration;
+        colourVisibleBlocks();
+        updateExtraSelections();
+        m_lineNumbers->update();
+    } else if (event->type() == QEvent::FontChange) {
+        updateLineNumberAreaWidth();
+        emit zoomed();
+    }
+}
+
+void RuleEditor::wheelEvent(QWheelEvent *event)
+{
+    // Ctrl and the wheel zoom, as in every editor.
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int steps = event->angleDelta().y() / 120;
+        if (steps > 0)
+            zoomIn(steps);
+        else if (steps < 0)
+            zoomOut(-steps);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(event);
 }
 
 QMimeData *RuleEditor::createMimeDataFromSelection() const
@@ -94,123 +486,178 @@ void RuleEditor::insertFromMimeData(const QMimeData *source)
     ensureCursorVisible();
 }
 
-int RuleEditor::line_number_area_width() const
+// Completion -------------------------------------------------------------------------------
+
+void RuleEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (completeOnKey(event))
+        return;
+    QPlainTextEdit::keyPressEvent(event);
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
+    if (typed || event->key() == Qt::Key_Backspace)
+        offerCompletion();
+    else
+        m_completer->popup()->hide();
+}
+
+// While the list is open, Enter and Tab take the chosen word and Escape closes it.
+bool RuleEditor::completeOnKey(QKeyEvent *event)
+{
+    QAbstractItemView *popup = m_completer->popup();
+    if (!popup->isVisible())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+    case Qt::Key_Tab:
+        insertCompletion(popup->currentIndex().isValid() ? popup->currentIndex().data().toString()
+                                                         : m_completer->currentCompletion());
+        popup->hide();
+        return true;
+    case Qt::Key_Escape:
+        popup->hide();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RuleEditor::offerCompletion()
+{
+    const QTextCursor cursor = textCursor();
+    QString before = m_standIns.reveal(cursor.block().text().left(cursor.positionInBlock()));
+    // Only the line the cursor is on, when the block holds several.
+    for (int i = int(before.size()) - 1; i >= 0; --i) {
+        if (TextLines::isBreak(before.at(i))) {
+            before = before.mid(i + 1);
+            break;
+        }
+    }
+    int prefixLength = 0;
+    const CompletionContext::Kind kind = CompletionContext::at(before, &prefixLength);
+    QAbstractItemView *popup = m_completer->popup();
+    if (kind == CompletionContext::Kind::None) {
+        popup->hide();
+        return;
+    }
+    if (kind != m_completing) {
+        m_words->setStringList(CompletionContext::words(kind));
+        m_completing = kind;
+    }
+    const QString prefix = before.right(prefixLength);
+    m_completer->setCompletionPrefix(prefix);
+    if (m_completer->completionCount() == 0
+        || (m_completer->completionCount() == 1 && m_completer->currentCompletion() == prefix)) {
+        popup->hide();
+        return;
+    }
+    popup->setCurrentIndex(m_completer->completionModel()->index(0, 0));
+    QRect where = cursorRect();
+    where.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width() + 8);
+    m_completer->complete(where);
+}
+
+void RuleEditor::insertCompletion(const QString &word)
+{
+    QTextCursor cursor = textCursor();
+    const int typed = m_completer->completionPrefix().size();
+    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, typed);
+    cursor.insertText(word);
+    setTextCursor(cursor);
+}
+
+// The gutter -------------------------------------------------------------------------------
+
+int RuleEditor::lineNumberAreaWidth() const
 {
     int digits = 1;
-    for (int max = qMax(1, blockCount()); max >= 10; max /= 10)
+    for (int max = qMax(1, blockCount() + m_totals->extraLines); max >= 10; max /= 10)
         ++digits;
-    return 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * qMax(digits, 2);
+    // Room for a mark before the numbers.
+    return fontMetrics().height() + 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * qMax(digits, 2);
 }
 
-void RuleEditor::update_line_number_area_width()
+void RuleEditor::updateLineNumberAreaWidth()
 {
-    setViewportMargins(line_number_area_width(), 0, 0, 0);
+    setViewportMargins(lineNumberAreaWidth(), 0, 0, 0);
 }
 
-void RuleEditor::update_line_number_area(const QRect &rect, int dy)
+void RuleEditor::updateLineNumberArea(const QRect &rect, int dy)
 {
+    // Whatever scrolled into view gets its colours before it is painted.
+    if (dy)
+        colourVisibleBlocks();
     if (dy)
         m_lineNumbers->scroll(0, dy);
     else
         m_lineNumbers->update(0, rect.y(), m_lineNumbers->width(), rect.height());
     if (rect.contains(viewport()->rect()))
-        update_line_number_area_width();
+        updateLineNumberAreaWidth();
 }
 
-void RuleEditor::resizeEvent(QResizeEvent *event)
+namespace {
+
+// An error is a round mark with a cross and a warning a triangle with a bar: told apart by
+// their shapes, not only by their colours.
+void paintMark(QPainter &painter, const QRectF &box, bool error, const QColor &colour)
 {
-    QPlainTextEdit::resizeEvent(event);
-    const QRect area = contentsRect();
-    m_lineNumbers->setGeometry(QRect(area.left(), area.top(), line_number_area_width(), area.height()));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const QRectF r = box.adjusted(1.5, 1.5, -1.5, -1.5);
+    QPen inner(error ? QColor(Qt::white) : QColor(0x20, 0x20, 0x20), qMax(1.5, r.width() / 7));
+    inner.setCapStyle(Qt::RoundCap);
+    if (error) {
+        painter.drawEllipse(r);
+        painter.setPen(inner);
+        const QRectF cross = r.adjusted(r.width() * 0.3, r.height() * 0.3, -r.width() * 0.3, -r.height() * 0.3);
+        painter.drawLine(cross.topLeft(), cross.bottomRight());
+        painter.drawLine(cross.topRight(), cross.bottomLeft());
+    } else {
+        QPainterPath triangle;
+        triangle.moveTo(r.center().x(), r.top());
+        triangle.lineTo(r.right(), r.bottom());
+        triangle.lineTo(r.left(), r.bottom());
+        triangle.closeSubpath();
+        painter.drawPath(triangle);
+        painter.setPen(inner);
+        painter.drawLine(QPointF(r.center().x(), r.top() + r.height() * 0.35),
+                         QPointF(r.center().x(), r.top() + r.height() * 0.65));
+        painter.drawPoint(QPointF(r.center().x(), r.top() + r.height() * 0.82));
+    }
+    painter.restore();
 }
 
-void RuleEditor::paint_line_numbers(QPaintEvent *event)
+} // namespace
+
+void RuleEditor::paintLineNumbers(QPaintEvent *event)
 {
     QPainter painter(m_lineNumbers);
-    painter.fillRect(event->rect(), QColor(0xf0, 0xf0, 0xf0));
+    const QPalette colours = palette();
+    painter.fillRect(event->rect(), colours.color(QPalette::Window));
     painter.setFont(font());
+    QColor dim = colours.color(QPalette::Text);
+    dim.setAlphaF(0.45);
+    const int markSize = fontMetrics().height();
     QTextBlock block = firstVisibleBlock();
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
     int bottom = top + qRound(blockBoundingRect(block).height());
     const int current = textCursor().blockNumber();
     while (block.isValid() && top <= event->rect().bottom()) {
         if (block.isVisible() && bottom >= event->rect().top()) {
-            painter.setPen(block.blockNumber() == current ? QColor(0x20, 0x20, 0x20) : QColor(0x90, 0x90, 0x90));
-            // Numbered as the verification pass counts: a vertical tab or line separator
-            // inside a paragraph starts a line there too (the highlighter keeps the count).
-            const int extraLines = qMax(0, block.previous().userState());
-            painter.drawText(0, top, m_lineNumbers->width() - 4, fontMetrics().height(), Qt::AlignRight,
-                             QString::number(block.blockNumber() + 1 + extraLines));
+            painter.setPen(block.blockNumber() == current ? colours.color(QPalette::Text) : dim);
+            painter.drawText(markSize + 4, top, m_lineNumbers->width() - markSize - 8, fontMetrics().height(),
+                             Qt::AlignRight, QString::number(firstLineOf(block)));
+            const LineState *state = stateOf(block);
+            const QRectF box(2, top + (fontMetrics().height() - markSize) / 2.0, markSize, markSize);
+            if (state && state->errors() > 0 && showsErrors(block))
+                paintMark(painter, box, true, m_highlighter.errorColour());
+            else if (state && !state->warnings().isEmpty())
+                paintMark(painter, box, false, m_highlighter.warningColour());
         }
         block = block.next();
         top = bottom;
         bottom = top + qRound(blockBoundingRect(block).height());
     }
-}
-
-void RuleEditor::mark_error_line(int lineNumber)
-{
-    const int position = positionOfLine(text(), lineNumber);
-    if (position < 0)
-        return;
-    QTextCursor cursor(document());
-    cursor.setPosition(position);
-    setTextCursor(cursor);
-    centerCursor();
-
-    QTextEdit::ExtraSelection selection;
-    selection.format.setBackground(QColor(0xff, 0xd6, 0xd6));
-    selection.format.setProperty(QTextFormat::FullWidthSelection, true);
-    selection.cursor = cursor;
-    m_errorMark = {selection};
-    update_extra_selections();
-}
-
-void RuleEditor::clear_error_mark()
-{
-    if (m_errorMark.isEmpty())
-        return;
-    m_errorMark.clear();
-    update_extra_selections();
-}
-
-void RuleEditor::update_extra_selections()
-{
-    setExtraSelections(m_errorMark);
-}
-
-void RuleEditor::refresh_warnings()
-{
-    m_warningTimer.stop();
-    QHash<int, QString> warnings;
-    for (const RoutingCheck::Warning &warning : RoutingCheck::check(text()))
-        warnings.insert(warning.line, warning.message);
-    m_highlighter->set_warnings(warnings);
-}
-
-QString RuleEditor::diagnostics_at(const QPoint &viewportPoint) const
-{
-    const QTextBlock block = cursorForPosition(viewportPoint).block();
-    const auto *diagnostics = static_cast<const LineDiagnostics *>(block.userData());
-    if (!diagnostics)
-        return QString();
-    QStringList texts = diagnostics->errors;
-    for (const QString &warning : diagnostics->warnings)
-        texts.append(QStringLiteral("Aviso: ") + warning);
-    return texts.join(QLatin1Char('\n'));
-}
-
-bool RuleEditor::event(QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QPoint inViewport = viewport()->mapFrom(this, help->pos());
-        const QString text = diagnostics_at(inViewport);
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, this);
-        return true;
-    }
-    return QPlainTextEdit::event(event);
 }

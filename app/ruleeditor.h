@@ -1,22 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rule editor: a plain-text editor with line numbers, highlighting, errors and routing
-// warnings shown while typing, and a way to point at the line a verification rejected.
+// The rule editor: a plain-text editor that numbers, colours and checks rules as they are
+// typed, shows routing warnings, completes names and points at the line a verification
+// rejected.
 #pragma once
 
+#include "completioncontext.h"
+#include "linestate.h"
+#include "rulehighlighter.h"
 #include "standins.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>
 
-class LineNumberArea;
-class RuleHighlighter;
+#include <memory>
 
+class LineNumberArea;
+class QCompleter;
+class QStringListModel;
+class RoutingRefresh;
+
+// Work on a keystroke is proportional to what changed, never to the document: a change reads
+// again only the blocks it touched (their state lives on the blocks), only the blocks on
+// screen are coloured, and the routing warnings, which depend on the whole text, are worked
+// out off the window's thread after a pause in typing.
 class RuleEditor : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
     explicit RuleEditor(QWidget *parent = nullptr);
+    ~RuleEditor() override;
 
     // The document's exact text, as the file holds it and as verification reads it. Unlike
     // toPlainText(), no-break spaces, line and paragraph separators and every other
@@ -26,37 +39,80 @@ public:
     // The exact characters of a piece of the editor's own text (a block, a selection).
     QString reveal(const QString &piece) const { return m_standIns.reveal(piece); }
 
-    int line_number_area_width() const;
-    void paint_line_numbers(QPaintEvent *event);
+    // Line numbers as the verification pass counts them, from 1.
+    int firstLineOf(const QTextBlock &block) const;
+    // A cursor at the start of that line; a null cursor when there is no such line.
+    QTextCursor cursorAtLine(int lineNumber) const;
 
-    // Puts the cursor at the start of the line (counted as the verification pass counts),
-    // scrolls it into view and highlights it until the next edit.
-    void mark_error_line(int lineNumber);
-    bool has_error_mark() const { return !m_errorMark.isEmpty(); }
+    // Puts the cursor at the start of the line, scrolls it into view and highlights it until
+    // the next edit.
+    void markErrorLine(int lineNumber);
+    bool hasErrorMark() const { return !m_errorMark.isNull(); }
 
-    // The error and warning texts of the line at a point of the viewport, one per line.
-    QString diagnostics_at(const QPoint &viewportPoint) const;
+    int errorCount() const;
+    int warningCount() const { return m_totals->warnings; }
 
-    // Recomputes the routing warnings now; edits schedule it after a short pause.
-    void refresh_warnings();
-    RuleHighlighter *highlighter() const { return m_highlighter; }
+    // What hovering shows at a point of the viewport: the error, the warnings or what the
+    // rule compiles to; empty away from the text of a line.
+    QString hoverTextAt(const QPoint &viewportPoint) const;
+
+    // Works out the routing warnings now, on this thread; edits do it after a pause.
+    void refreshWarnings();
+
+    int lineNumberAreaWidth() const;
+    void paintLineNumbers(QPaintEvent *event);
+
+signals:
+    // The counts shown in the status bar changed.
+    void diagnosticsChanged(int errors, int warnings);
+    // The text changed by an edit (not by colouring).
+    void edited();
+    // The text size changed (zoom).
+    void zoomed();
 
 protected:
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void changeEvent(QEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData *source) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void update_line_number_area_width();
-    void update_line_number_area(const QRect &rect, int dy);
-    void clear_error_mark();
-    void update_extra_selections();
+    void onContentsChange(int position, int removed, int added);
+    void readBlock(const QTextBlock &block);
+    LineState *stateOf(const QTextBlock &block) const;
+    void colourVisibleBlocks();
+    void colourBlock(const QTextBlock &block);
+    bool showsErrors(const QTextBlock &block) const;
+    void stopTyping();
+    void startWarningCheck();
+    void applyWarnings(int revision, const QVector<RoutingCheck::Warning> &warnings);
+    void announceDiagnostics();
+    void updateExtraSelections();
+    void updateLineNumberAreaWidth();
+    void updateLineNumberArea(const QRect &rect, int dy);
+    bool completeOnKey(QKeyEvent *event);
+    void offerCompletion();
+    void insertCompletion(const QString &word);
 
     StandIns m_standIns;
+    std::shared_ptr<LineState::Totals> m_totals;
+    RuleHighlighter m_highlighter;
+    int m_formatGeneration = 0;
     LineNumberArea *m_lineNumbers;
-    RuleHighlighter *m_highlighter;
+    RoutingRefresh *m_routing;
     QTimer m_warningTimer;
-    QList<QTextEdit::ExtraSelection> m_errorMark;
-    int m_revision = 0;
+    QTimer m_typingTimer;
+    int m_typingBlock = -1; // the block being typed in, whose errors wait for a pause
+    QTextCursor m_errorMark; // the start of the line a verification rejected
+    int m_revision = 0; // counts the edits
+    bool m_colouring = false;
+    // The first line of blocks, cached while no line is added or removed above them.
+    mutable std::vector<int> m_firstLines;
+    mutable int m_firstLinesRevision = -1;
+    QCompleter *m_completer;
+    QStringListModel *m_words;
+    CompletionContext::Kind m_completing = CompletionContext::Kind::None;
 };

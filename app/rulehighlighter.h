@@ -1,44 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Colours rules as they are typed and marks every line that Verificar would reject.
+// The colours of the rule language and the marks of errors and warnings, as the format
+// ranges of one block, in light or dark after the editor's palette.
 #pragma once
 
-#include <QHash>
-#include <QSyntaxHighlighter>
+#include "routingcheck.h"
+#include "ruleparts.h"
+
+#include <QPalette>
 #include <QTextCharFormat>
+#include <QTextLayout>
+#include <QVector>
 
-// Rules do not depend on each other, so each line is checked on its own with the same
-// parsers as the verification pass. Routing warnings need the whole document; they are
-// computed elsewhere and handed in with set_warnings().
-class RuleHighlighter : public QSyntaxHighlighter
+class RuleHighlighter
 {
-    Q_OBJECT
-
 public:
-    // standIns gives each block's exact characters back; it outlives the highlighter.
-    RuleHighlighter(QTextDocument *document, const class StandIns *standIns);
+    // Lines longer than this get their error or warning mark, not the colours of each part:
+    // laying out a paragraph costs far more with every format range it holds.
+    static constexpr int detailLimit = 2000;
 
-    // Warning texts by line number (counting as the verification pass counts).
-    void set_warnings(const QHash<int, QString> &warnings);
-    const QHash<int, QString> &warnings() const { return m_warnings; }
+    explicit RuleHighlighter(const QPalette &palette);
+    void setPalette(const QPalette &palette);
+    bool isDark() const { return m_dark; }
 
-protected:
-    void highlightBlock(const QString &text) override;
+    // The ranges for a block whose exact text is given and whose first line has the number
+    // firstLine; the warnings' lines count from 0 within the block. showErrors is false
+    // while the block's line is being typed.
+    QVector<QTextLayout::FormatRange> formats(const QString &text, int firstLine,
+                                              const QVector<RoutingCheck::Warning> &warnings, bool showErrors) const;
+
+    QColor errorColour() const { return m_errorColour; }
+    QColor warningColour() const { return m_warningColour; }
 
 private:
-    struct Formats
-    {
-        QTextCharFormat id, arrow, sensor, action, mapping, comment;
-    };
+    enum Mark { None, Error, Warning, Marks };
+    static constexpr int parts = int(RulePart::Comment) + 1;
 
-    void highlight_line(QStringView line, int offset, int lineNumber, class LineDiagnostics *diagnostics);
-    void colour_rule(QStringView line, int offset, const QTextCharFormat &mark);
-    void apply(int start, int length, QTextCharFormat format, const QTextCharFormat &mark);
-    QTextBlock block_of_line(int lineNumber) const;
+    void addLine(QVector<QTextLayout::FormatRange> &ranges, QStringView line, int offset, int number, Mark shown,
+                 bool showErrors) const;
 
-    const StandIns *m_standIns;
-    Formats m_formats;
-    QTextCharFormat m_errorMark;
-    QTextCharFormat m_warningMark;
-    QHash<int, QString> m_warnings;
-    bool m_exoticBreaks = false; // a block holds line breaks other than the paragraph's own
+    bool m_dark = false;
+    QColor m_errorColour;
+    QColor m_warningColour;
+    QTextCharFormat m_part[parts][Marks]; // each part's colour with each mark
+    QTextCharFormat m_mark[Marks];        // the mark alone, between parts
 };

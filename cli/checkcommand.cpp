@@ -39,7 +39,7 @@ int CheckCommand::run(const QStringList &arguments)
         CommandLine::print(result.console);
     if (parser.isSet(warnings)) {
         for (const RoutingCheck::Warning &warning : RoutingCheck::check(text))
-            CommandLine::warn(QString::fromUtf8("aviso: línea %1: %2").arg(warning.line).arg(warning.message));
+            CommandLine::warn(QString::fromUtf8("aviso: línea %1: %2").arg(warning.line).arg(warning.message()));
     }
     return result.error ? CommandLine::ruleError : CommandLine::success;
 }

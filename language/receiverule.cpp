@@ -131,13 +131,12 @@ ReceiveRule::Match ReceiveRule::match(QStringView line)
     return m;
 }
 
-QString ReceiveRule::parse(QStringView line, int lineNumber, ReceiveTable &table)
+QString ReceiveRule::read(QStringView line, int lineNumber, const Match &m, int *receiverId, ReceiveRecord *result)
 {
     const auto fail = [&](const char *message) {
         return LineMessage::format(message, lineNumber, line);
     };
 
-    const Match m = match(line);
     if (!m.matched)
         return fail("Error: ID de recepción debe ser un número. En la línea ");
     int receiver = 0;
@@ -169,6 +168,25 @@ QString ReceiveRule::parse(QStringView line, int lineNumber, ReceiveTable &table
         if (map2 > maxMappingValue)
             return fail("Error: los valores del mapeo deben estar entre 0 y 127. En la línea ");
     }
-    table[receiver].push_back({sensor, sender, action, map1, map2});
+    *receiverId = receiver;
+    *result = {sensor, sender, action, map1, map2};
     return QString();
+}
+
+void ReceiveRule::parts(QStringView line, const Match &m, RulePartSink *sink)
+{
+    const auto at = [&](QStringView part) { return int(part.data() - line.data()); };
+    sink->part(RulePart::Id, 0, int(m.receiver.size()));
+    sink->part(RulePart::Arrow, int(m.receiver.size()), 2);
+    if (NameTables::sensorIndex(m.sensor) >= 0)
+        sink->part(RulePart::Sensor, at(m.sensor), int(m.sensor.size()));
+    sink->part(RulePart::Id, at(m.sender), int(m.sender.size()));
+    if (NameTables::actionCode(m.action) >= 0)
+        sink->part(RulePart::Action, at(m.action), int(m.action.size()));
+    if (m.hasFirstValue)
+        sink->part(RulePart::Mapping, at(m.firstValue), int(m.firstValue.size()) - 1);
+    if (m.hasMapping)
+        sink->part(RulePart::Mapping, at(m.lastValue), int(m.lastValue.size()));
+    if (m.hasComment)
+        sink->part(RulePart::Comment, at(m.comment), int(m.comment.size()));
 }

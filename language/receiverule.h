@@ -3,6 +3,7 @@
 #pragma once
 
 #include "records.h"
+#include "ruleparts.h"
 
 #include <QString>
 #include <QStringView>
@@ -10,9 +11,10 @@
 class ReceiveRule
 {
 public:
-    // The documented grammar. The scanner in match() gives the same groups in linear
-    // time (a backtracking engine is quadratic on it), with one deliberate difference:
-    // digits are ASCII 0-9 only. White space is what QChar::isSpace calls white space.
+    // The rule's shape as a regular expression. The scanner in match() gives the same groups
+    // in linear time (a backtracking engine is quadratic on it), with one deliberate
+    // difference: digits are ASCII 0-9 only. White space is what QChar::isSpace calls white
+    // space.
     static constexpr const char *pattern =
         "^(\\d{1,3})<-(.*):(\\d{1,3})@(.*?)(\\[(\\d+,)?(\\d+)\\])?(\\s*#.*)*$";
 
@@ -34,6 +36,9 @@ public:
 
     static Match match(QStringView line);
 
-    // Adds one record to table, or returns the console message (empty on success).
-    static QString parse(QStringView line, int lineNumber, ReceiveTable &table);
+    // Checks a line against the rules for receive rules, given its match. On success fills
+    // receiver and record and returns an empty string; otherwise returns the console message.
+    static QString read(QStringView line, int lineNumber, const Match &match, int *receiver, ReceiveRecord *record);
+    // The parts of a matched line, in order.
+    static void parts(QStringView line, const Match &match, RulePartSink *sink);
 };

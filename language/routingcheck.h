@@ -3,20 +3,77 @@
 // sends it that sensor, and a send rule whose destinations never listen.
 #pragma once
 
+#include "ruleline.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVector>
+
+#include <bitset>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 class RoutingCheck
 {
 public:
     struct Warning
     {
+        enum class Kind {
+            NeverSent,  // a receive rule: its sender does not send it that sensor
+            NeverHeard, // a send rule: no destination listens for what it sends
+        };
         int line = 0; // counting from 1, as the verification pass counts
-        QString message;
+        Kind kind = Kind::NeverSent;
+        int sender = 0;  // the sending device
+        int sensors = 0; // NeverSent: the one sensor's bit; NeverHeard: the rule's mask
+        int device = 0;  // NeverSent: the receiver; NeverHeard: the first destination
+
+        // Worded only when someone reads it.
+        QString message() const;
     };
 
-    // Lines that the verification pass would reject are left out; the result does not
-    // depend on whether the document as a whole verifies. Ordered by line.
+    // Takes one line as the verification pass reads it. Lines it would reject, and lines
+    // without a rule, are left out: the warnings do not depend on whether the document as a
+    // whole verifies. Lines come in ascending order.
+    void add(int line, const RuleLine &rule);
+
+    // Every warning of the lines added so far, ordered by line.
+    QVector<Warning> warnings() const;
+    void forEachWarning(const std::function<void(const Warning &)> &visit) const;
+
+    // The warnings of a whole text.
     static QVector<Warning> check(QStringView text);
+
+private:
+    using Devices = std::bitset<256>;
+
+    // Compact, so that a million lines fit in a few megabytes.
+    struct SendLine
+    {
+        int line;
+        quint16 sender;
+        quint16 mask;
+        quint8 ranges[6];
+    };
+    struct ReceiveLine
+    {
+        int line;
+        quint16 receiver;
+        quint16 sender;
+        quint8 sensor;
+    };
+
+    static Devices destinationsOf(const SendLine &send);
+    static int key(int sender, int sensor) { return sender * 16 + sensor; }
+    bool warns(const SendLine &send) const;
+    bool warns(const ReceiveLine &receive) const;
+    static Warning warningFor(const SendLine &send);
+    static Warning warningFor(const ReceiveLine &receive);
+
+    std::vector<SendLine> m_sends;
+    std::vector<ReceiveLine> m_receives;
+    // Who is sent each (sender, sensor), and who listens for it.
+    std::unordered_map<int, Devices> m_delivered;
+    std::unordered_map<int, Devices> m_listening;
 };

@@ -37,13 +37,12 @@ SendRule::Match SendRule::match(QStringView line)
     return m;
 }
 
-QString SendRule::parse(QStringView line, int lineNumber, SendTable &table)
+QString SendRule::read(QStringView line, int lineNumber, const Match &m, int *senderId, SendRecord *result)
 {
     const auto fail = [&](const char *message) {
         return LineMessage::format(message, lineNumber, line);
     };
 
-    const Match m = match(line);
     if (!m.matched)
         return fail("Error: ID de envío debe ser un número. En la línea ");
     int sender = 0;
@@ -93,6 +92,32 @@ QString SendRule::parse(QStringView line, int lineNumber, SendTable &table)
         record[2 + 2 * i] = first;
         record[3 + 2 * i] = last;
     }
-    table[sender].push_back(record);
+    *senderId = sender;
+    *result = record;
     return QString();
+}
+
+void SendRule::parts(QStringView line, const Match &m, RulePartSink *sink)
+{
+    const auto at = [&](QStringView part) { return int(part.data() - line.data()); };
+    sink->part(RulePart::Id, 0, int(m.sender.size()));
+    sink->part(RulePart::Arrow, int(m.sender.size()), 2);
+    for (Pieces names(m.sensors, QLatin1Char(',')); !names.atEnd();) {
+        const QStringView name = names.next();
+        if (NameTables::sensorIndex(name) >= 0)
+            sink->part(RulePart::Sensor, at(name), int(name.size()));
+    }
+    const qsizetype hash = TextLines::indexOf(m.destinations, QLatin1Char('#'));
+    const QStringView ids = hash < 0 ? m.destinations : m.destinations.left(hash);
+    for (qsizetype i = 0; i < ids.size();) {
+        const int digits = AsciiNumber::leadingDigits(ids.mid(i));
+        if (digits > 0) {
+            sink->part(RulePart::Destination, at(ids) + int(i), digits);
+            i += digits;
+        } else {
+            ++i;
+        }
+    }
+    if (hash >= 0)
+        sink->part(RulePart::Comment, at(m.destinations) + int(hash), int(m.destinations.size() - hash));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "records.h"
+#include "ruleparts.h"
 
 #include <QString>
 #include <QStringView>
@@ -10,8 +11,8 @@
 class SendRule
 {
 public:
-    // The documented grammar. The scanner in match() gives the same groups in linear
-    // time, with one deliberate difference: digits are ASCII 0-9 only.
+    // The rule's shape as a regular expression. The scanner in match() gives the same groups
+    // in linear time, with one deliberate difference: digits are ASCII 0-9 only.
     static constexpr const char *pattern = "^(\\d{1,3})->(.*):(.*)$";
 
     struct Match
@@ -24,7 +25,10 @@ public:
 
     static Match match(QStringView line);
 
-    // Adds one record to table, or returns the console message (empty on success).
+    // Checks a line against the rules for send rules, given its match. On success fills
+    // sender and record and returns an empty string; otherwise returns the console message.
     // lineNumber counts from 1.
-    static QString parse(QStringView line, int lineNumber, SendTable &table);
+    static QString read(QStringView line, int lineNumber, const Match &match, int *sender, SendRecord *record);
+    // The parts of a matched line, in order.
+    static void parts(QStringView line, const Match &match, RulePartSink *sink);
 };

@@ -1,27 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rule editor: line numbers, the marks and hover texts while typing, routing warnings.
-#include "linediagnostics.h"
+// The rule editor: line numbers, marks and hover texts while typing, routing warnings,
+// completion.
 #include "routingcheck.h"
 #include "ruleeditor.h"
-#include "rulehighlighter.h"
 #include "verifier.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QtTest>
 
 namespace {
 
-QString hoverText(RuleEditor &editor, int blockNumber)
+const QColor errorColour("#e00000");
+const QColor warningColour("#d49a00");
+
+// An editor on screen: only what is on screen is coloured.
+struct ShownEditor
 {
-    const QTextBlock block = editor.document()->findBlockByNumber(blockNumber);
-    const auto *diagnostics = static_cast<const LineDiagnostics *>(block.userData());
-    if (!diagnostics)
-        return QString();
-    QStringList texts = diagnostics->errors;
-    for (const QString &warning : diagnostics->warnings)
-        texts << "Aviso: " + warning;
-    return texts.join('\n');
-}
+    RuleEditor editor;
+    ShownEditor()
+    {
+        editor.resize(600, 400);
+        editor.show();
+    }
+};
 
 bool hasWavyUnderline(RuleEditor &editor, int blockNumber, const QColor &colour)
 {
@@ -33,8 +37,27 @@ bool hasWavyUnderline(RuleEditor &editor, int blockNumber, const QColor &colour)
     return false;
 }
 
-const QColor errorColour("#e00000");
-const QColor warningColour("#d49a00");
+// The point over the first characters of a block.
+QPoint overBlock(RuleEditor &editor, int blockNumber, int column = 1)
+{
+    QTextCursor cursor(editor.document()->findBlockByNumber(blockNumber));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    return editor.cursorRect(cursor).center() - QPoint(2, 0);
+}
+
+// Types at the end of a block; "\n" presses Return.
+void typeAt(RuleEditor &editor, int blockNumber, const QString &keys)
+{
+    QTextCursor cursor(editor.document()->findBlockByNumber(blockNumber));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor.setTextCursor(cursor);
+    const QStringList pieces = keys.split(QLatin1Char('\n'));
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(&editor, Qt::Key_Return);
+        QTest::keyClicks(&editor, pieces.at(i));
+    }
+}
 
 } // namespace
 
@@ -49,20 +72,27 @@ private slots:
     void routingWarnings_data();
     void routingWarnings();
     void warningsInTheEditor();
-    void hoverTextAtPoint();
-    void errorMarkOutlivesRepainting();
+    void hoverOnlyOverTheText();
+    void hoverDescribesValidRules();
+    void errorMarkOutlivesRecolouring();
+    void lineBeingTypedWaitsForAPause();
+    void countsFollowTheText();
+    void onlyVisibleBlocksAreColoured();
+    void longLinesGetTheirMarkOnly();
+    void completionOffersNames();
+    void ctrlWheelZooms();
 };
 
 void TestRuleEditor::gutterFollowsLineCount()
 {
-    RuleEditor editor;
-    editor.show();
-    const int small = editor.line_number_area_width();
-    editor.setPlainText(QString("a b\n").repeated(120));
-    const int wider = editor.line_number_area_width();
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    const int small = editor.lineNumberAreaWidth();
+    editor.setText(QString("a b\n").repeated(120));
+    const int wider = editor.lineNumberAreaWidth();
     QVERIFY(wider > small);
     editor.zoomIn(4);
-    QVERIFY(editor.line_number_area_width() > wider);
+    QVERIFY(editor.lineNumberAreaWidth() > wider);
 }
 
 void TestRuleEditor::marksEqualVerification_data()
@@ -72,7 +102,6 @@ void TestRuleEditor::marksEqualVerification_data()
     QTest::newRow("good receive with comment") << "7<-t1:5@Vol[10,100] # volumen";
     QTest::newRow("comment") << "   # 5->t1:7";
     QTest::newRow("free text") << "hola, mundo";
-    QTest::newRow("blank") << "   ";
     QTest::newRow("error_single word") << "abc";
     QTest::newRow("error_sensor") << "5->T1:7";
     QTest::newRow("error_destination 255") << "5->t1:255";
@@ -84,24 +113,35 @@ void TestRuleEditor::marksEqualVerification_data()
 void TestRuleEditor::marksEqualVerification()
 {
     QFETCH(QString, line);
-    RuleEditor editor;
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
     // The line sits on line 3, after a rule and a comment.
-    editor.setPlainText("2->t1:3\n# x\n" + line + "\n");
-    const VerificationResult result = Verifier::verify(editor.toPlainText());
-    QCOMPARE(hoverText(editor, 2), result.error ? result.message : QString());
+    editor.setText("2->t1:3\n# x\n" + line + "\n");
+    const VerificationResult result = Verifier::verify(editor.text());
+    if (result.error)
+        QCOMPARE(editor.hoverTextAt(overBlock(editor, 2)), result.message);
     QCOMPARE(hasWavyUnderline(editor, 2, errorColour), result.error);
     QVERIFY(!hasWavyUnderline(editor, 0, errorColour));
+    QCOMPARE(editor.errorCount(), result.error ? 1 : 0);
 }
 
 void TestRuleEditor::lineNumbersCountEveryBreak()
 {
-    RuleEditor editor;
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
     // A vertical tab inside a block starts a new line for the verification pass.
-    editor.setPlainText(QString("5->t1:7\v# x\nabc"));
-    QCOMPARE(hoverText(editor, 1), QString::fromUtf8("Error: sintáxis en línea 3 \"abc\""));
-    QCOMPARE(Verifier::verify(editor.toPlainText()).message, hoverText(editor, 1));
-    editor.mark_error_line(3);
+    editor.setText(QString("5->t1:7\v# x\nabc\n7<-t9:5@Vol"));
+    QCOMPARE(editor.firstLineOf(editor.document()->findBlockByNumber(1)), 3);
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 1)), QString::fromUtf8("Error: sintáxis en línea 3 \"abc\""));
+    QCOMPARE(Verifier::verify(editor.text()).errorLine, 3);
+    editor.markErrorLine(3);
     QCOMPARE(editor.textCursor().blockNumber(), 1);
+    editor.markErrorLine(4);
+    QCOMPARE(editor.textCursor().blockNumber(), 2);
+    // The second line of the first block: after the vertical tab.
+    editor.markErrorLine(2);
+    QCOMPARE(editor.textCursor().position(), 8);
+    QVERIFY(editor.cursorAtLine(5).isNull());
 }
 
 void TestRuleEditor::routingWarnings_data()
@@ -130,54 +170,179 @@ void TestRuleEditor::routingWarnings()
     QFETCH(QStringList, warnings);
     QStringList found;
     for (const RoutingCheck::Warning &warning : RoutingCheck::check(text))
-        found << QString::number(warning.line) + ": " + warning.message;
+        found << QString::number(warning.line) + ": " + warning.message();
     QCOMPARE(found, warnings);
 }
 
 void TestRuleEditor::warningsInTheEditor()
 {
-    RuleEditor editor;
-    editor.setPlainText("5->t1:7\n7<-t1:5@Vol\n");
-    editor.refresh_warnings();
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText("5->t1:7\n7<-t1:5@Vol\n");
+    editor.refreshWarnings();
     QVERIFY(!hasWavyUnderline(editor, 1, warningColour));
-    // Changing the sender breaks the route; the mark follows once the pause has passed.
-    QTextCursor cursor(editor.document()->findBlockByNumber(1));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.insertText(" # ahora");
+    // Changing the sender breaks the route; the mark follows once the check, worked out off
+    // the window's thread after a pause in typing, has come back.
     QTextCursor sender(editor.document()->findBlockByNumber(0));
     sender.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     sender.insertText("6");
     QTRY_VERIFY(hasWavyUnderline(editor, 1, warningColour));
-    QVERIFY(hoverText(editor, 1).startsWith("Aviso: el dispositivo 5 no envía t1"));
-    // Verification is not changed by warnings.
-    QVERIFY(!Verifier::verify(editor.toPlainText()).error);
+    QVERIFY(editor.hoverTextAt(overBlock(editor, 1)).contains("Aviso: el dispositivo 5 no envía t1"));
+    QCOMPARE(editor.warningCount(), 2);
+    // A line added above moves the warning with its line.
+    QTextCursor(editor.document()).insertText("# nueva\n");
+    QVERIFY(hasWavyUnderline(editor, 2, warningColour));
+    QVERIFY(editor.hoverTextAt(overBlock(editor, 2)).contains("Aviso: "));
+    QVERIFY(!Verifier::verify(editor.text()).error);
 }
 
-void TestRuleEditor::hoverTextAtPoint()
+void TestRuleEditor::hoverOnlyOverTheText()
 {
-    RuleEditor editor;
-    editor.resize(400, 300);
-    editor.show();
-    editor.setPlainText("5->t1:7\n3<-t9:5@Vol\n");
-    const QRect second = editor.cursorRect(QTextCursor(editor.document()->findBlockByNumber(1)));
-    QCOMPARE(editor.diagnostics_at(second.center()),
-             QString::fromUtf8("Error: el sensor no es válido. En la línea 2 \"3<-t9:5@Vol\""));
-    const QRect first = editor.cursorRect(QTextCursor(editor.document()->findBlockByNumber(0)));
-    QCOMPARE(editor.diagnostics_at(first.center()), QString());
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText("5->t1:7\n3<-t9:5@Vol");
+    const QString error = QString::fromUtf8("Error: el sensor no es válido. En la línea 2 \"3<-t9:5@Vol\"");
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 1, 3)), error);
+    // Beside the text on its right, and in the blank area below the last line: nothing.
+    const QPoint end = overBlock(editor, 1, 11);
+    QCOMPARE(editor.hoverTextAt(end + QPoint(60, 0)), QString());
+    QCOMPARE(editor.hoverTextAt(end + QPoint(0, 80)), QString());
 }
 
-void TestRuleEditor::errorMarkOutlivesRepainting()
+void TestRuleEditor::hoverDescribesValidRules()
 {
-    RuleEditor editor;
-    editor.setPlainText("5->t1:7\n7<-t1:5@Vol\n3<-t9:5@Vol\n");
-    editor.refresh_warnings();
-    editor.mark_error_line(3);
-    // A change of routing repaints line 2; only an edit removes the mark.
-    editor.highlighter()->set_warnings({{2, "aviso"}});
-    QVERIFY(hasWavyUnderline(editor, 1, warningColour));
-    QVERIFY(editor.has_error_mark());
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n5<-t2:9@Vol[100]\n");
+    editor.refreshWarnings();
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 0)), QString::fromUtf8("envía t1, ax (máscara 129) a 7 y 9–12"));
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 1)),
+             QString::fromUtf8("recibe t1 de 5 → Vol (código 5), mapeo 10–100"));
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 2)), QString::fromUtf8("recibe ax de 5 → Onda1 (código 10)"));
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 3)).section('\n', 0, 0),
+             QString::fromUtf8("recibe t2 de 9 → Vol (código 5), mapeo 100"));
+    QVERIFY(editor.hoverTextAt(overBlock(editor, 3)).section('\n', 1).startsWith("Aviso: el dispositivo 9"));
+}
+
+void TestRuleEditor::errorMarkOutlivesRecolouring()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText("5->t1:7\n7<-t1:5@Vol\n3<-t9:5@Vol\n");
+    editor.markErrorLine(3);
+    QVERIFY(editor.hasErrorMark());
+    // New warnings recolour lines; only an edit removes the mark.
+    editor.refreshWarnings();
+    editor.zoomIn(1);
+    QVERIFY(editor.hasErrorMark());
     editor.textCursor().insertText("x");
-    QVERIFY(!editor.has_error_mark());
+    QVERIFY(!editor.hasErrorMark());
+}
+
+void TestRuleEditor::lineBeingTypedWaitsForAPause()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText("5->t1:7\n7<-t1:5@Vol\n");
+    editor.setFocus();
+    // Half-typed, the line is wrong, but it is not marked while it is being typed.
+    typeAt(editor, 1, "\n9<-t1:");
+    QVERIFY(!hasWavyUnderline(editor, 2, errorColour));
+    QCOMPARE(editor.errorCount(), 0);
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 2)), QString());
+    // Leaving the line shows the mark at once; other lines are marked as soon as they change.
+    editor.moveCursor(QTextCursor::Start);
+    QVERIFY(hasWavyUnderline(editor, 2, errorColour));
+    QCOMPARE(editor.errorCount(), 1);
+    // A pause in typing shows it too.
+    typeAt(editor, 2, "x");
+    QVERIFY(!hasWavyUnderline(editor, 2, errorColour));
+    QTRY_VERIFY(hasWavyUnderline(editor, 2, errorColour));
+}
+
+void TestRuleEditor::countsFollowTheText()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    QSignalSpy counts(&editor, &RuleEditor::diagnosticsChanged);
+    editor.setText("abc\n5->t1:7\n5->T1:7\n");
+    QCOMPARE(editor.errorCount(), 2);
+    QCOMPARE(counts.last().at(0).toInt(), 2);
+    // Removing a wrong block takes its error with it.
+    QTextCursor cursor(editor.document()->findBlockByNumber(0));
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    editor.moveCursor(QTextCursor::End);
+    QCOMPARE(editor.errorCount(), 1);
+    editor.setText("");
+    QCOMPARE(editor.errorCount(), 0);
+    QCOMPARE(editor.warningCount(), 0);
+}
+
+void TestRuleEditor::onlyVisibleBlocksAreColoured()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText(QString("5->t1:7\n").repeated(5000));
+    const QTextBlock far = editor.document()->findBlockByNumber(4000);
+    QVERIFY(editor.document()->firstBlock().layout()->formats().size() > 0);
+    QVERIFY(far.layout()->formats().isEmpty());
+    QTextCursor cursor(far);
+    editor.setTextCursor(cursor);
+    editor.centerCursor();
+    QVERIFY(far.layout()->formats().size() > 0);
+}
+
+void TestRuleEditor::longLinesGetTheirMarkOnly()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    const QString sensors = QString("t1,").repeated(2000);
+    editor.setText("5->" + QString("t1,").repeated(10) + "t2:7\n5->" + sensors + "xx:7\n");
+    QVERIFY(editor.document()->firstBlock().layout()->formats().size() > 10);
+    const QVector<QTextLayout::FormatRange> longRanges = editor.document()->findBlockByNumber(1).layout()->formats();
+    QCOMPARE(longRanges.size(), 1);
+    QCOMPARE(longRanges.first().format.underlineColor(), errorColour);
+}
+
+void TestRuleEditor::completionOffersNames()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setFocus();
+    QCompleter *completer = editor.findChild<QCompleter *>();
+    QTest::keyClicks(&editor, "5->");
+    QVERIFY(completer->popup()->isVisible());
+    QCOMPARE(completer->completionModel()->index(0, 0).data().toString(), QStringLiteral("t1"));
+    QTest::keyClicks(&editor, "a");
+    QCOMPARE(completer->completionCount(), 3);
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    QCOMPARE(editor.text(), QStringLiteral("5->ax"));
+    QVERIFY(!completer->popup()->isVisible());
+    QTest::keyClicks(&editor, ",g");
+    QVERIFY(completer->popup()->isVisible());
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    QVERIFY(!completer->popup()->isVisible());
+    QTest::keyClicks(&editor, "z:7");
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, "7<-t1:5@o");
+    QVERIFY(completer->popup()->isVisible());
+    QCOMPARE(completer->completionModel()->index(0, 0).data().toString(), QStringLiteral("Onda1"));
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QCOMPARE(editor.text(), QStringLiteral("5->ax,gz:7\n7<-t1:5@Onda1"));
+}
+
+void TestRuleEditor::ctrlWheelZooms()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    QSignalSpy zoomed(&editor, &RuleEditor::zoomed);
+    const qreal size = editor.font().pointSizeF();
+    QWheelEvent wheel(QPointF(50, 50), editor.mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor.viewport(), &wheel);
+    QVERIFY(editor.font().pointSizeF() > size);
+    QVERIFY(zoomed.count() > 0);
 }
 
 QTEST_MAIN(TestRuleEditor)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The verification pass with its send and receive parsers: records, every message, lines.
 #include "rendering.h"
+#include "ruleline.h"
 #include "verifier.h"
 
 #include <QtTest>
@@ -186,7 +187,7 @@ void TestRules::errors()
     QCOMPARE(result.console, QStringLiteral("Analizando...\n") + message + QLatin1Char('\n'));
     QCOMPARE(result.errorLine, 1);
     QVERIFY(result.keylist.empty());
-    QCOMPARE(Verifier::checkLine(line, 1), message);
+    QCOMPARE(RuleLine::read(line, 1).error, message);
 }
 
 void TestRules::consoleText_data()

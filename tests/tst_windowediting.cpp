@@ -19,6 +19,7 @@ private slots:
     void findWindows();
     void wrapAndZoom();
     void editMenuActsOnEditor();
+    void consoleKeysActOnTheConsole();
     void insertion();
 };
 
@@ -105,7 +106,33 @@ void TestWindowEditing::wrapAndZoom()
     entry(window, "&Editar", QString::fromUtf8("Reducir tamaño de texto"))->trigger();
     entry(window, "&Editar", QString::fromUtf8("Reducir tamaño de texto"))->trigger();
     QCOMPARE(window.editor->font().pointSize(), size - 1);
-    QCOMPARE(window.console->font().pointSize(), 11);
+    // The console follows the editor's text size; Ctrl+= zooms as Ctrl++ does.
+    QCOMPARE(window.console->font().pointSize(), size - 1);
+    QVERIFY(entry(window, "&Editar", QString::fromUtf8("Aumentar tamaño de texto"))->shortcuts().contains(QKeySequence("Ctrl+=")));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keySequence(window.editor, QKeySequence("Ctrl+="));
+    QCOMPARE(window.editor->font().pointSize(), size);
+    QCOMPARE(window.console->font().pointSize(), size);
+}
+
+void TestWindowEditing::consoleKeysActOnTheConsole()
+{
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.editor->setPlainText("editor");
+    selectRange(window.editor, 0, 3);
+    window.console->setPlainText("consola");
+    window.console->setFocus();
+    QTest::keySequence(window.console, QKeySequence::SelectAll);
+    QCOMPARE(window.console->textCursor().selectedText(), QStringLiteral("consola"));
+    QTest::keySequence(window.console, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("consola"));
+    QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("edi"));
+    // Chosen from the menu, "Copiar" still copies the editor's selection.
+    entry(window, "&Editar", "Copiar")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("edi"));
 }
 
 void TestWindowEditing::editMenuActsOnEditor()

@@ -21,6 +21,8 @@ private slots:
     void network();
     void noNetwork();
     void refreshNetworkList();
+    void toolbarAndIconsOnALightAndADarkPalette();
+    void statusBarCountsErrorsAndWarnings();
 
 private:
     QTemporaryDir m_dir;
@@ -193,6 +195,61 @@ void TestWindowFrame::refreshNetworkList()
     window.refresh_network();
     QCOMPARE(window.statuslabel->text(), QStringLiteral("Sin red local    "));
     QVERIFY(window.network.isEmpty());
+}
+
+namespace {
+
+// The colour of the most opaque pixel of an icon.
+QColor inkOf(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(24, 24).toImage();
+    QColor ink;
+    int best = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > best) {
+                best = c.alpha();
+                ink = c;
+            }
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+void TestWindowFrame::toolbarAndIconsOnALightAndADarkPalette()
+{
+    TestWindow window;
+    auto *toolbar = window.findChild<QToolBar *>();
+    QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QVERIFY(inkOf(toolbar->actions().at(0)->icon()).lightness() < 80);
+    // Every window of the program carries the program's icon.
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(QApplication::windowIcon().cacheKey(), window.windowIcon().cacheKey());
+
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    window.setPalette(dark);
+    QVERIFY(inkOf(toolbar->actions().at(0)->icon()).lightness() > 180);
+    QVERIFY(inkOf(toolbar->actions().at(1)->icon()).lightness() > 180);
+}
+
+void TestWindowFrame::statusBarCountsErrorsAndWarnings()
+{
+    TestWindow window;
+    auto *counts = window.findChild<QLabel *>("diagnostics");
+    QVERIFY(counts);
+    QCOMPARE(counts->text(), QString());
+    window.editor->setText("abc\n5->t1:7\n5->t1:255\n");
+    window.editor->refreshWarnings();
+    QCOMPARE(counts->text(), QString::fromUtf8("\u2716 2 errores   \u25b2 1 aviso"));
+    // Left of the network text.
+    QVERIFY(counts->mapTo(&window, QPoint()).x() < window.statuslabel->mapTo(&window, QPoint()).x());
 }
 
 QTEST_MAIN(TestWindowFrame)

@@ -22,6 +22,7 @@ private slots:
     void verifyFromToolbar();
     void failedVerifyMarksLine();
     void uploadInWindow();
+    void consoleDimsAfterAnEdit();
     void modalDialogDoesNotHoldTheUpload();
     void cancelProgramsNoFurtherDevice_data();
     void cancelProgramsNoFurtherDevice();
@@ -63,16 +64,29 @@ void TestWindowUpload::failedVerifyMarksLine()
              QString::fromUtf8("Analizando...\nError: el sensor no es válido. En la línea 3 \"3<-t9:5@Vol\"\n"));
     QCOMPARE(window.editor->textCursor().blockNumber(), 2);
     QCOMPARE(window.editor->textCursor().positionInBlock(), 0);
-    QVERIFY(window.editor->has_error_mark());
+    QVERIFY(window.editor->hasErrorMark());
     QTest::keyClick(window.editor, Qt::Key_X);
-    QVERIFY(!window.editor->has_error_mark());
+    QVERIFY(!window.editor->hasErrorMark());
 
-    // Double-clicking the error in the console goes to the line again.
+    // Double-clicking the error in the console goes to the line again, and typing goes on
+    // there.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     window.editor->moveCursor(QTextCursor::Start);
+    window.console->setFocus();
     const QPoint errorLine = window.console->cursorRect(QTextCursor(window.console->document()->findBlockByNumber(1))).center();
     QTest::mouseDClick(window.console->viewport(), Qt::LeftButton, Qt::NoModifier, errorLine);
     QCOMPARE(window.editor->textCursor().blockNumber(), 2);
-    QVERIFY(window.editor->has_error_mark());
+    QVERIFY(window.editor->hasErrorMark());
+    QVERIFY(window.editor->hasFocus());
+
+    // The four-ranges message names no line; the result still does.
+    window.editor->setPlainText("5->t1:7\n\n5->t1:7,8,9,10\n");
+    window.verify();
+    QCOMPARE(window.console->document()->findBlockByNumber(1).text(), QString::fromUtf8("Error: máximo de 3 rangos de ID para 5-> ."));
+    window.editor->moveCursor(QTextCursor::Start);
+    QTest::mouseDClick(window.console->viewport(), Qt::LeftButton, Qt::NoModifier, errorLine);
+    QCOMPARE(window.editor->textCursor().blockNumber(), 2);
 }
 
 namespace {
@@ -107,6 +121,19 @@ QPushButton *cancelButton(QMainWindow &window)
 }
 
 } // namespace
+
+void TestWindowUpload::consoleDimsAfterAnEdit()
+{
+    TestWindow window;
+    window.editor->setPlainText("5->t1:7\n");
+    window.savePaths << m_dir.filePath("atenuar");
+    window.verify();
+    QVERIFY(window.console->styleSheet().contains("color: white"));
+    window.editor->insertPlainText("x");
+    QVERIFY(window.console->styleSheet().contains("color: #7a7a7a"));
+    window.verify();
+    QVERIFY(window.console->styleSheet().contains("color: white"));
+}
 
 void TestWindowUpload::uploadInWindow()
 {

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the document decoder and the verification pass, both as UTF-8
-// and as raw UTF-16 (which reaches lone surrogates), and checks what any result must hold.
+// and as raw UTF-16 (which reaches lone surrogates), and checks what any result must hold;
+// and walks the text in pieces as a file is read, which must give the very same lines.
 #include "documentfile.h"
-#include "textlines.h"
+#include "linewalker.h"
+#include "ruleline.h"
+#include "verificationpass.h"
 #include "verifier.h"
+
+#include <QStringList>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,17 +22,42 @@ void check(bool condition)
         std::abort();
 }
 
-void verifyText(const QString &text)
+// "number offset text|terminator" for every line.
+QStringList linesOf(const QString &text, int pieceSize)
+{
+    QStringList lines;
+    const auto record = [&lines](const LineWalker::Line &line) {
+        lines.append(QStringLiteral("%1 %2 ").arg(line.number).arg(line.offset) + line.text.toString()
+                     + QLatin1Char('|') + line.terminator.toString());
+        return true;
+    };
+    if (pieceSize <= 0) {
+        LineWalker::forEach(text, record);
+        return lines;
+    }
+    LineWalker walker(record);
+    for (int at = 0; at < text.size(); at += pieceSize)
+        walker.feed(QStringView(text).mid(at, pieceSize));
+    walker.finish();
+    return lines;
+}
+
+void verifyText(const QString &text, int pieceSize)
 {
     const VerificationResult result = Verifier::verify(text);
+    check(linesOf(text, 0) == linesOf(text, pieceSize));
     check(result.console.startsWith(QLatin1String("Analizando...\n")));
     if (result.error) {
         check(result.keylist.empty());
         check(result.console.endsWith(result.message + QLatin1Char('\n')));
-        // The line-by-line check used while typing agrees with the pass on the failing line.
-        if (result.errorLine > 0)
-            check(Verifier::checkLine(TextLines::split(text).at(result.errorLine - 1), result.errorLine)
-                  == result.message);
+        // Reading the failing line alone, as the editor does, gives the same message.
+        if (result.errorLine > 0) {
+            LineWalker::forEach(text, [&](const LineWalker::Line &line) {
+                if (line.number == result.errorLine)
+                    check(RuleLine::read(line.text, line.number).error == result.message);
+                return line.number < result.errorLine;
+            });
+        }
         return;
     }
     check(result.console.endsWith(QLatin1String("Verificado... OK.\n")));
@@ -54,13 +84,14 @@ void verifyText(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    const int pieceSize = size > 0 ? 1 + data[0] % 7 : 1;
     QString decoded;
     QString error;
     if (DocumentFile::decode(bytes, &decoded, &error))
-        verifyText(decoded);
-    verifyText(QString::fromUtf8(bytes));
+        verifyText(decoded, pieceSize);
+    verifyText(QString::fromUtf8(bytes), pieceSize);
     QString raw(int(size / 2), Qt::Uninitialized);
     std::memcpy(raw.data(), data, size / 2 * 2);
-    verifyText(raw);
+    verifyText(raw, pieceSize);
     return 0;
 }

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One line of rule text read as the verification pass reads it: its kind, its record or its
+// error, and the parts the editor colours.
+#pragma once
+
+#include "records.h"
+#include "ruleparts.h"
+
+#include <QString>
+#include <QStringView>
+
+class RuleLine
+{
+public:
+    enum class Kind {
+        Ignored,        // blank, or free text that is not a single word
+        SingleWord,     // abc, t1, 123: always an error
+        Comment,        // optional white space, then "#"
+        Send,           // holds "->"
+        Receive,        // holds "<-"
+        SendAndReceive, // holds both: read by both parsers, the send parser first
+    };
+
+    // Reads one line without its terminator; number counts from 1 and only goes into the
+    // message. parts, when given, receives the line's parts in order: what a rule's shape
+    // places (IDs, arrows, destinations, comment) and the words that are valid names, also
+    // on a line with an error, for colouring.
+    static RuleLine read(QStringView line, int number, RulePartSink *parts = nullptr);
+
+    bool isError() const { return !error.isEmpty(); }
+    bool isRule() const { return hasSend || hasReceive; }
+
+    Kind kind = Kind::Ignored;
+    // The message Verificar prints for this line; empty when it is accepted or ignored.
+    QString error;
+    bool hasSend = false;
+    int sender = 0;
+    SendRecord send = {};
+    bool hasReceive = false;
+    int receiver = 0;
+    ReceiveRecord receive = {};
+};

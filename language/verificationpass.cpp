@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The verification pass fed one line at a time, so that a text can be verified while it is
+// being read.
+#include "verificationpass.h"
+
+#include "consoletext.h"
+
+bool VerificationPass::add(const LineWalker::Line &line)
+{
+    return add(line.number, RuleLine::read(line.text, line.number));
+}
+
+bool VerificationPass::add(int number, const RuleLine &rule)
+{
+    ++m_lines;
+    if (rule.isError()) {
+        m_result.error = true;
+        m_result.message = rule.error;
+        m_result.errorLine = number;
+        return false;
+    }
+    if (rule.hasSend)
+        m_result.send[rule.sender].push_back(rule.send);
+    if (rule.hasReceive)
+        m_result.receive[rule.receiver].push_back(rule.receive);
+    return true;
+}
+
+VerificationResult VerificationPass::finish()
+{
+    VerificationResult result = std::move(m_result);
+    m_result = VerificationResult();
+    if (m_lines == 0) {
+        result.error = true;
+        result.message = ConsoleText::emptyDocument();
+        result.errorLine = 0;
+    }
+    if (result.error) {
+        const QString analyzing = ConsoleText::analyzing();
+        result.console.reserve(analyzing.size() + result.message.size() + 1);
+        result.console.append(analyzing).append(result.message).append(QLatin1Char('\n'));
+        return result;
+    }
+    std::set<int> keys;
+    for (const auto &entry : result.send)
+        keys.insert(entry.first);
+    for (const auto &entry : result.receive)
+        keys.insert(entry.first);
+    result.keylist.assign(keys.begin(), keys.end());
+    result.console = ConsoleText::analyzing() + ConsoleText::verified();
+    return result;
+}
