@@ -19,6 +19,8 @@ void LineState::setCounts(int errors, int extraLines)
 
 void LineState::setWarnings(const QVector<RoutingCheck::Warning> &warnings)
 {
+    if (warnings.isEmpty() && m_warnings.isEmpty())
+        return;
     m_totals->warnings += int(warnings.size()) - int(m_warnings.size());
     m_warnings = warnings;
     if (m_warnings.isEmpty())

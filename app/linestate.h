@@ -39,6 +39,8 @@ public:
 
     // The editor's format generation the block's colours show; anything else is stale.
     int formatted = -1;
+    // The routing check whose answer set the warnings.
+    int warningsFrom = -1;
 
 private:
     std::shared_ptr<Totals> m_totals;

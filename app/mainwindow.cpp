@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -30,13 +31,22 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, QWidget *
 {
     // The images live in a static library, whose resources must be registered by hand.
     Q_INIT_RESOURCE(resources);
+    // Decoding the toolbar's two 512-pixel pictures is a third of the window's own start;
+    // it goes on meanwhile on another thread (images, unlike pixmaps, may be made there).
+    const int pictureSize = 2 * style()->pixelMetric(QStyle::PM_ToolBarIconSize);
+    toolbar_decoding = std::async(std::launch::async, [pictureSize] {
+        QVector<QImage> pictures;
+        for (const char *path : {":/img/check_icon.png", ":/img/arrow_icon.png"}) {
+            QImageReader reader(QString::fromLatin1(path));
+            reader.setScaledSize(QSize(pictureSize, pictureSize));
+            pictures.append(reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        return pictures;
+    });
     setGeometry(100, 100, 800, 600);
     QRect frame = frameGeometry();
     frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
     move(frame.topLeft());
-    // Every window of the program, the About box and the find windows too.
-    QApplication::setWindowIcon(window_icon());
-    setWindowIcon(QApplication::windowIcon());
 
     create_panes();
     create_status_bar();
@@ -46,6 +56,13 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, QWidget *
     update_title();
     show();
     split_four_to_one();
+    // The icon right after the first paint: decoding the JPEG loads an image plugin, which
+    // would hold the window's first appearance for nothing the user can see yet. Every window
+    // of the program, the About box and the find windows too, then carries it.
+    QTimer::singleShot(0, this, [this] {
+        QApplication::setWindowIcon(window_icon());
+        setWindowIcon(QApplication::windowIcon());
+    });
 }
 
 MainWindow::~MainWindow()
@@ -166,14 +183,13 @@ void MainWindow::create_toolbar()
 namespace {
 
 // The black pictograms drawn in the palette's text colour, so that they stay legible on a
-// dark theme; decoded at the sizes shown, which costs a fraction of the whole 512-pixel image.
-QIcon tintedIcon(const QString &path, const QColor &colour, int size)
+// dark theme; picture is at twice the size shown.
+QIcon tintedIcon(const QImage &picture, const QColor &colour)
 {
     QIcon icon;
     for (int scale : {1, 2}) {
-        QImageReader reader(path);
-        reader.setScaledSize(QSize(size * scale, size * scale));
-        QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage image = scale == 2 ? picture
+                                  : picture.scaled(picture.size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), colour);
@@ -191,10 +207,11 @@ void MainWindow::update_toolbar_icons()
 {
     if (!toolbar_verify)
         return;
+    if (toolbar_decoding.valid())
+        toolbar_pictures = toolbar_decoding.get();
     const QColor ink = palette().color(QPalette::WindowText);
-    const int size = style()->pixelMetric(QStyle::PM_ToolBarIconSize);
-    toolbar_verify->setIcon(tintedIcon(QStringLiteral(":/img/check_icon.png"), ink, size));
-    toolbar_upload->setIcon(tintedIcon(QStringLiteral(":/img/arrow_icon.png"), ink, size));
+    toolbar_verify->setIcon(tintedIcon(toolbar_pictures.at(0), ink));
+    toolbar_upload->setIcon(tintedIcon(toolbar_pictures.at(1), ink));
 }
 
 void MainWindow::changeEvent(QEvent *event)

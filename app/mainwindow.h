@@ -8,8 +8,10 @@
 #include "uploadsequence.h"
 #include "verificationresult.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -152,6 +154,9 @@ private:
     QProgressBar *upload_progress = nullptr;
     QPushButton *upload_cancel = nullptr;
     QAction *wrap_action = nullptr;
+    // The toolbar's pictures at twice the size shown, decoded beside the window's building.
+    std::future<QVector<QImage>> toolbar_decoding;
+    QVector<QImage> toolbar_pictures;
     QAction *toolbar_verify = nullptr;
     QAction *toolbar_upload = nullptr;
     QLabel *diagnostics_label = nullptr;

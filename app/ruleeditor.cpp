@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -69,6 +70,7 @@ RuleEditor::RuleEditor(QWidget *parent)
     m_typingTimer.setSingleShot(true);
     m_typingTimer.setInterval(typingPauseMilliseconds);
     connect(&m_typingTimer, &QTimer::timeout, this, &RuleEditor::stopTyping);
+    connect(&m_warningSlices, &QTimer::timeout, this, &RuleEditor::continueWarnings);
 
     m_completer->setModel(m_words);
     m_completer->setWidget(this);
@@ -129,12 +131,8 @@ void RuleEditor::onContentsChange(int position, int, int added)
         m_errorMark = QTextCursor();
         updateExtraSelections();
     }
-    // Colours now, inside the change, so the changed lines are laid out once.
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        colourBlock(block);
-        if (block == last)
-            break;
-    }
+    // Colours now, inside the change, so the changed lines on screen are laid out once.
+    colourVisibleBlocks();
     m_warningTimer.start();
     announceDiagnostics();
     emit edited();
@@ -254,25 +252,21 @@ void RuleEditor::stopTyping()
     announceDiagnostics();
 }
 
+// By block numbers, not geometry: asking where a block lies would lay it out first, and
+// colouring it would then lay it out again.
 void RuleEditor::colourVisibleBlocks()
 {
-    const int bottom = viewport()->height();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
-        if (geometry.top() > bottom)
-            break;
+    const int screenful = viewport()->height() / qMax(1, fontMetrics().lineSpacing()) + 2;
+    QTextBlock block = firstVisibleBlock();
+    for (int i = 0; i < screenful && block.isValid(); ++i, block = block.next())
         colourBlock(block);
-    }
 }
 
+// Blocks off screen wait until they are scrolled into view: callers pass blocks on screen.
 void RuleEditor::colourBlock(const QTextBlock &block)
 {
     LineState *state = stateOf(block);
     if (!state || state->formatted == m_formatGeneration)
-        return;
-    // Blocks off screen wait until they are scrolled into view.
-    const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
-    if (geometry.bottom() < 0 || geometry.top() > viewport()->height())
         return;
     state->formatted = m_formatGeneration;
     const QVector<QTextLayout::FormatRange> ranges = m_highlighter.formats(
@@ -295,6 +289,8 @@ void RuleEditor::refreshWarnings()
 {
     m_warningTimer.stop();
     applyWarnings(m_revision, RoutingCheck::check(text()));
+    while (continueWarnings()) {
+    }
 }
 
 void RuleEditor::applyWarnings(int revision, const QVector<RoutingCheck::Warning> &warnings)
@@ -302,35 +298,71 @@ void RuleEditor::applyWarnings(int revision, const QVector<RoutingCheck::Warning
     // A check of an older text: the newer one is on its way.
     if (revision != m_revision)
         return;
-    const QSet<LineState *> previously = m_totals->warned;
-    for (LineState *state : previously) {
-        state->setWarnings({});
-        state->formatted = -1;
+    m_warningJob = WarningJob();
+    m_warningJob.revision = revision;
+    m_warningJob.check = ++m_checks;
+    m_warningJob.warnings = warnings;
+    m_warningJob.block = document()->firstBlock();
+    m_warningSlices.start(0);
+}
+
+// One slice of placing the warnings; false when the job is done or no longer applies.
+bool RuleEditor::continueWarnings()
+{
+    WarningJob &job = m_warningJob;
+    if (job.revision != m_revision) {
+        m_warningSlices.stop();
+        return false;
     }
-    QTextBlock block;
-    int blockFirst = 0;
-    QVector<RoutingCheck::Warning> ofBlock;
-    const auto flush = [&] {
-        if (block.isValid() && stateOf(block)) {
-            stateOf(block)->setWarnings(ofBlock);
-            stateOf(block)->formatted = -1;
+    QElapsedTimer slice;
+    slice.start();
+    const auto outOfTime = [&slice] { return slice.nsecsElapsed() > 4000000; };
+    // Every new warning onto its block, walking the blocks once in document order.
+    while (job.placing && !outOfTime()) {
+        if (!job.block.isValid()) {
+            job.placing = false;
+            for (LineState *state : qAsConst(m_totals->warned)) {
+                if (state->warningsFrom != job.check)
+                    job.stale.append(state);
+            }
+            break;
         }
-        ofBlock.clear();
-    };
-    for (RoutingCheck::Warning warning : warnings) {
-        const QTextBlock owner = cursorAtLine(warning.line).block();
-        if (owner != block) {
-            flush();
-            block = owner;
-            blockFirst = block.isValid() ? firstLineOf(block) : 0;
+        LineState *state = stateOf(job.block);
+        const int lines = 1 + (state ? state->extraLines() : 0);
+        QVector<RoutingCheck::Warning> own;
+        while (job.next < job.warnings.size() && job.warnings.at(job.next).line < job.blockFirstLine + lines) {
+            RoutingCheck::Warning warning = job.warnings.at(job.next++);
+            warning.line -= job.blockFirstLine;
+            own.append(warning);
         }
-        warning.line -= blockFirst;
-        ofBlock.append(warning);
+        if (state && !own.isEmpty()) {
+            if (own != state->warnings()) {
+                state->setWarnings(own);
+                state->formatted = -1;
+            }
+            state->warningsFrom = job.check;
+        }
+        job.blockFirstLine += lines;
+        job.block = job.block.next();
+        // Past the last warning, only the old warnings are left to clear.
+        if (job.next == job.warnings.size())
+            job.block = QTextBlock();
     }
-    flush();
+    // What the previous check warned of and this one does not.
+    while (!job.placing && !job.stale.isEmpty() && !outOfTime()) {
+        LineState *state = job.stale.takeLast();
+        if (m_totals->warned.contains(state) && state->warningsFrom != job.check) {
+            state->setWarnings({});
+            state->formatted = -1;
+        }
+    }
     colourVisibleBlocks();
     m_lineNumbers->update();
     announceDiagnostics();
+    const bool more = job.placing || !job.stale.isEmpty();
+    if (!more)
+        m_warningSlices.stop();
+    return more;
 }
 
 void RuleEditor::announceDiagnostics()
@@ -579,7 +611,10 @@ int RuleEditor::lineNumberAreaWidth() const
 
 void RuleEditor::updateLineNumberAreaWidth()
 {
-    setViewportMargins(lineNumberAreaWidth(), 0, 0, 0);
+    // Only a real change: new margins lay the viewport out again, and every line with it.
+    const int width = lineNumberAreaWidth();
+    if (width != viewportMargins().left())
+        setViewportMargins(width, 0, 0, 0);
 }
 
 void RuleEditor::updateLineNumberArea(const QRect &rect, int dy)

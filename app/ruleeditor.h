@@ -89,6 +89,7 @@ private:
     void stopTyping();
     void startWarningCheck();
     void applyWarnings(int revision, const QVector<RoutingCheck::Warning> &warnings);
+    bool continueWarnings();
     void announceDiagnostics();
     void updateExtraSelections();
     void updateLineNumberAreaWidth();
@@ -112,6 +113,22 @@ private:
     // The first line of blocks, cached while no line is added or removed above them.
     mutable std::vector<int> m_firstLines;
     mutable int m_firstLinesRevision = -1;
+    // Warnings go onto their blocks in slices of a few milliseconds, in document order, so
+    // that tens of thousands of them never hold the window.
+    struct WarningJob
+    {
+        int revision = -1;
+        int check = 0;
+        QVector<RoutingCheck::Warning> warnings;
+        int next = 0;
+        QTextBlock block;
+        int blockFirstLine = 1;
+        QList<LineState *> stale; // filled once every new warning is placed
+        bool placing = true;
+    };
+    WarningJob m_warningJob;
+    int m_checks = 0;
+    QTimer m_warningSlices;
     QCompleter *m_completer;
     QStringListModel *m_words;
     CompletionContext::Kind m_completing = CompletionContext::Kind::None;

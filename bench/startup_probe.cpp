@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the window exactly as the program does and reports, at its first expose, the
 // milliseconds since the launcher's timestamp and the peak memory so far; then quits.
+// With "bare" after the timestamp it starts a plain QMainWindow holding one QPlainTextEdit
+// instead, in the same way, for comparison.
 #include "mainwindow.h"
 #include "startup.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QWindow>
 
 #include <cstdio>
@@ -48,6 +52,13 @@ int main(int argc, char *argv[])
     Startup::configure(app);
     FirstExpose probe(launched);
     app.installEventFilter(&probe);
+    if (argc > 2 && QByteArray(argv[2]) == "bare") {
+        QMainWindow bare;
+        bare.setCentralWidget(new QPlainTextEdit);
+        bare.resize(800, 600);
+        bare.show();
+        return app.exec();
+    }
     MainWindow window;
     return app.exec();
 }

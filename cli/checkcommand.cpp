@@ -3,9 +3,10 @@
 #include "checkcommand.h"
 
 #include "commandline.h"
+#include "decimal.h"
 #include "jsonwriter.h"
 #include "routingcheck.h"
-#include "verifier.h"
+#include "verificationpass.h"
 
 #include <QCommandLineParser>
 
@@ -28,18 +29,28 @@ int CheckCommand::run(const QStringList &arguments)
     if (const std::optional<int> ended = CommandLine::parse(parser, arguments, &path))
         return *ended;
 
-    QString text;
-    if (!CommandLine::readDocument(path, &text))
+    // The tables only for the JSON that shows them; the routing lines only for the warnings.
+    const bool asJson = parser.isSet(json);
+    VerificationPass pass(asJson);
+    RoutingCheck routing;
+    VerificationResult result;
+    if (!CommandLine::verifyDocument(path, pass, parser.isSet(warnings) ? &routing : nullptr, &result))
         return CommandLine::usageError;
-
-    const VerificationResult result = Verifier::verify(text);
-    if (parser.isSet(json))
-        CommandLine::printJson(JsonWriter::result(result));
+    if (asJson)
+        JsonWriter::writeResult(result, [](const QByteArray &piece) { CommandLine::printJson(piece); });
     else
         CommandLine::print(result.console);
     if (parser.isSet(warnings)) {
-        for (const RoutingCheck::Warning &warning : RoutingCheck::check(text))
-            CommandLine::warn(QString::fromUtf8("aviso: línea %1: %2").arg(warning.line).arg(warning.message()));
+        CommandLine::ErrorLines lines;
+        routing.forEachWarning([&lines](const RoutingCheck::Warning &warning) {
+            lines.bytes += "aviso: l\xc3\xadnea ";
+            Decimal::append(lines.bytes, warning.line);
+            lines.bytes += ": ";
+            warning.appendMessage(lines.bytes);
+            lines.bytes += '\n';
+            lines.lineDone();
+        });
+        lines.flush();
     }
     return result.error ? CommandLine::ruleError : CommandLine::success;
 }

@@ -3,6 +3,10 @@
 #include "commandline.h"
 
 #include "documentfile.h"
+#include "linewalker.h"
+#include "routingcheck.h"
+#include "ruleline.h"
+#include "verificationpass.h"
 #include "systemerror.h"
 #include "terminaltext.h"
 
@@ -78,13 +82,26 @@ void CommandLine::addHelp(QCommandLineParser &parser)
     parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda.")});
 }
 
-bool CommandLine::readDocument(const QString &path, QString *text)
+bool CommandLine::verifyDocument(const QString &path, VerificationPass &pass, RoutingCheck *routing,
+                                 VerificationResult *result)
 {
+    bool verifying = true;
+    LineWalker walker([&](const LineWalker::Line &line) {
+        const RuleLine rule = RuleLine::read(line.text, line.number);
+        if (verifying)
+            verifying = pass.add(line.number, rule);
+        if (routing)
+            routing->add(line.number, rule);
+        return verifying || routing;
+    });
     QString error;
-    if (DocumentFile::read(path, text, &error))
-        return true;
-    fail(error);
-    return false;
+    if (!DocumentFile::readPieces(path, [&walker](QStringView piece) { return walker.feed(piece); }, &error)) {
+        fail(error);
+        return false;
+    }
+    walker.finish();
+    *result = pass.finish();
+    return true;
 }
 
 bool CommandLine::print(const QString &text)
@@ -109,6 +126,16 @@ void CommandLine::warn(const QString &line)
     const QByteArray bytes = forTerminal(STDERR_FILENO, line, TerminalText::Style::Console) + '\n';
     if (!errorOutputFailed && !writeAll(STDERR_FILENO, bytes.constData(), bytes.size()))
         errorOutputFailed = true;
+}
+
+void CommandLine::ErrorLines::flush()
+{
+    const QByteArray out = ::isatty(STDERR_FILENO)
+        ? TerminalText::escape(QString::fromUtf8(bytes), TerminalText::Style::Console).toUtf8()
+        : bytes;
+    if (!errorOutputFailed && !writeAll(STDERR_FILENO, out.constData(), out.size()))
+        errorOutputFailed = true;
+    bytes.clear();
 }
 
 int CommandLine::fail(const QString &message)

@@ -7,7 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class RoutingCheck;
+class VerificationPass;
+struct VerificationResult;
 
 class CommandLine
 {
@@ -28,8 +33,11 @@ public:
     // -h, --help with a Spanish description (the toolkit's own is English only).
     static void addHelp(QCommandLineParser &parser);
 
-    // Reads a document as the window opens it; on failure says why on standard error.
-    static bool readDocument(const QString &path, QString *text);
+    // Reads and verifies a document as it is read, never holding its whole text: each line is
+    // read once, for pass and for routing when given (which goes on past the first error).
+    // On a file that cannot be read, says why on standard error and returns false.
+    static bool verifyDocument(const QString &path, VerificationPass &pass, RoutingCheck *routing,
+                               VerificationResult *result);
 
     // Writes everything to standard output, or nothing more once a write has failed. On a
     // terminal, control characters are shown escaped; elsewhere the text is exact.
@@ -39,6 +47,19 @@ public:
     static bool outputFailed();
     // One line on standard error, escaped on a terminal like print().
     static void warn(const QString &line);
+    // Many lines of UTF-8 for standard error, gathered into few writes: append a line (its
+    // line break included) to bytes, then call lineDone(); flush() at the end.
+    class ErrorLines
+    {
+    public:
+        QByteArray bytes;
+        void lineDone()
+        {
+            if (bytes.size() > 65536)
+                flush();
+        }
+        void flush();
+    };
     // "qcfc: " and one line on standard error; returns usageError.
     static int fail(const QString &message);
 

@@ -64,20 +64,51 @@ QString device(const DeviceReport &report)
 
 } // namespace
 
-QByteArray JsonWriter::result(const VerificationResult &result)
+namespace {
+
+template <typename Table>
+void writeTable(const Table &table, const std::function<void(const QByteArray &)> &write)
 {
-    QString json;
+    QByteArray piece;
+    piece.reserve(80000);
+    piece += '{';
+    bool first = true;
+    for (const auto &entry : table) {
+        if (!first)
+            piece += ", ";
+        first = false;
+        Rendering::appendEntry(piece, entry.first, entry.second, Rendering::Keys::Quoted);
+        if (piece.size() > 65536) {
+            write(piece);
+            piece.clear();
+        }
+    }
+    write(piece + '}');
+}
+
+} // namespace
+
+void JsonWriter::writeResult(const VerificationResult &result, const std::function<void(const QByteArray &)> &write)
+{
     if (result.error) {
-        json = QLatin1String("{\"ok\": false, \"error\": ") + quoted(result.message);
+        QString json = QLatin1String("{\"ok\": false, \"error\": ") + quoted(result.message);
         if (result.errorLine > 0)
             json += QStringLiteral(", \"line\": %1").arg(result.errorLine);
-        json += QLatin1Char('}');
-    } else {
-        json = QLatin1String("{\"ok\": true, \"send\": ") + Rendering::table(result.send, Rendering::Keys::Quoted)
-            + QLatin1String(", \"receive\": ") + Rendering::table(result.receive, Rendering::Keys::Quoted)
-            + QLatin1String(", \"keys\": ") + Rendering::list(result.keylist) + QLatin1Char('}');
+        write((json + QStringLiteral("}\n")).toUtf8());
+        return;
     }
-    return json.toUtf8() + '\n';
+    write("{\"ok\": true, \"send\": ");
+    writeTable(result.send, write);
+    write(", \"receive\": ");
+    writeTable(result.receive, write);
+    write((QLatin1String(", \"keys\": ") + Rendering::list(result.keylist) + QStringLiteral("}\n")).toUtf8());
+}
+
+QByteArray JsonWriter::result(const VerificationResult &result)
+{
+    QByteArray json;
+    writeResult(result, [&json](const QByteArray &piece) { json += piece; });
+    return json;
 }
 
 QByteArray JsonWriter::upload(UploadSequence::Outcome outcome, const QString &network,

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <functional>
+
 #include <vector>
 
 // QJsonObject orders keys as strings ("10" before "9"); device tables must read in
@@ -19,6 +21,8 @@ public:
     // {"ok": true, "send": {...}, "receive": {...}, "keys": [...]}, or
     // {"ok": false, "error": "...", "line": n} ("line" absent for an empty document).
     static QByteArray result(const VerificationResult &result);
+    // The same in pieces of a device each, for tables too large to hold twice.
+    static void writeResult(const VerificationResult &result, const std::function<void(const QByteArray &)> &write);
 
     // {"ok": ..., "outcome": "uploaded", "network": "10.0.0.", "devices": [{"id": 5,
     // "address": "10.0.0.5", "messages": 4, "outcome": "ok"}, ...]}, with "reason" on devices

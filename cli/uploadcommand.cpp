@@ -15,7 +15,7 @@
 #include "steadyclock.h"
 #include "udpdatagramsender.h"
 #include "uploadsequence.h"
-#include "verifier.h"
+#include "verificationpass.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -173,12 +173,11 @@ int UploadCommand::run(const QStringList &arguments)
     if (parser.isSet(changedOption) && !readState(parser.value(changedOption), &previous))
         return CommandLine::usageError;
 
-    QString text;
-    if (!CommandLine::readDocument(path, &text))
+    VerificationPass pass;
+    VerificationResult verified;
+    if (!CommandLine::verifyDocument(path, pass, nullptr, &verified))
         return CommandLine::usageError;
-
     const bool asJson = parser.isSet(json);
-    const VerificationResult verified = Verifier::verify(text);
     if (asJson && verified.error)
         CommandLine::printJson(JsonWriter::result(verified));
     if (!asJson)

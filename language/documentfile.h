@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 class DocumentFile
 {
@@ -16,6 +19,11 @@ public:
     // whether there was one), CR LF and lone CR become LF. On failure returns false and
     // error is a Spanish sentence naming the file.
     static bool read(const QString &path, QString *text, QString *error, bool *byteOrderMark = nullptr);
+    // Reads path as read() does, with the same checks and decoding, but hands the text over
+    // in pieces as it is read instead of holding all of it; visit returns false to stop
+    // (reading still goes on to the end, to tell whether the whole file is valid text).
+    static bool readPieces(const QString &path, const std::function<bool(QStringView)> &visit, QString *error,
+                           bool *byteOrderMark = nullptr);
     // Reads the bytes of a regular file of at most sizeLimit bytes. Anything else (a FIFO,
     // a device, a socket, a directory) is refused at once, without blocking.
     static bool readBytes(const QString &path, QByteArray *bytes, QString *error);

@@ -67,6 +67,17 @@ const QStringList &NameTables::spanishActions()
     return list;
 }
 
+const QByteArray &NameTables::sensorUtf8(int index)
+{
+    static const std::vector<QByteArray> names = [] {
+        std::vector<QByteArray> utf8;
+        for (const QString &name : sensors())
+            utf8.push_back(name.toUtf8());
+        return utf8;
+    }();
+    return names.at(size_t(index));
+}
+
 int NameTables::sensorIndex(QStringView word)
 {
     // Every sensor name has two characters, so a name packs into one integer; this

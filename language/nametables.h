@@ -13,6 +13,8 @@ class NameTables
 {
 public:
     static const QStringList &sensors();
+    // A sensor's name as UTF-8 bytes, by index.
+    static const QByteArray &sensorUtf8(int index);
     static const QStringList &englishActions();
     static const QStringList &spanishActions();
 

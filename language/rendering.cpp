@@ -2,32 +2,89 @@
 // Text renderings of records and tables, as the upload transcript shows them.
 #include "rendering.h"
 
-#include <QStringList>
+#include "decimal.h"
+
+#include <tuple>
+
 
 namespace {
+
+// Built as UTF-8 bytes, in place: a table of a million records renders without a string
+// per number.
+template <typename Record>
+void appendRecord(QByteArray &out, const Record &record)
+{
+    // One append per record: each value takes at most 11 characters and its separator 2.
+    char text[2 + 13 * std::tuple_size<Record>::value];
+    char *at = text;
+    *at++ = '[';
+    bool first = true;
+    for (int value : record) {
+        if (!first) {
+            *at++ = ',';
+            *at++ = ' ';
+        }
+        first = false;
+        at = Decimal::write(at, value);
+    }
+    *at++ = ']';
+    out.append(text, int(at - text));
+}
+
+template <typename Records>
+void appendTableEntry(QByteArray &out, int device, const Records &records, Rendering::Keys keys)
+{
+    const bool quoted = keys == Rendering::Keys::Quoted;
+    if (quoted)
+        out += '"';
+    Decimal::append(out, device);
+    if (quoted)
+        out += '"';
+    out += ": [";
+    bool first = true;
+    for (const auto &record : records) {
+        if (!first)
+            out += ", ";
+        first = false;
+        appendRecord(out, record);
+    }
+    out += ']';
+}
+
+void appendRecord(QByteArray &out, const std::vector<int> &numbers)
+{
+    out += '[';
+    bool first = true;
+    for (int value : numbers) {
+        if (!first)
+            out += ", ";
+        first = false;
+        Decimal::append(out, value);
+    }
+    out += ']';
+}
 
 template <typename Record>
 QString renderRecord(const Record &record)
 {
-    QStringList numbers;
-    for (int value : record)
-        numbers.append(QString::number(value));
-    return QLatin1Char('[') + numbers.join(QLatin1String(", ")) + QLatin1Char(']');
+    QByteArray out;
+    appendRecord(out, record);
+    return QString::fromLatin1(out);
 }
 
 template <typename Table>
 QString renderTable(const Table &table, Rendering::Keys keys)
 {
-    const QString quote = keys == Rendering::Keys::Quoted ? QStringLiteral("\"") : QString();
-    QStringList entries;
+    QByteArray out = "{";
+    bool first = true;
     for (const auto &entry : table) {
-        QStringList records;
-        for (const auto &record : entry.second)
-            records.append(renderRecord(record));
-        entries.append(quote + QString::number(entry.first) + quote + QLatin1String(": [")
-                       + records.join(QLatin1String(", ")) + QLatin1Char(']'));
+        if (!first)
+            out += ", ";
+        first = false;
+        appendTableEntry(out, entry.first, entry.second, keys);
     }
-    return QLatin1Char('{') + entries.join(QLatin1String(", ")) + QLatin1Char('}');
+    out += '}';
+    return QString::fromLatin1(out);
 }
 
 } // namespace
@@ -37,3 +94,13 @@ QString Rendering::record(const ReceiveRecord &record) { return renderRecord(rec
 QString Rendering::list(const std::vector<int> &numbers) { return renderRecord(numbers); }
 QString Rendering::table(const SendTable &table, Keys keys) { return renderTable(table, keys); }
 QString Rendering::table(const ReceiveTable &table, Keys keys) { return renderTable(table, keys); }
+
+void Rendering::appendEntry(QByteArray &out, int device, const std::vector<SendRecord> &records, Keys keys)
+{
+    appendTableEntry(out, device, records, keys);
+}
+
+void Rendering::appendEntry(QByteArray &out, int device, const std::vector<ReceiveRecord> &records, Keys keys)
+{
+    appendTableEntry(out, device, records, keys);
+}

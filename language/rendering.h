@@ -4,6 +4,7 @@
 
 #include "records.h"
 
+#include <QByteArray>
 #include <QString>
 
 class Rendering
@@ -18,4 +19,7 @@ public:
     enum class Keys { Plain, Quoted };
     static QString table(const SendTable &table, Keys keys = Keys::Plain);
     static QString table(const ReceiveTable &table, Keys keys = Keys::Plain);
+    // One entry of a table, "7: [[0, 5, 5, 10, 100]]", appended to UTF-8 text.
+    static void appendEntry(QByteArray &out, int device, const std::vector<SendRecord> &records, Keys keys);
+    static void appendEntry(QByteArray &out, int device, const std::vector<ReceiveRecord> &records, Keys keys);
 };

@@ -4,23 +4,13 @@
 #include "routingcheck.h"
 
 #include "linewalker.h"
+#include "decimal.h"
 #include "nametables.h"
 
-#include <QStringList>
 
 #include <algorithm>
 
 namespace {
-
-QString sensorList(int mask)
-{
-    QStringList names;
-    for (int sensor = 0; sensor < 16; ++sensor) {
-        if (mask & (1 << sensor))
-            names.append(NameTables::sensors().at(sensor));
-    }
-    return names.join(QLatin1Char(','));
-}
 
 int lowestBit(int mask)
 {
@@ -35,21 +25,49 @@ int lowestBit(int mask)
 
 QString RoutingCheck::Warning::message() const
 {
+    QByteArray out;
+    appendMessage(out);
+    return QString::fromUtf8(out);
+}
+
+void RoutingCheck::Warning::appendMessage(QByteArray &out) const
+{
+    const QByteArray &first = NameTables::sensorUtf8(lowestBit(sensors));
     if (kind == Kind::NeverSent) {
-        const QString name = NameTables::sensors().at(lowestBit(sensors));
-        return QString::fromUtf8("el dispositivo %1 no envía %2 al dispositivo %3, así que esta regla nunca se "
-                                 "activa (falta una regla de envío como %1->%2:%3)")
-            .arg(sender)
-            .arg(name)
-            .arg(device);
+        out += "el dispositivo ";
+        Decimal::append(out, sender);
+        out += " no env\xc3\xad" "a ";
+        out += first;
+        out += " al dispositivo ";
+        Decimal::append(out, device);
+        out += ", as\xc3\xad que esta regla nunca se activa (falta una regla de env\xc3\xado como ";
+        Decimal::append(out, sender);
+        out += "->";
+        out += first;
+        out += ':';
+        Decimal::append(out, device);
+        out += ')';
+        return;
     }
-    const QString names = sensorList(sensors);
-    return QString::fromUtf8("ningún destino tiene una regla de recepción para %1 de %2, así que lo enviado se "
-                             "pierde (falta una regla como %3<-%4:%2@Vol)")
-        .arg(names)
-        .arg(sender)
-        .arg(device)
-        .arg(NameTables::sensors().at(lowestBit(sensors)));
+    out += "ning\xc3\xba" "n destino tiene una regla de recepci\xc3\xb3n para ";
+    bool listed = false;
+    for (int sensor = 0; sensor < 16; ++sensor) {
+        if (!(sensors & (1 << sensor)))
+            continue;
+        if (listed)
+            out += ',';
+        listed = true;
+        out += NameTables::sensorUtf8(sensor);
+    }
+    out += " de ";
+    Decimal::append(out, sender);
+    out += ", as\xc3\xad que lo enviado se pierde (falta una regla como ";
+    Decimal::append(out, device);
+    out += "<-";
+    out += first;
+    out += ':';
+    Decimal::append(out, sender);
+    out += "@Vol)";
 }
 
 // Destination slots hold pairs (first, last); 0 marks an unused pair. A range covers the
@@ -62,8 +80,10 @@ RoutingCheck::Devices RoutingCheck::destinationsOf(const SendLine &send)
         const int b = send.ranges[2 * pair + 1];
         if (a == 0)
             continue;
-        for (int id = std::min(a, b); id <= std::max(a, b); ++id)
-            devices.set(size_t(id));
+        const int low = std::min(a, b);
+        const int high = std::max(a, b);
+        // The bits low to high: all ones, shifted down to the range's width and up to its start.
+        devices |= (~Devices() >> size_t(255 - (high - low))) << size_t(low);
     }
     return devices;
 }
@@ -77,21 +97,20 @@ void RoutingCheck::add(int line, const RuleLine &rule)
         const Devices destinations = destinationsOf(send);
         for (int sensor = 0; sensor < 16; ++sensor) {
             if (send.mask & (1 << sensor))
-                m_delivered[key(send.sender, sensor)] |= destinations;
+                m_delivered[size_t(key(send.sender, sensor))] |= destinations;
         }
         m_sends.push_back(send);
     }
     if (rule.hasReceive) {
         const ReceiveLine receive = {line, quint16(rule.receiver), quint16(rule.receive[1]), quint8(rule.receive[0])};
-        m_listening[key(receive.sender, receive.sensor)].set(receive.receiver);
+        m_listening[size_t(key(receive.sender, receive.sensor))].set(receive.receiver);
         m_receives.push_back(receive);
     }
 }
 
 bool RoutingCheck::warns(const ReceiveLine &receive) const
 {
-    const auto it = m_delivered.find(key(receive.sender, receive.sensor));
-    return it == m_delivered.end() || !it->second.test(receive.receiver);
+    return !m_delivered[size_t(key(receive.sender, receive.sensor))].test(receive.receiver);
 }
 
 bool RoutingCheck::warns(const SendLine &send) const
@@ -100,8 +119,7 @@ bool RoutingCheck::warns(const SendLine &send) const
     for (int sensor = 0; sensor < 16; ++sensor) {
         if (!(send.mask & (1 << sensor)))
             continue;
-        const auto it = m_listening.find(key(send.sender, sensor));
-        if (it != m_listening.end() && (it->second & destinations).any())
+        if ((m_listening[size_t(key(send.sender, sensor))] & destinations).any())
             return false;
     }
     return true;

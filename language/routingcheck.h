@@ -11,7 +11,7 @@
 
 #include <bitset>
 #include <functional>
-#include <unordered_map>
+#include <deque>
 #include <vector>
 
 class RoutingCheck
@@ -31,6 +31,14 @@ public:
 
         // Worded only when someone reads it.
         QString message() const;
+        // The same words appended as UTF-8, for the many warnings of a long document.
+        void appendMessage(QByteArray &out) const;
+
+        bool operator==(const Warning &other) const
+        {
+            return line == other.line && kind == other.kind && sender == other.sender && sensors == other.sensors
+                && device == other.device;
+        }
     };
 
     // Takes one line as the verification pass reads it. Lines it would reject, and lines
@@ -71,9 +79,11 @@ private:
     static Warning warningFor(const SendLine &send);
     static Warning warningFor(const ReceiveLine &receive);
 
-    std::vector<SendLine> m_sends;
-    std::vector<ReceiveLine> m_receives;
-    // Who is sent each (sender, sensor), and who listens for it.
-    std::unordered_map<int, Devices> m_delivered;
-    std::unordered_map<int, Devices> m_listening;
+    // Deques: a million lines grow them without copying what is already there.
+    std::deque<SendLine> m_sends;
+    std::deque<ReceiveLine> m_receives;
+    // Who is sent each (sender, sensor), and who listens for it, by key(sender, sensor):
+    // senders are 0 to 999, so a plain array serves.
+    std::vector<Devices> m_delivered = std::vector<Devices>(1000 * 16);
+    std::vector<Devices> m_listening = std::vector<Devices>(1000 * 16);
 };

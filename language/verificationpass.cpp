@@ -19,6 +19,13 @@ bool VerificationPass::add(int number, const RuleLine &rule)
         m_result.errorLine = number;
         return false;
     }
+    if (!m_keepRecords) {
+        if (rule.hasSend)
+            m_devices.insert(rule.sender);
+        if (rule.hasReceive)
+            m_devices.insert(rule.receiver);
+        return true;
+    }
     if (rule.hasSend)
         m_result.send[rule.sender].push_back(rule.send);
     if (rule.hasReceive)
@@ -41,7 +48,7 @@ VerificationResult VerificationPass::finish()
         result.console.append(analyzing).append(result.message).append(QLatin1Char('\n'));
         return result;
     }
-    std::set<int> keys;
+    std::set<int> keys = std::move(m_devices);
     for (const auto &entry : result.send)
         keys.insert(entry.first);
     for (const auto &entry : result.receive)

@@ -12,6 +12,10 @@
 class VerificationPass
 {
 public:
+    // Without records the result holds the key list and any error, but empty tables: all a
+    // check that prints no tables needs, in a fraction of the memory.
+    explicit VerificationPass(bool keepRecords = true) : m_keepRecords(keepRecords) {}
+
     // Reads the line and takes its records; false at the first error, after which no further
     // line may be added.
     bool add(const LineWalker::Line &line);
@@ -23,4 +27,6 @@ public:
 private:
     VerificationResult m_result;
     int m_lines = 0;
+    bool m_keepRecords;
+    std::set<int> m_devices; // with records of their own, when the records are not kept
 };

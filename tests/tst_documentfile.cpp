@@ -15,6 +15,9 @@ class TestDocumentFile : public QObject
 private slots:
     void decode_data();
     void decode();
+    void readingAFileDecodesAlike_data() { decode_data(); }
+    void readingAFileDecodesAlike();
+    void piecesJoinAcrossChunks();
     void readNamesTheFile();
     void writeThenRead();
     void failedWriteKeepsThePreviousFile();
@@ -61,6 +64,54 @@ void TestDocumentFile::decode()
         QCOMPARE(decoded, text);
     else
         QVERIFY(!error.isEmpty());
+}
+
+// The file is read and decoded piece by piece; the result is the decoding of all its bytes.
+void TestDocumentFile::readingAFileDecodesAlike()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.qcf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    QString read;
+    QString error;
+    QCOMPARE(DocumentFile::read(path, &read, &error), valid);
+    if (valid)
+        QCOMPARE(read, text);
+}
+
+// A CR LF, a four-byte character and an invalid byte placed on the boundaries of the pieces
+// the file is read in (256 KiB).
+void TestDocumentFile::piecesJoinAcrossChunks()
+{
+    const int chunk = 256 * 1024;
+    QByteArray bytes = QByteArray("\xef\xbb\xbf") + QByteArray(chunk - 4, 'a') + "\r\nb";
+    bytes += QByteArray(2 * chunk - bytes.size() - 2, 'c') + "\xf0\x9d\x90\x80" + "\r";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.qcf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    QString joined;
+    int pieces = 0;
+    QString error;
+    bool mark = false;
+    QVERIFY(DocumentFile::readPieces(path, [&](QStringView piece) { ++pieces; joined.append(piece); return true; },
+                                     &error, &mark));
+    QVERIFY(pieces > 2);
+    QVERIFY(mark);
+    QString expected;
+    QVERIFY(DocumentFile::decode(bytes, &expected, &error));
+    QCOMPARE(joined, expected);
+
+    QVERIFY(file.open(QIODevice::Append) && file.write("\xff") == 1);
+    file.close();
+    QVERIFY(!DocumentFile::readPieces(path, [](QStringView) { return false; }, &error));
+    QVERIFY(error.contains(QStringLiteral("UTF-8")));
 }
 
 void TestDocumentFile::readNamesTheFile()

@@ -50,7 +50,8 @@ void TestWindowFrame::frame()
     QCOMPARE(toolbar->actions().at(0)->text(), QStringLiteral("Verificar"));
     QCOMPARE(toolbar->actions().at(1)->text(), QStringLiteral("Subir"));
     QVERIFY(toolbar->actions().at(0)->shortcut().isEmpty());
-    QVERIFY(!window.windowIcon().isNull());
+    // The icon comes right after the first paint.
+    QTRY_VERIFY(!window.windowIcon().isNull());
     QVERIFY(!toolbar->actions().at(0)->icon().isNull());
 
     // Printing to the console brings the view back to the last line.
@@ -226,7 +227,7 @@ void TestWindowFrame::toolbarAndIconsOnALightAndADarkPalette()
     QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     QVERIFY(inkOf(toolbar->actions().at(0)->icon()).lightness() < 80);
     // Every window of the program carries the program's icon.
-    QVERIFY(!QApplication::windowIcon().isNull());
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
     QCOMPARE(QApplication::windowIcon().cacheKey(), window.windowIcon().cacheKey());
 
     QPalette dark;

@@ -53,7 +53,7 @@ void addRecordSteps(std::vector<Step> &steps, const Table &table, int id, const 
     if (records == table.end())
         return;
     // The whole table is shown once, before the device's first record of that kind.
-    QString text = renderTable(table);
+    QString text = renderTable();
     for (const auto &record : records->second) {
         text += renderRecord(record);
         steps.push_back({OscMessage(name, QVector<int>(record.begin(), record.end())), text});
@@ -68,7 +68,8 @@ struct UploadSequence::Device
     enum class State { Waiting, Sending, Finishing, Done };
 
     DeviceReport report;
-    std::vector<Step> steps;
+    int messages = 0;         // how many it receives
+    std::vector<Step> steps;  // made when it starts, dropped when it is done
     size_t next = 0;
     State state = State::Waiting;
     bool scheduled = false; // due holds the moment of its next action
@@ -80,7 +81,7 @@ struct UploadSequence::Device
     int progress() const
     {
         const bool skipped = state == State::Done && report.outcome != DeviceReport::Outcome::Ok;
-        return skipped ? int(steps.size()) : report.messagesSent;
+        return skipped ? messages : report.messagesSent;
     }
 };
 
@@ -129,18 +130,16 @@ void UploadSequence::start(const VerificationResult &verified, const QString &ne
         return;
     }
 
+    m_verified = verified;
+    m_sendTable.clear();
+    m_receiveTable.clear();
     for (int id : verified.keylist) {
         if (!wanted(options.devices, id))
             continue;
         Device device;
         device.report.id = id;
         device.report.address = network + QString::number(id);
-        device.steps.push_back({OscMessage::initprog(), QString()});
-        addRecordSteps(device.steps, verified.send, id, "/send", &ConsoleText::sendTable, &ConsoleText::sendRecord);
-        addRecordSteps(device.steps, verified.receive, id, "/receive", &ConsoleText::receiveTable,
-                       &ConsoleText::receiveRecord);
-        device.steps.push_back({OscMessage::commit(), QString()});
-        device.steps.push_back({OscMessage::endprog(), QString()});
+        device.messages = messageCount(verified, std::vector<int>{id});
         m_devices.push_back(std::move(device));
     }
     m_total = messageCount(verified, options.devices);
@@ -157,9 +156,8 @@ void UploadSequence::start(const VerificationResult &verified, const QString &ne
         std::vector<size_t> order(m_devices.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-            return m_devices[a].steps.size() > m_devices[b].steps.size();
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [this](size_t a, size_t b) { return m_devices[a].messages > m_devices[b].messages; });
         const std::vector<qint64> offsets = startOffsets(order);
         for (size_t rank = 0; rank < order.size(); ++rank) {
             Device &device = m_devices[order[rank]];
@@ -183,10 +181,10 @@ std::vector<qint64> UploadSequence::startOffsets(const std::vector<size_t> &long
     std::vector<qint64> offsets(longestFirst.size(), 0);
     if (longestFirst.empty())
         return offsets;
-    const size_t longest = m_devices[longestFirst.front()].steps.size();
+    const int longest = m_devices[longestFirst.front()].messages;
     size_t sharing = 0;
     for (size_t index : longestFirst)
-        sharing += m_devices[index].steps.size() == longest;
+        sharing += m_devices[index].messages == longest;
     const qint64 even = pauseNanoseconds / qint64(longestFirst.size());
     const qint64 close =
         sharing > 1 ? qMin(even, qint64(longest) * pauseNanoseconds / 50 / qint64(sharing - 1)) : even;
@@ -289,6 +287,7 @@ void UploadSequence::begin(Device &device, qint64 now)
         finishDevice(device, DeviceReport::Outcome::InvalidAddress);
         return;
     }
+    prepareSteps(device);
     QString error;
     device.sender = m_senders();
     if (!device.sender->open(host, devicePort, &error)) {
@@ -300,6 +299,24 @@ void UploadSequence::begin(Device &device, qint64 now)
     // One after another, a pause separates every message of the upload, across devices too.
     const bool serial = m_options.mode == Mode::OneAfterAnother;
     device.due = serial && m_anySent ? qMax(now, m_lastSend + pauseNanoseconds) : now;
+}
+
+void UploadSequence::prepareSteps(Device &device)
+{
+    const int id = device.report.id;
+    device.steps.push_back({OscMessage::initprog(), QString()});
+    addRecordSteps(device.steps, m_verified.send, id, "/send", [this] {
+        if (m_sendTable.isNull())
+            m_sendTable = ConsoleText::sendTable(m_verified.send);
+        return m_sendTable;
+    }, &ConsoleText::sendRecord);
+    addRecordSteps(device.steps, m_verified.receive, id, "/receive", [this] {
+        if (m_receiveTable.isNull())
+            m_receiveTable = ConsoleText::receiveTable(m_verified.receive);
+        return m_receiveTable;
+    }, &ConsoleText::receiveRecord);
+    device.steps.push_back({OscMessage::commit(), QString()});
+    device.steps.push_back({OscMessage::endprog(), QString()});
 }
 
 void UploadSequence::sendNext(Device &device, qint64)
@@ -331,6 +348,7 @@ void UploadSequence::finishDevice(Device &device, DeviceReport::Outcome outcome,
     device.report.outcome = outcome;
     device.report.reason = reason;
     device.state = Device::State::Done;
+    device.steps = std::vector<Step>();
     if (device.sender) {
         device.sender->close();
         device.sender.reset();

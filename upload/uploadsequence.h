@@ -88,6 +88,7 @@ private:
     Device *nextDue(qint64 now);
     void act(Device &device, qint64 now);
     void begin(Device &device, qint64 now);
+    void prepareSteps(Device &device);
     void sendNext(Device &device, qint64 now);
     void finishDevice(Device &device, DeviceReport::Outcome outcome, const QString &reason = QString());
     void leaveUnstarted(const QString &reason);
@@ -98,6 +99,10 @@ private:
 
     SenderFactory m_senders;
     UploadClock &m_clock;
+    VerificationResult m_verified;
+    // The whole tables as the transcript shows them, rendered once for every device.
+    QString m_sendTable;
+    QString m_receiveTable;
     std::vector<Device> m_devices; // ascending ID
     Options m_options;
     qint64 m_lastSend = 0;
