@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The linear rule scanners against their documented patterns run by a Unicode regex engine.
+// The linear rule scanners against the rules' shapes as regular expressions, run by a Unicode regex engine.
 #include "receiverule.h"
 #include "sendrule.h"
 
