@@ -23,8 +23,4 @@ void LineState::setWarnings(const QVector<RoutingCheck::Warning> &warnings)
         return;
     m_totals->warnings += int(warnings.size()) - int(m_warnings.size());
     m_warnings = warnings;
-    if (m_warnings.isEmpty())
-        m_totals->warned.remove(this);
-    else
-        m_totals->warned.insert(this);
 }

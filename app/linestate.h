@@ -5,7 +5,6 @@
 
 #include "routingcheck.h"
 
-#include <QSet>
 #include <QTextBlockUserData>
 #include <QVector>
 
@@ -21,7 +20,6 @@ public:
         int errors = 0;     // lines Verificar would reject
         int warnings = 0;   // routing warnings
         int extraLines = 0; // lines beyond one per block (VT, FF, LINE SEPARATOR and the like)
-        QSet<LineState *> warned;
     };
 
     explicit LineState(std::shared_ptr<Totals> totals) : m_totals(std::move(totals)) {}
@@ -39,8 +37,6 @@ public:
 
     // The editor's format generation the block's colours show; anything else is stale.
     int formatted = -1;
-    // The routing check whose answer set the warnings.
-    int warningsFrom = -1;
 
 private:
     std::shared_ptr<Totals> m_totals;

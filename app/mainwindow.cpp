@@ -2,7 +2,9 @@
 // The window's frame: panes, status bar, toolbar, title and the console.
 #include "mainwindow.h"
 
+#include "mapview.h"
 #include "ruleeditor.h"
+#include "textlines.h"
 #include "uploadclock.h"
 
 #include <QAction>
@@ -11,6 +13,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QCloseEvent>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -50,6 +55,7 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, QWidget *
 
     create_panes();
     create_status_bar();
+    create_map_dock();
     discover_network(interfaces);
     create_menus();
     create_toolbar();
@@ -219,6 +225,78 @@ void MainWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         update_toolbar_icons();
+}
+
+// The map of the installation, on the right of the editor, hidden at first. While it is
+// shown it follows the text after a short pause in typing.
+void MainWindow::create_map_dock()
+{
+    map_dock = new QDockWidget(QStringLiteral("Mapa de dispositivos"), this);
+    map_dock->setObjectName(QStringLiteral("mapa"));
+    map_view = new MapView;
+    auto *fit = new QPushButton(QStringLiteral("Ajustar"));
+    fit->setToolTip(QStringLiteral("Mostrar todo el mapa"));
+    connect(fit, &QPushButton::clicked, map_view, &MapView::fit);
+    auto *stale = new QLabel(QString::fromUtf8("El texto no verifica: se muestra el último mapa válido."));
+    stale->setWordWrap(true);
+    stale->hide();
+    connect(map_view, &MapView::staleChanged, stale, &QWidget::setVisible);
+    auto *row = new QHBoxLayout;
+    row->addWidget(stale, 1);
+    row->addStretch();
+    row->addWidget(fit);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(row);
+    layout->addWidget(map_view, 1);
+    map_dock->setWidget(content);
+    addDockWidget(Qt::RightDockWidgetArea, map_dock);
+    map_dock->hide();
+
+    map_timer = new QTimer(this);
+    map_timer->setSingleShot(true);
+    map_timer->setInterval(400);
+    connect(map_timer, &QTimer::timeout, this, &MainWindow::update_map);
+    connect(editor, &RuleEditor::edited, this, [this] {
+        if (map_dock->isVisible())
+            map_timer->start();
+    });
+    connect(map_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (!visible)
+            return;
+        // Wide enough to read at first; the user may drag it wider or narrower.
+        if (!map_dock->property("sized").toBool()) {
+            map_dock->setProperty("sized", true);
+            resizeDocks({map_dock}, {qMax(320, int(width() * 0.42))}, Qt::Horizontal);
+        }
+        update_map();
+    });
+    connect(map_view, &MapView::deviceChosen, this, &MainWindow::select_rule_line);
+    connect(map_view, &MapView::saveFailed, this, &MainWindow::dialog_critical);
+}
+
+void MainWindow::update_map()
+{
+    map_timer->stop();
+    map_view->setNetwork(network);
+    map_view->showText(editor->text());
+}
+
+// A device chosen on the map: its first rule line, selected in the editor.
+void MainWindow::select_rule_line(int line)
+{
+    QTextCursor cursor = editor->cursorAtLine(line);
+    if (cursor.isNull())
+        return;
+    const QString rest = editor->reveal(cursor.block().text()).mid(cursor.positionInBlock());
+    int length = 0;
+    while (length < rest.size() && !TextLines::isBreak(rest.at(length)))
+        ++length;
+    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, length);
+    editor->setTextCursor(cursor);
+    editor->centerCursor();
+    editor->setFocus(Qt::OtherFocusReason);
 }
 
 // The console keeps the editor's text size.

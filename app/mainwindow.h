@@ -16,7 +16,9 @@
 #include <optional>
 
 class FindWindow;
+class MapView;
 class QActionGroup;
+class QDockWidget;
 class QMenu;
 class QLabel;
 class QPlainTextEdit;
@@ -24,6 +26,7 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class RuleEditor;
+class QTimer;
 class UploadClock;
 
 // Commands run on the window's thread. An upload is started by its command and then goes on
@@ -127,6 +130,9 @@ private:
     void create_insertion_menus();
     void create_about_menu();
     void create_toolbar();
+    void create_map_dock();
+    void update_map();
+    void select_rule_line(int line);
     void split_four_to_one();
     void update_toolbar_icons();
     void follow_editor_size();
@@ -160,6 +166,9 @@ private:
     QAction *toolbar_verify = nullptr;
     QAction *toolbar_upload = nullptr;
     QLabel *diagnostics_label = nullptr;
+    QDockWidget *map_dock = nullptr;
+    MapView *map_view = nullptr;
+    QTimer *map_timer = nullptr;
     // The console line holding the last verification's error, and the line it names.
     int console_error_block = -1;
     int console_error_line = 0;

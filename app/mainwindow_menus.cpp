@@ -2,11 +2,13 @@
 // The menu bar, the "&Configurar" menu with its network submenu, the insertion menus and About.
 #include "mainwindow.h"
 
+#include "mapview.h"
 #include "nametables.h"
 #include "ruleeditor.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,6 +56,10 @@ void MainWindow::create_configure_menu()
     parallel_action = menu->addAction(QStringLiteral("Programar en paralelo"));
     parallel_action->setCheckable(true);
     parallel_action->setToolTip(QStringLiteral("Programar todos los dispositivos a la vez"));
+    QAction *map = map_dock->toggleViewAction();
+    map->setText(QStringLiteral("Mapa de dispositivos"));
+    map->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
+    menu->addAction(map);
     menu->addSeparator();
 
     ip_menu = menu->addMenu(QString::fromUtf8("Dirección IP (Red)"));
@@ -133,6 +139,7 @@ void MainWindow::refresh_network()
     discover_network(read_interfaces());
     fill_ip_menu();
     update_retry();
+    map_view->setNetwork(network);
 }
 
 void MainWindow::edit_toggle_ip()
@@ -144,6 +151,7 @@ void MainWindow::edit_toggle_ip()
             statuslabel->setText(
                 NetworkSelection::statusText(iplocal, NetworkSelection::prefixLength(network_interfaces, iplocal)));
             update_retry();
+            map_view->setNetwork(network);
             return;
         }
     }

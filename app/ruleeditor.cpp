@@ -81,22 +81,12 @@ RuleEditor::RuleEditor(QWidget *parent)
 
 RuleEditor::~RuleEditor() = default;
 
-QString RuleEditor::text() const
-{
-    // Inside the document every paragraph break is a PARAGRAPH SEPARATOR; the real ones of
-    // the text are stand-ins there.
-    QString raw = document()->toRawText();
-    for (QChar &c : raw) {
-        if (c == QChar::ParagraphSeparator)
-            c = QLatin1Char('\n');
-    }
-    return m_standIns.reveal(raw);
-}
-
 void RuleEditor::setText(const QString &text)
 {
     m_errorMark = QTextCursor();
+    m_text = text;
     setPlainText(m_standIns.hide(text));
+    m_text = text;
     m_typingBlock = -1;
     m_typingTimer.stop();
     colourVisibleBlocks();
@@ -112,6 +102,19 @@ void RuleEditor::onContentsChange(int position, int, int added)
     if (m_colouring)
         return;
     ++m_revision;
+    // The exact text follows the edit. Inside the document every paragraph break is a
+    // PARAGRAPH SEPARATOR, and the real ones of the text are stand-ins there. The document
+    // counts one separator more than the text has, at its end.
+    QTextCursor inserted(document());
+    inserted.setPosition(position);
+    inserted.setPosition(qMin(position + added, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    QString piece = inserted.selectedText();
+    for (QChar &c : piece) {
+        if (c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
+    }
+    const int replaced = int(m_text.size()) - (document()->characterCount() - 1) + int(piece.size());
+    m_text.replace(position, qBound(0, replaced, int(m_text.size()) - position), m_standIns.reveal(piece));
     const QTextBlock first = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
@@ -300,13 +303,14 @@ void RuleEditor::applyWarnings(int revision, const QVector<RoutingCheck::Warning
         return;
     m_warningJob = WarningJob();
     m_warningJob.revision = revision;
-    m_warningJob.check = ++m_checks;
     m_warningJob.warnings = warnings;
     m_warningJob.block = document()->firstBlock();
     m_warningSlices.start(0);
 }
 
-// One slice of placing the warnings; false when the job is done or no longer applies.
+// One slice of placing the warnings, walking the blocks in document order: each block gets
+// the new warnings of its lines, and loses warnings the new check no longer gives. False when
+// the job is done or no longer applies.
 bool RuleEditor::continueWarnings()
 {
     WarningJob &job = m_warningJob;
@@ -316,53 +320,29 @@ bool RuleEditor::continueWarnings()
     }
     QElapsedTimer slice;
     slice.start();
-    const auto outOfTime = [&slice] { return slice.nsecsElapsed() > 4000000; };
-    // Every new warning onto its block, walking the blocks once in document order.
-    while (job.placing && !outOfTime()) {
-        if (!job.block.isValid()) {
-            job.placing = false;
-            for (LineState *state : qAsConst(m_totals->warned)) {
-                if (state->warningsFrom != job.check)
-                    job.stale.append(state);
-            }
-            break;
-        }
+    QVector<RoutingCheck::Warning> own;
+    while (job.block.isValid() && slice.nsecsElapsed() < 4000000) {
         LineState *state = stateOf(job.block);
         const int lines = 1 + (state ? state->extraLines() : 0);
-        QVector<RoutingCheck::Warning> own;
+        own.clear();
         while (job.next < job.warnings.size() && job.warnings.at(job.next).line < job.blockFirstLine + lines) {
             RoutingCheck::Warning warning = job.warnings.at(job.next++);
             warning.line -= job.blockFirstLine;
             own.append(warning);
         }
-        if (state && !own.isEmpty()) {
-            if (own != state->warnings()) {
-                state->setWarnings(own);
-                state->formatted = -1;
-            }
-            state->warningsFrom = job.check;
+        if (state && own != state->warnings()) {
+            state->setWarnings(own);
+            state->formatted = -1;
         }
         job.blockFirstLine += lines;
         job.block = job.block.next();
-        // Past the last warning, only the old warnings are left to clear.
-        if (job.next == job.warnings.size())
-            job.block = QTextBlock();
-    }
-    // What the previous check warned of and this one does not.
-    while (!job.placing && !job.stale.isEmpty() && !outOfTime()) {
-        LineState *state = job.stale.takeLast();
-        if (m_totals->warned.contains(state) && state->warningsFrom != job.check) {
-            state->setWarnings({});
-            state->formatted = -1;
-        }
     }
     colourVisibleBlocks();
     m_lineNumbers->update();
     announceDiagnostics();
-    const bool more = job.placing || !job.stale.isEmpty();
-    if (!more)
+    if (!job.block.isValid())
         m_warningSlices.stop();
-    return more;
+    return job.block.isValid();
 }
 
 void RuleEditor::announceDiagnostics()

@@ -33,8 +33,9 @@ public:
 
     // The document's exact text, as the file holds it and as verification reads it. Unlike
     // toPlainText(), no-break spaces, line and paragraph separators and every other
-    // character stay what they are.
-    QString text() const;
+    // character stay what they are. Kept up to date by every edit, so taking it costs
+    // nothing, however long the document.
+    QString text() const { return m_text; }
     void setText(const QString &text);
     // The exact characters of a piece of the editor's own text (a block, a selection).
     QString reveal(const QString &piece) const { return m_standIns.reveal(piece); }
@@ -99,6 +100,7 @@ private:
     void insertCompletion(const QString &word);
 
     StandIns m_standIns;
+    QString m_text; // the exact text, patched by every edit
     std::shared_ptr<LineState::Totals> m_totals;
     RuleHighlighter m_highlighter;
     int m_formatGeneration = 0;
@@ -118,16 +120,12 @@ private:
     struct WarningJob
     {
         int revision = -1;
-        int check = 0;
         QVector<RoutingCheck::Warning> warnings;
         int next = 0;
-        QTextBlock block;
+        QTextBlock block; // walked through the whole document once
         int blockFirstLine = 1;
-        QList<LineState *> stale; // filled once every new warning is placed
-        bool placing = true;
     };
     WarningJob m_warningJob;
-    int m_checks = 0;
     QTimer m_warningSlices;
     QCompleter *m_completer;
     QStringListModel *m_words;

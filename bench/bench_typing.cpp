@@ -2,7 +2,7 @@
 // The editor against a plain QPlainTextEdit holding the same text, in the same conditions:
 // opening a document, and typing in it.
 //
-// Usage: bench_typing open|type|verify plain|window lines|longline [keystrokes]
+// Usage: bench_typing open|type|verify|typemap plain|window lines|longline|rules [keystrokes]
 //   open: the time from asking to open until the text is painted, then, a second and a half
 //         later, the peak memory of the process (VmHWM).
 //   type: 21 keystrokes (or as many as given), in the middle of the document (on screen): the time
@@ -10,12 +10,16 @@
 //         probe event posted every 2 ms during the second after each keystroke.
 //   verify: (the window only) the time of Verificar, saving included, median of 11, and the
 //         document's path, for timing "qcfc check" on the same file.
-// "lines" is a generated document of 100,000 rule lines (2.5 MB), "longline" one line of
+//   typemap: (the window only) the device map shown, 10 keystrokes 700 ms apart, each
+//         followed by a new map: keystroke to repaint, and the longest delay of a probe event
+//         over the whole time, map layouts and scene rebuilds included.
+// "rules" is 1,000 rules among 50 devices; "lines" is a generated document of 100,000 rule lines (2.5 MB), "longline" one line of
 // 1 MB. Run under Xvfb (QT_QPA_PLATFORM=xcb) to include the real painting.
 #include "mainwindow.h"
 #include "ruleeditor.h"
 #include "startup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -55,6 +59,23 @@ QString document(int lines)
         default:
             text += QStringLiteral("# luces y sonido %1\n").arg(i);
         }
+    }
+    return text;
+}
+
+// 1,000 rules among 50 devices, as the map's benchmark draws them.
+QString rules()
+{
+    QString text;
+    const QStringList sensors = {"t1", "t2", "ax", "ay", "gx", "rz"};
+    const QStringList actions = {"Vol[10,100]", "Onda1", "Frec2[3,90]", "Play", "Vol1[20]"};
+    for (int i = 0; i < 1000; ++i) {
+        const int from = 2 + i % 50;
+        const int to = 2 + (i * 7 + 3) % 50;
+        if (i % 2 == 0)
+            text += QStringLiteral("%1->%2:%3\n").arg(from).arg(sensors.at(i % 6)).arg(to);
+        else
+            text += QStringLiteral("%1<-%2:%3@%4\n").arg(to).arg(sensors.at(i % 6)).arg(from).arg(actions.at(i % 5));
     }
     return text;
 }
@@ -110,20 +131,20 @@ void idle(int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// The longest delay, in milliseconds, between posting and handling a probe event, over
-// the given time.
+// The longest the event loop stalled, in milliseconds, over the given time: a probe ticks
+// every 2 ms, and a tick that comes later than that shows by how much the loop was held.
 double longestDelay(int milliseconds)
 {
     double worst = 0;
     QElapsedTimer clock;
     clock.start();
+    qint64 last = 0;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 posted = clock.nsecsElapsed();
-        QMetaObject::invokeMethod(
-            &tick, [&clock, &worst, posted] { worst = std::max(worst, (clock.nsecsElapsed() - posted) / 1e6); },
-            Qt::QueuedConnection);
+        const qint64 now = clock.nsecsElapsed();
+        worst = std::max(worst, (now - last) / 1e6 - 2.0);
+        last = now;
     });
     tick.start(2);
     idle(milliseconds);
@@ -147,7 +168,8 @@ int main(int argc, char *argv[])
     }
     const QByteArray task = argv[1];
     const bool plain = QByteArray(argv[2]) == "plain";
-    const QString text = QByteArray(argv[3]) == "longline" ? longLine() : document(100000);
+    const QByteArray kind = argv[3];
+    const QString text = kind == "longline" ? longLine() : kind == "rules" ? rules() : document(100000);
     Startup::prepare_environment();
     QApplication app(argc, argv);
     Startup::configure(app);
@@ -209,6 +231,33 @@ int main(int argc, char *argv[])
             idle(200);
         }
         std::printf("window verify: median %.1f ms (%s)\n", median(times), qPrintable(window->console->toPlainText().simplified()));
+        return 0;
+    }
+    if (task == "typemap" && window) {
+        for (QAction *action : window->findChildren<QAction *>()) {
+            if (action->text() == QStringLiteral("Mapa de dispositivos"))
+                action->trigger();
+        }
+        idle(3000);
+        QTextCursor end(editor->document());
+        end.movePosition(QTextCursor::End);
+        editor->setTextCursor(end);
+        editor->setFocus();
+        std::vector<double> repaint;
+        double worst = 0;
+        for (int i = 0; i < 10; ++i) {
+            timer.restart();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
+            QApplication::sendEvent(editor, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
+            QApplication::sendEvent(editor, &release);
+            waitForPaint(watch);
+            repaint.push_back(timer.nsecsElapsed() / 1e6);
+            worst = std::max(worst, longestDelay(700));
+        }
+        std::printf("window typemap: keystroke to repaint median %.2f ms, longest event delay with the map "
+                    "following %.2f ms\n",
+                    median(repaint), worst);
         return 0;
     }
     if (task == "open") {

@@ -109,6 +109,11 @@ bool CommandLine::print(const QString &text)
     return writeOut(forTerminal(STDOUT_FILENO, text, TerminalText::Style::Console));
 }
 
+bool CommandLine::printBytes(const QByteArray &bytes)
+{
+    return writeOut(bytes);
+}
+
 bool CommandLine::printJson(const QByteArray &json)
 {
     if (!::isatty(STDOUT_FILENO))

@@ -44,6 +44,8 @@ public:
     static bool print(const QString &text);
     // The same for JSON, whose escapes on a terminal stay valid JSON.
     static bool printJson(const QByteArray &json);
+    // Bytes as they are (a picture, Graphviz's language).
+    static bool printBytes(const QByteArray &bytes);
     static bool outputFailed();
     // One line on standard error, escaped on a terminal like print().
     static void warn(const QString &line);

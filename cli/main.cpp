@@ -2,15 +2,27 @@
 // qcfc: checks and uploads Quimbelo rule documents without a window.
 #include "checkcommand.h"
 #include "commandline.h"
+#include "mapcommand.h"
 #include "uploadcommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+#include <memory>
+
 namespace {
+
+// qcfc speaks for itself on standard error; the toolkit's own remarks (such as a missing
+// runtime folder when the map sets up fonts) are not for its users.
+void quietToolkit(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        CommandLine::fail(message);
+}
 
 int runCommand()
 {
@@ -20,11 +32,14 @@ int runCommand()
         "Órdenes:\n"
         "  check [--json] [--warnings] ARCHIVO\n"
         "                           verifica el documento\n"
-        "  upload [--ip DIRECCIÓN | --network PREFIJO] [--dry-run] [--json] ARCHIVO\n"
-        "                           verifica y programa los dispositivos"));
+        "  upload [--ip DIRECCIÓN | --network PREFIJO] [--parallel] [--device LISTA]\n"
+        "         [--changed ESTADO] [--state-out ESTADO] [--dry-run] [--json] ARCHIVO\n"
+        "                           verifica y programa los dispositivos\n"
+        "  map [--format svg|png|dot] [-o ARCHIVO] ARCHIVO\n"
+        "                           dibuja el mapa de dispositivos"));
     CommandLine::addHelp(parser);
     parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QString::fromUtf8("Muestra la versión.")});
-    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check o upload"));
+    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check, upload o map"));
     // Everything after the subcommand belongs to it.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QStringList arguments = QCoreApplication::arguments();
@@ -44,8 +59,10 @@ int runCommand()
         return CheckCommand::run(arguments);
     if (command == QLatin1String("upload"))
         return UploadCommand::run(arguments);
+    if (command == QLatin1String("map"))
+        return MapCommand::run(arguments);
     if (command.isEmpty())
-        return CommandLine::fail(QStringLiteral("falta la orden (check o upload); vea qcfc --help"));
+        return CommandLine::fail(QStringLiteral("falta la orden (check, upload o map); vea qcfc --help"));
     return CommandLine::fail(QStringLiteral("orden desconocida: %1").arg(command));
 }
 
@@ -54,7 +71,16 @@ int runCommand()
 int main(int argc, char *argv[])
 {
     CommandLine::prepareOutput();
-    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(quietToolkit);
+    // Only the map draws: fonts need a GUI application, which needs no display for it.
+    const bool drawing = argc > 1 && qstrcmp(argv[1], "map") == 0;
+    if (drawing && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (drawing)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qcfc"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUIMBELO_VERSION));
     // The toolkit's own help texts ("Uso:", "Opciones:") in Spanish, like ours.

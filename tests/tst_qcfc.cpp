@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QXmlStreamReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -94,6 +95,9 @@ private slots:
     void warnings();
     void refusesWhatIsNoDocument();
     void terminalSeesControlCharactersEscaped();
+    void map_data();
+    void map();
+    void mapToAFile();
 
 private:
     QTemporaryDir m_dir;
@@ -509,6 +513,57 @@ void TestQcfc::terminalSeesControlCharactersEscaped()
     const Run piped = qcfc({"check", rules});
     QVERIFY(piped.out.contains(QString::fromUtf8("5->t1:\x1b[31mrojo\u202e\"")));
     QCOMPARE(piped.status, 1);
+}
+
+void TestQcfc::map_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("starts");
+    QTest::newRow("svg by default") << QStringList{"map", data("example.qcf")} << 0 << "<?xml";
+    QTest::newRow("dot") << QStringList{"map", "--format", "dot", data("example.qcf")} << 0 << "digraph mapa {";
+    QTest::newRow("rule error: no map") << QStringList{"map", data("crlf-range-error.qcf")} << 1 << "";
+    QTest::newRow("unknown format") << QStringList{"map", "--format", "gif", data("example.qcf")} << 2 << "";
+    QTest::newRow("unreadable") << QStringList{"map", "/nonexistent/x.qcf"} << 2 << "";
+}
+
+void TestQcfc::map()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, starts);
+    const Run run = qcfc(arguments);
+    QCOMPARE(run.status, status);
+    if (status != 0) {
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+        return;
+    }
+    QCOMPARE(run.err, QString());
+    QVERIFY2(run.out.startsWith(starts), qPrintable(run.out.left(200)));
+    if (starts.startsWith("<?xml")) {
+        QXmlStreamReader xml(run.out);
+        int texts = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+                ++texts;
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(texts, 4 * 2 + 4); // two lines per node, one label per edge
+    }
+}
+
+void TestQcfc::mapToAFile()
+{
+    const QString png = m_dir.filePath("mapa.png");
+    const Run run = qcfc({"map", "--format", "png", "-o", png, data("example.qcf")});
+    QCOMPARE(run.status, 0);
+    QFile file(png);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(8) == QByteArray("\x89PNG\r\n\x1a\n"));
+    const Run refused = qcfc({"map", "-o", "/nonexistent/folder/mapa.svg", data("example.qcf")});
+    QCOMPARE(refused.status, 2);
+    QVERIFY(refused.err.contains("/nonexistent/folder/mapa.svg"));
 }
 
 QTEST_APPLESS_MAIN(TestQcfc)

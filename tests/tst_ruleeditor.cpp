@@ -81,6 +81,7 @@ private slots:
     void longLinesGetTheirMarkOnly();
     void completionOffersNames();
     void ctrlWheelZooms();
+    void textFollowsEveryEdit();
 };
 
 void TestRuleEditor::gutterFollowsLineCount()
@@ -343,6 +344,46 @@ void TestRuleEditor::ctrlWheelZooms()
     QApplication::sendEvent(editor.viewport(), &wheel);
     QVERIFY(editor.font().pointSizeF() > size);
     QVERIFY(zoomed.count() > 0);
+}
+
+// The exact text is kept by patching it at each edit; after any mix of typing, pasting,
+// removing, undoing and redoing it is the document's text.
+void TestRuleEditor::textFollowsEveryEdit()
+{
+    RuleEditor editor;
+    editor.setText(QString::fromUtf8("5->t1:7\n7<-t1:5@Vol\v# x\n\n9<-ax:5@Onda1"));
+    const QStringList pieces = {"a", "\n", "5->t1:", "\v", "# comentario\n\n", QString::fromUtf8("ñ\u0085"), "x y\n"};
+    quint32 seed = 7;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(bound));
+    };
+    for (int step = 0; step < 400; ++step) {
+        QTextCursor cursor(editor.document());
+        const int size = editor.document()->characterCount() - 1;
+        cursor.setPosition(next(size + 1));
+        switch (next(5)) {
+        case 0:
+        case 1:
+            cursor.insertText(pieces.at(next(pieces.size())));
+            break;
+        case 2:
+            cursor.setPosition(qMin(size, cursor.position() + next(12)), QTextCursor::KeepAnchor);
+            cursor.insertText(pieces.at(next(pieces.size())));
+            break;
+        case 3:
+            cursor.setPosition(qMin(size, cursor.position() + next(12)), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            break;
+        default:
+            next(2) ? editor.undo() : editor.redo();
+            break;
+        }
+        QCOMPARE(editor.text(), editor.toPlainText());
+    }
+    editor.selectAll();
+    editor.textCursor().removeSelectedText();
+    QCOMPARE(editor.text(), QString());
 }
 
 QTEST_MAIN(TestRuleEditor)

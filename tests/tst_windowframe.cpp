@@ -2,7 +2,11 @@
 // The window's frame, menus, title, About box and network choice.
 #include "testwindow.h"
 
+#include "mapview.h"
 #include "ruleeditor.h"
+
+#include <QDockWidget>
+#include <QSignalSpy>
 
 #include <QActionGroup>
 #include <QLabel>
@@ -23,6 +27,7 @@ private slots:
     void refreshNetworkList();
     void toolbarAndIconsOnALightAndADarkPalette();
     void statusBarCountsErrorsAndWarnings();
+    void deviceMapFollowsTheText();
 
 private:
     QTemporaryDir m_dir;
@@ -78,7 +83,8 @@ void TestWindowFrame::menuBar()
                      "Buscar\tCtrl+F", "Ajustar texto a la ventana\tAlt+Z [x]", "---",
                      QString::fromUtf8("Aumentar tamaño de texto\tCtrl++"), QString::fromUtf8("Reducir tamaño de texto\tCtrl+-")}},
         {"&Configurar", {"Verificar\tCtrl+R", "Subir\tCtrl+U", "Subir a...", "Subir cambios", "Reintentar fallidos (off)",
-                         "Programar en paralelo [ ]", "---", QString::fromUtf8("Dirección IP (Red) >")}},
+                         "Programar en paralelo [ ]", "Mapa de dispositivos\tCtrl+M [ ]", "---",
+                         QString::fromUtf8("Dirección IP (Red) >")}},
         {"&Sensores", {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "---", "ax", "ay", "az", "---", "gx", "gy", "gz", "---",
                        "rx", "ry", "rz"}},
         {"&Acciones", {"Reproducir", "Pausar", "Detener", "Reanudar", "EQ", "Vol", "ReproDetener", "ReproReanudar",
@@ -251,6 +257,47 @@ void TestWindowFrame::statusBarCountsErrorsAndWarnings()
     QCOMPARE(counts->text(), QString::fromUtf8("\u2716 2 errores   \u25b2 1 aviso"));
     // Left of the network text.
     QVERIFY(counts->mapTo(&window, QPoint()).x() < window.statuslabel->mapTo(&window, QPoint()).x());
+}
+
+void TestWindowFrame::deviceMapFollowsTheText()
+{
+    TestWindow window;
+    window.resize(1100, 700);
+    window.editor->setText("# mapa\n5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n");
+    auto *dock = window.findChild<QDockWidget *>("mapa");
+    auto *map = window.findChild<MapView *>();
+    QVERIFY(dock && map);
+    QVERIFY(!dock->isVisible());
+    QAction *toggle = entry(window, "&Configurar", "Mapa de dispositivos");
+    QCOMPARE(toggle->shortcut(), QKeySequence("Ctrl+M"));
+    toggle->trigger();
+    QVERIFY(dock->isVisible());
+    QSignalSpy shown(map, &MapView::shown);
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(map->graph().nodes().size(), 4);
+
+    // A click on device 9 selects its first rule line in the editor.
+    QTest::mouseClick(map->viewport(), Qt::LeftButton, Qt::NoModifier, map->devicePoint(9));
+    QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("9<-ax:5@Onda1"));
+    QCOMPARE(window.editor->textCursor().blockNumber(), 3);
+
+    // The map follows typing; a text that does not verify keeps the last map, greyed.
+    window.editor->moveCursor(QTextCursor::End);
+    window.editor->insertPlainText("11<-t1:5@Vol\n");
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(map->graph().nodes().size(), 5);
+    window.editor->insertPlainText("12<-t9:5@Vol\n");
+    QTRY_VERIFY(map->isStale());
+    QCOMPARE(map->graph().nodes().size(), 5);
+
+    // The picture saved, in both formats.
+    QString error;
+    QVERIFY(map->saveImage(m_dir.filePath("mapa.svg"), &error));
+    QVERIFY(QFile(m_dir.filePath("mapa.svg")).size() > 1000);
+    QVERIFY(map->saveImage(m_dir.filePath("mapa.png"), &error));
+    QVERIFY(!map->saveImage("/nonexistent/mapa.png", &error));
+    toggle->trigger();
+    QVERIFY(!dock->isVisible());
 }
 
 QTEST_MAIN(TestWindowFrame)

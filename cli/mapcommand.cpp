@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "qcfc map": the map of who sends what to whom, as SVG, PNG or Graphviz's language.
+#include "mapcommand.h"
+
+#include "commandline.h"
+#include "devicegraph.h"
+#include "documentfile.h"
+#include "graphlayout.h"
+#include "mappainter.h"
+#include "verifier.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+int MapCommand::run(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(
+        "Dibuja el mapa de dispositivos de un documento .qcf: quién envía qué a quién."));
+    CommandLine::addHelp(parser);
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QString::fromUtf8("svg (por omisión), png o dot (el lenguaje de Graphviz)."),
+                                    QStringLiteral("FORMATO"), QStringLiteral("svg"));
+    parser.addOption(format);
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QString::fromUtf8("Escribe el mapa en ARCHIVO en lugar de la salida estándar."),
+                                    QStringLiteral("ARCHIVO"));
+    parser.addOption(output);
+    parser.addPositionalArgument(QStringLiteral("map"), QStringLiteral("La orden."));
+    parser.addPositionalArgument(QStringLiteral("ARCHIVO"), QStringLiteral("El documento .qcf."));
+
+    QString path;
+    if (const std::optional<int> ended = CommandLine::parse(parser, arguments, &path))
+        return *ended;
+    const QString kind = parser.value(format);
+    if (kind != QLatin1String("svg") && kind != QLatin1String("png") && kind != QLatin1String("dot"))
+        return CommandLine::fail(QString::fromUtf8("formato desconocido: %1 (svg, png o dot)").arg(kind));
+    if (kind == QLatin1String("png") && !parser.isSet(output) && ::isatty(STDOUT_FILENO))
+        return CommandLine::fail(QString::fromUtf8("un PNG no se escribe en la terminal; use -o ARCHIVO"));
+
+    QString text;
+    QString error;
+    if (!DocumentFile::read(path, &text, &error))
+        return CommandLine::fail(error);
+    const DeviceGraph graph = DeviceGraph::fromText(text);
+    if (!graph.verified()) {
+        // The map is drawn only from rules that verify; the error goes where errors go.
+        const VerificationResult result = Verifier::verify(text);
+        CommandLine::warn(result.message);
+        return CommandLine::ruleError;
+    }
+
+    QByteArray bytes;
+    if (kind == QLatin1String("dot")) {
+        bytes = GraphLayout::dot(graph);
+    } else {
+        const MapPainter painter;
+        MapLayout layout;
+        if (!GraphLayout::layout(graph, painter.measure(graph), &layout, &error))
+            return CommandLine::fail(error);
+        const QString title = QFileInfo(path).fileName();
+        bytes = kind == QLatin1String("png") ? painter.png(graph, layout) : painter.svg(graph, layout, title);
+    }
+    if (parser.isSet(output)) {
+        if (!DocumentFile::writeBytes(parser.value(output), bytes, &error))
+            return CommandLine::fail(error);
+        return CommandLine::success;
+    }
+    CommandLine::printBytes(bytes);
+    return CommandLine::success;
+}
