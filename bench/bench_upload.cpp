@@ -4,7 +4,8 @@
 //
 // Usage: bench_upload [--parallel]
 // Receivers run on a thread of their own and stamp each datagram as it arrives. Every
-// 37 ms a key press is posted to the editor; its delay is the time from posting to delivery.
+// 37 ms a thread of its own posts a key press to the editor, as the window system would; its
+// delay is the time from posting to delivery, stalls of the window's thread included.
 #include "mainwindow.h"
 #include "ruleeditor.h"
 
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -152,6 +154,7 @@ public:
 class InputProbe : public QObject
 {
 public:
+    std::mutex lock;
     std::map<int, qint64> posted; // key code serial -> time posted
     std::vector<double> delays;   // milliseconds
 
@@ -159,9 +162,11 @@ public:
     {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
+            const qint64 now = monotonicNanoseconds();
+            std::lock_guard<std::mutex> guard(lock);
             const auto it = posted.find(int(key->timestamp()));
             if (it != posted.end())
-                delays.push_back(double(monotonicNanoseconds() - it->second) / 1e6);
+                delays.push_back(double(now - it->second) / 1e6);
         }
         return false;
     }
@@ -200,14 +205,23 @@ int main(int argc, char *argv[])
     }
     InputProbe probe;
     window.editor->installEventFilter(&probe);
-    QTimer typing;
-    int serial = 0;
-    QObject::connect(&typing, &QTimer::timeout, [&] {
-        ++serial;
-        probe.posted[serial] = monotonicNanoseconds();
-        auto *press = new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-        press->setTimestamp(ulong(serial));
-        QCoreApplication::postEvent(window.editor, press);
+    std::atomic<bool> typing{false};
+    std::atomic<bool> quitting{false};
+    std::thread typist([&] {
+        int serial = 0;
+        while (!quitting) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(37));
+            if (!typing)
+                continue;
+            ++serial;
+            {
+                std::lock_guard<std::mutex> guard(probe.lock);
+                probe.posted[serial] = monotonicNanoseconds();
+            }
+            auto *press = new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            press->setTimestamp(ulong(serial));
+            QCoreApplication::postEvent(window.editor, press);
+        }
     });
 
     qint64 started = 0;
@@ -215,16 +229,18 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &MainWindow::busy_changed, [&](bool busy) {
         if (!busy) {
             ended = monotonicNanoseconds();
-            typing.stop();
+            typing = false;
             QTimer::singleShot(300, &app, &QCoreApplication::quit);
         }
     });
     QTimer::singleShot(200, [&] {
-        typing.start(37);
+        typing = true;
         started = monotonicNanoseconds();
         window.upload();
     });
     app.exec();
+    quitting = true;
+    typist.join();
 
     const std::vector<Arrival> arrivals = receivers.arrivals();
     const int messages = int(arrivals.size());
