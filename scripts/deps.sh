@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   desktop-file-utils appstream
+  dpkg-dev file lintian man-db groff-base bash-completion iproute2
 )
 
 missing=()

@@ -127,6 +127,8 @@ void TestWindowFrame::about()
     entry(window, "&Acerca", "Acerca de Quimbelo Configurador...")->trigger();
     QCOMPARE(title, QStringLiteral("Acerca de Quimbelo Configurador"));
     QVERIFY(text.startsWith(QStringLiteral("Quimbelo Configurador\n")));
+    // The same version as qcfc --version: both come from the build.
+    QVERIFY(text.contains(QStringLiteral("Versión " QUIMBELO_VERSION "\n")));
 }
 
 void TestWindowFrame::network()

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Makes the Debian package from a build, checks its fields and files, runs the packaged qcfc,
+# and runs lintian on it, failing on any error or warning.
+set -euo pipefail
+build=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" > "$work/cpack.log" 2>&1 \
+  || { cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$work"/quimbelo-configurador_"$version"_*.deb)
+
+fail() { echo "package: $*"; exit 1; }
+field() { dpkg-deb --field "$deb" "$1"; }
+
+[ "$(field Package)" = quimbelo-configurador ] || fail "wrong name: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "wrong version: $(field Version)"
+[ "$(field Section)" = sound ] || fail "no section"
+[ "$(field Priority)" = optional ] || fail "no priority"
+[[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "maintainer is no name and address"
+for library in libc6 libqt5core5a libqt5widgets5 libqt5network5 libqt5svg5 liblo7 libgvc6 libcgraph6; do
+  field Depends | tr ',' '\n' | grep -q "^ *$library\b" || fail "Depends lacks $library: $(field Depends)"
+done
+description=$(field Description)
+grep -q 'qcfc command' <<< "$description" || fail "no English description"
+grep -q 'La orden qcfc' <<< "$description" || fail "no Spanish description"
+
+dpkg-deb --contents "$deb" > "$work/contents"
+id=org.quimbelo.configurador
+for path in usr/bin/quimbelo-configurador usr/bin/qcfc \
+            usr/share/applications/$id.desktop usr/share/mime/packages/$id.xml \
+            usr/share/metainfo/$id.metainfo.xml \
+            usr/share/icons/hicolor/48x48/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
+            usr/share/man/man1/qcfc.1.gz usr/share/man/man1/quimbelo-configurador.1.gz \
+            usr/share/man/es/man1/qcfc.1.gz usr/share/man/es/man1/quimbelo-configurador.1.gz \
+            usr/share/bash-completion/completions/qcfc \
+            usr/share/doc/quimbelo-configurador/copyright \
+            usr/share/doc/quimbelo-configurador/changelog.gz; do
+  grep -q " \./$path\$" "$work/contents" || fail "missing $path"
+done
+if awk '$2 != "root/root"' "$work/contents" | grep -q .; then fail "files not owned by root"; fi
+
+# The packaged program runs and names the project's version.
+dpkg-deb -x "$deb" "$work/root"
+[ "$("$work/root/usr/bin/qcfc" --version)" = "qcfc $version" ] || fail "packaged qcfc --version"
+
+if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1; then
+  cat "$work/lintian"
+  fail "lintian reports errors or warnings"
+fi
+echo "package: $(basename "$deb") installs where Debian expects it; lintian is clean"
