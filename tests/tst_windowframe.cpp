@@ -20,6 +20,7 @@ class TestWindowFrame : public QObject
 private slots:
     void frame();
     void menuBar();
+    void manualPagesNameEveryShortcut();
     void titles();
     void about();
     void network();
@@ -96,6 +97,33 @@ void TestWindowFrame::menuBar()
         QCOMPARE(describeMenu(menuNamed(window, it.key())), it.value());
     QCOMPARE(describeMenu(entry(window, "&Configurar", QString::fromUtf8("Dirección IP (Red)"))->menu()),
              QStringList({"192.168.1.23 (192.168.1.0) [x]", "10.0.0.5 (10.0.0.0) [ ]", "---", "Actualizar direcciones"}));
+}
+
+static void collectShortcuts(const QMenu *menu, QStringList &shortcuts)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->menu())
+            collectShortcuts(action->menu(), shortcuts);
+        for (const QKeySequence &shortcut : action->shortcuts())
+            shortcuts << shortcut.toString(QKeySequence::PortableText);
+    }
+}
+
+void TestWindowFrame::manualPagesNameEveryShortcut()
+{
+    TestWindow window;
+    QStringList shortcuts;
+    for (QAction *action : window.menuBar()->actions())
+        collectShortcuts(action->menu(), shortcuts);
+    QVERIFY(shortcuts.size() > 20);
+    for (const char *page : {"/resources/man/quimbelo-configurador.1", "/resources/man/es/quimbelo-configurador.1"}) {
+        QFile file(QStringLiteral(QUIMBELO_SOURCE_DIR) + QLatin1String(page));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        text.replace(QStringLiteral("\\-"), QStringLiteral("-")).replace(QString::fromUtf8("Mayús"), QStringLiteral("Shift"));
+        for (const QString &shortcut : shortcuts)
+            QVERIFY2(text.contains(shortcut), qPrintable(QStringLiteral("%1 lacks %2").arg(QLatin1String(page), shortcut)));
+    }
 }
 
 void TestWindowFrame::titles()
