@@ -11,7 +11,6 @@
 #include <QGraphicsItem>
 #include <QMenu>
 #include <QPainter>
-#include <QThread>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -105,8 +104,7 @@ MapView::MapView(QWidget *parent)
 
 MapView::~MapView()
 {
-    if (m_running)
-        m_running->wait();
+    m_layoutJob.wait();
 }
 
 void MapView::showText(const QString &text)
@@ -116,20 +114,14 @@ void MapView::showText(const QString &text)
         setStale(true);
         return;
     }
-    const int generation = ++m_generation;
-    if (m_running) {
-        m_waiting = true;
-        m_waitingGraph = graph;
-        return;
-    }
-    layOut(graph, generation);
+    layOut(graph, ++m_generation);
 }
 
 void MapView::layOut(const DeviceGraph &graph, int generation)
 {
     // Measured here, where fonts may be used; laid out there, where Graphviz takes its time.
     const GraphLayout::Sizes sizes = m_painter->measure(graph);
-    auto *thread = QThread::create([this, graph, sizes, generation] {
+    m_layoutJob.run([this, graph, sizes, generation] {
         MapLayout layout;
         QString error;
         const bool ok = GraphLayout::layout(graph, sizes, &layout, &error);
@@ -141,16 +133,6 @@ void MapView::layOut(const DeviceGraph &graph, int generation)
             },
             Qt::QueuedConnection);
     });
-    m_running = thread;
-    connect(thread, &QThread::finished, this, [this, thread] {
-        thread->deleteLater();
-        m_running = nullptr;
-        if (m_waiting) {
-            m_waiting = false;
-            layOut(std::exchange(m_waitingGraph, DeviceGraph()), m_generation);
-        }
-    });
-    thread->start(QThread::LowPriority);
 }
 
 void MapView::laidOut(int generation, const DeviceGraph &graph, const MapLayout &layout)

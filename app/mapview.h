@@ -4,6 +4,7 @@
 #pragma once
 
 #include "devicegraph.h"
+#include "latestjob.h"
 #include "maplayout.h"
 #include "mappainter.h"
 
@@ -27,7 +28,7 @@ public:
     // The network prefix, for the addresses hovering a device shows.
     void setNetwork(const QString &prefix);
     bool isStale() const { return m_stale; }
-    bool isLayingOut() const { return m_running != nullptr; }
+    bool isLayingOut() const { return m_layoutJob.busy(); }
     const DeviceGraph &graph() const { return m_graph; }
     // Where a device's box is in the view, or a null point when the map has no such device.
     QPoint devicePoint(int id) const;
@@ -64,7 +65,5 @@ private:
     bool m_stale = false;
     bool m_fitted = false;
     int m_generation = 0;
-    QThread *m_running = nullptr;
-    bool m_waiting = false;
-    DeviceGraph m_waitingGraph;
+    LatestJob m_layoutJob;
 };

@@ -2,10 +2,10 @@
 // The routing warnings of a whole text, worked out off the window's thread.
 #pragma once
 
+#include "latestjob.h"
 #include "routingcheck.h"
 
 #include <QObject>
-#include <QThread>
 
 // One check at a time; a request made while one runs waits for it and then runs with the
 // latest text only.
@@ -19,16 +19,11 @@ public:
 
     // revision tells the answer apart from answers for older texts.
     void request(const QString &text, int revision);
-    bool isBusy() const { return m_running != nullptr; }
+    bool isBusy() const { return m_job.busy(); }
 
 signals:
     void checked(int revision, const QVector<RoutingCheck::Warning> &warnings);
 
 private:
-    void run(const QString &text, int revision);
-
-    QThread *m_running = nullptr;
-    bool m_waiting = false;
-    QString m_waitingText;
-    int m_waitingRevision = 0;
+    LatestJob m_job;
 };
