@@ -70,6 +70,9 @@ public:
     VerificationResult verify();
     // Verificar as the user runs it: nothing while an upload is busy.
     void verify_command();
+    // The window made busy and the rules verified, or nothing (and idle) when the window was
+    // busy already or the rules do not verify.
+    std::optional<VerificationResult> verify_for_upload();
     void upload();
     // "Subir a...": verifies, then asks which devices to program.
     void upload_to();

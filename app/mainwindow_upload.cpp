@@ -59,30 +59,32 @@ std::unique_ptr<UploadClock> MainWindow::create_upload_clock()
     return std::make_unique<SteadyClock>();
 }
 
-void MainWindow::upload()
+std::optional<VerificationResult> MainWindow::verify_for_upload()
 {
     // Busy before verifying: a second Subir waiting in the event queue finds the window busy.
     if (busy())
-        return;
+        return std::nullopt;
     set_busy(true);
-    const VerificationResult verified = verify();
+    VerificationResult verified = verify();
     if (verified.error) {
         set_busy(false);
-        return;
+        return std::nullopt;
     }
-    start_upload(verified, UploadSequence::Options());
+    return verified;
+}
+
+void MainWindow::upload()
+{
+    if (const auto verified = verify_for_upload())
+        start_upload(*verified, UploadSequence::Options());
 }
 
 void MainWindow::upload_to()
 {
-    if (busy())
+    const auto verified_now = verify_for_upload();
+    if (!verified_now)
         return;
-    set_busy(true);
-    const VerificationResult verified = verify();
-    if (verified.error) {
-        set_busy(false);
-        return;
-    }
+    const VerificationResult &verified = *verified_now;
     std::vector<DeviceChoiceDialog::Device> devices;
     for (int id : verified.keylist) {
         const auto send = verified.send.find(id);
@@ -112,14 +114,10 @@ void MainWindow::upload_to()
 
 void MainWindow::upload_changes()
 {
-    if (busy())
+    const auto verified_now = verify_for_upload();
+    if (!verified_now)
         return;
-    set_busy(true);
-    const VerificationResult verified = verify();
-    if (verified.error) {
-        set_busy(false);
-        return;
-    }
+    const VerificationResult &verified = *verified_now;
     UploadSequence::Options options;
     options.devices = programmed.changed(verified, network);
     for (int id : programmed.removed(verified, network))

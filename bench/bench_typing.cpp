@@ -15,6 +15,7 @@
 //         over the whole time, map layouts and scene rebuilds included.
 // "rules" is 1,000 rules among 50 devices; "lines" is a generated document of 100,000 rule lines (2.5 MB), "longline" one line of
 // 1 MB. Run under Xvfb (QT_QPA_PLATFORM=xcb) to include the real painting.
+#include "benchdocument.h"
 #include "mainwindow.h"
 #include "ruleeditor.h"
 #include "startup.h"
@@ -40,28 +41,6 @@ namespace {
 
 // The size of the editor's text area in the program's window of 800 by 600.
 const QSize programViewport(736, 392);
-
-QString document(int lines)
-{
-    QString text;
-    for (int i = 0; i < lines; ++i) {
-        const int device = 2 + i % 200;
-        switch (i % 4) {
-        case 0:
-            text += QStringLiteral("%1->t1,ax:%2,10-20 # escena\n").arg(device).arg(2 + (i + 7) % 200);
-            break;
-        case 1:
-            text += QStringLiteral("%1<-t1:%2@Vol[10,100]\n").arg(device).arg(2 + (i + 3) % 200);
-            break;
-        case 2:
-            text += QStringLiteral("%1<-ax:%2@Onda2 # sube\n").arg(device).arg(2 + (i + 5) % 200);
-            break;
-        default:
-            text += QStringLiteral("# luces y sonido %1\n").arg(i);
-        }
-    }
-    return text;
-}
 
 // 1,000 rules among 50 devices, as the map's benchmark draws them.
 QString rules()
