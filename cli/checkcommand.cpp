@@ -3,7 +3,7 @@
 #include "checkcommand.h"
 
 #include "commandline.h"
-#include "decimal.h"
+#include "bytewriter.h"
 #include "jsonwriter.h"
 #include "routingcheck.h"
 #include "verificationpass.h"
@@ -43,12 +43,11 @@ int CheckCommand::run(const QStringList &arguments)
     if (parser.isSet(warnings)) {
         CommandLine::ErrorLines lines;
         routing.forEachWarning([&lines](const RoutingCheck::Warning &warning) {
-            lines.bytes += "aviso: l\xc3\xadnea ";
-            Decimal::append(lines.bytes, warning.line);
-            lines.bytes += ": ";
-            warning.appendMessage(lines.bytes);
-            lines.bytes += '\n';
-            lines.lineDone();
+            ByteWriter line(lines.room(RoutingCheck::Warning::longestMessage + 32));
+            line << "aviso: l\xc3\xadnea " << warning.line << ": ";
+            char *end = warning.writeMessage(line.end());
+            *end++ = '\n';
+            lines.lineWritten(end);
         });
         lines.flush();
     }

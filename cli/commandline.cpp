@@ -42,6 +42,12 @@ QByteArray forTerminal(int fd, const QString &text, TerminalText::Style style)
     return (::isatty(fd) ? TerminalText::escape(text, style) : text).toUtf8();
 }
 
+void writeError(const QByteArray &bytes)
+{
+    if (!errorOutputFailed && !writeAll(STDERR_FILENO, bytes.constData(), bytes.size()))
+        errorOutputFailed = true;
+}
+
 bool writeOut(const QByteArray &bytes)
 {
     if (outputError != 0)
@@ -128,19 +134,23 @@ bool CommandLine::outputFailed()
 
 void CommandLine::warn(const QString &line)
 {
-    const QByteArray bytes = forTerminal(STDERR_FILENO, line, TerminalText::Style::Console) + '\n';
-    if (!errorOutputFailed && !writeAll(STDERR_FILENO, bytes.constData(), bytes.size()))
-        errorOutputFailed = true;
+    writeError(forTerminal(STDERR_FILENO, line, TerminalText::Style::Console) + '\n');
+}
+
+CommandLine::ErrorLines::ErrorLines()
+{
+    // Reserved once and kept: the buffer is refilled for every chunk written.
+    bytes.reserve(chunk + 4096);
 }
 
 void CommandLine::ErrorLines::flush()
 {
-    const QByteArray out = ::isatty(STDERR_FILENO)
-        ? TerminalText::escape(QString::fromUtf8(bytes), TerminalText::Style::Console).toUtf8()
-        : bytes;
-    if (!errorOutputFailed && !writeAll(STDERR_FILENO, out.constData(), out.size()))
-        errorOutputFailed = true;
-    bytes.clear();
+    // Already UTF-8 and, away from a terminal, written as it is.
+    if (::isatty(STDERR_FILENO))
+        writeError(forTerminal(STDERR_FILENO, QString::fromUtf8(bytes), TerminalText::Style::Console));
+    else
+        writeError(bytes);
+    bytes.resize(0);
 }
 
 int CommandLine::fail(const QString &message)

@@ -54,13 +54,29 @@ public:
     class ErrorLines
     {
     public:
+        ErrorLines();
         QByteArray bytes;
         void lineDone()
         {
-            if (bytes.size() > 65536)
+            if (bytes.size() > chunk)
                 flush();
         }
+        // Room for a line of at most size bytes, written in place; lineWritten takes its end.
+        char *room(int size)
+        {
+            const int at = bytes.size();
+            bytes.resize(at + size);
+            return bytes.data() + at;
+        }
+        void lineWritten(const char *end)
+        {
+            bytes.resize(int(end - bytes.constData()));
+            lineDone();
+        }
         void flush();
+
+    private:
+        static constexpr int chunk = 65536;
     };
     // "qcfc: " and one line on standard error; returns usageError.
     static int fail(const QString &message);

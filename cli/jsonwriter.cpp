@@ -80,7 +80,7 @@ void writeTable(const Table &table, const std::function<void(const QByteArray &)
         Rendering::appendEntry(piece, entry.first, entry.second, Rendering::Keys::Quoted);
         if (piece.size() > 65536) {
             write(piece);
-            piece.clear();
+            piece.resize(0); // keeps the reserved room
         }
     }
     write(piece + '}');

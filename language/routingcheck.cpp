@@ -3,12 +3,12 @@
 // sends it that sensor, and a send rule whose destinations never listen.
 #include "routingcheck.h"
 
+#include "bytewriter.h"
 #include "linewalker.h"
-#include "decimal.h"
 #include "nametables.h"
 
-
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -32,42 +32,69 @@ QString RoutingCheck::Warning::message() const
 
 void RoutingCheck::Warning::appendMessage(QByteArray &out) const
 {
+    char text[longestMessage];
+    out.append(text, int(writeMessage(text) - text));
+}
+
+char *RoutingCheck::Warning::writeMessage(char *to) const
+{
+    ByteWriter out(to);
     const QByteArray &first = NameTables::sensorUtf8(lowestBit(sensors));
     if (kind == Kind::NeverSent) {
-        out += "el dispositivo ";
-        Decimal::append(out, sender);
-        out += " no env\xc3\xad" "a ";
-        out += first;
-        out += " al dispositivo ";
-        Decimal::append(out, device);
-        out += ", as\xc3\xad que esta regla nunca se activa (falta una regla de env\xc3\xado como ";
-        Decimal::append(out, sender);
-        out += "->";
-        out += first;
-        out += ':';
-        Decimal::append(out, device);
-        out += ')';
-        return;
+        out << "el dispositivo " << sender << " no env\xc3\xad" "a " << first << " al dispositivo " << device
+            << ", as\xc3\xad que esta regla nunca se activa (falta una regla de env\xc3\xado como " << sender << "->"
+            << first << ':' << device << ')';
+        return out.end();
     }
-    out += "ning\xc3\xba" "n destino tiene una regla de recepci\xc3\xb3n para ";
+    out << "ning\xc3\xba" "n destino tiene una regla de recepci\xc3\xb3n para ";
     bool listed = false;
     for (int sensor = 0; sensor < 16; ++sensor) {
         if (!(sensors & (1 << sensor)))
             continue;
         if (listed)
-            out += ',';
+            out << ',';
         listed = true;
-        out += NameTables::sensorUtf8(sensor);
+        out << NameTables::sensorUtf8(sensor);
     }
-    out += " de ";
-    Decimal::append(out, sender);
-    out += ", as\xc3\xad que lo enviado se pierde (falta una regla como ";
-    Decimal::append(out, device);
-    out += "<-";
-    out += first;
-    out += ':';
-    Decimal::append(out, sender);
-    out += "@Vol)";
+    out << " de " << sender << ", as\xc3\xad que lo enviado se pierde (falta una regla como " << device << "<-" << first
+        << ':' << sender << "@Vol)";
+    return out.end();
+}
+
+void RoutingCheck::Devices::setRange(int low, int high)
+{
+    for (int word = 0; word < 4; ++word) {
+        const int first = std::max(low, word * 64);
+        const int last = std::min(high, word * 64 + 63);
+        if (first > last)
+            continue;
+        const int width = last - first + 1;
+        const quint64 ones = width == 64 ? ~quint64(0) : (quint64(1) << width) - 1;
+        words[word] |= ones << (first - word * 64);
+    }
+}
+
+RoutingCheck::Devices &RoutingCheck::Devices::operator|=(const Devices &other)
+{
+    for (int word = 0; word < 4; ++word)
+        words[word] |= other.words[word];
+    return *this;
+}
+
+bool RoutingCheck::Devices::intersects(const Devices &other) const
+{
+    return ((words[0] & other.words[0]) | (words[1] & other.words[1]) | (words[2] & other.words[2])
+            | (words[3] & other.words[3]))
+        != 0;
+}
+
+int RoutingCheck::Devices::lowest() const
+{
+    for (int word = 0; word < 4; ++word) {
+        if (words[word])
+            return word * 64 + __builtin_ctzll(words[word]);
+    }
+    return 255;
 }
 
 // Destination slots hold pairs (first, last); 0 marks an unused pair. A range covers the
@@ -78,14 +105,19 @@ RoutingCheck::Devices RoutingCheck::destinationsOf(const SendLine &send)
     for (int pair = 0; pair < 3; ++pair) {
         const int a = send.ranges[2 * pair];
         const int b = send.ranges[2 * pair + 1];
-        if (a == 0)
-            continue;
-        const int low = std::min(a, b);
-        const int high = std::max(a, b);
-        // The bits low to high: all ones, shifted down to the range's width and up to its start.
-        devices |= (~Devices() >> size_t(255 - (high - low))) << size_t(low);
+        if (a != 0)
+            devices.setRange(std::min(a, b), std::max(a, b));
     }
     return devices;
+}
+
+RoutingCheck::DeviceTable RoutingCheck::deviceTable()
+{
+    constexpr size_t keys = 1000 * 16;
+    auto *table = static_cast<Devices *>(std::calloc(keys, sizeof(Devices)));
+    if (!table)
+        throw std::bad_alloc();
+    return DeviceTable(table);
 }
 
 void RoutingCheck::add(int line, const RuleLine &rule)
@@ -95,10 +127,8 @@ void RoutingCheck::add(int line, const RuleLine &rule)
         for (int i = 0; i < 6; ++i)
             send.ranges[i] = quint8(rule.send[2 + i]);
         const Devices destinations = destinationsOf(send);
-        for (int sensor = 0; sensor < 16; ++sensor) {
-            if (send.mask & (1 << sensor))
-                m_delivered[size_t(key(send.sender, sensor))] |= destinations;
-        }
+        for (int bits = send.mask; bits != 0; bits &= bits - 1)
+            m_delivered[size_t(key(send.sender, __builtin_ctz(bits)))] |= destinations;
         m_sends.push_back(send);
     }
     if (rule.hasReceive) {
@@ -113,13 +143,10 @@ bool RoutingCheck::warns(const ReceiveLine &receive) const
     return !m_delivered[size_t(key(receive.sender, receive.sensor))].test(receive.receiver);
 }
 
-bool RoutingCheck::warns(const SendLine &send) const
+bool RoutingCheck::warns(const SendLine &send, const Devices &destinations) const
 {
-    const Devices destinations = destinationsOf(send);
-    for (int sensor = 0; sensor < 16; ++sensor) {
-        if (!(send.mask & (1 << sensor)))
-            continue;
-        if ((m_listening[size_t(key(send.sender, sensor))] & destinations).any())
+    for (int bits = send.mask; bits != 0; bits &= bits - 1) {
+        if (m_listening[size_t(key(send.sender, __builtin_ctz(bits)))].intersects(destinations))
             return false;
     }
     return true;
@@ -130,31 +157,9 @@ RoutingCheck::Warning RoutingCheck::warningFor(const ReceiveLine &receive)
     return {receive.line, Warning::Kind::NeverSent, receive.sender, 1 << receive.sensor, receive.receiver};
 }
 
-RoutingCheck::Warning RoutingCheck::warningFor(const SendLine &send)
+RoutingCheck::Warning RoutingCheck::warningFor(const SendLine &send, const Devices &destinations)
 {
-    const Devices destinations = destinationsOf(send);
-    int first = 0;
-    while (first < 255 && !destinations.test(size_t(first)))
-        ++first;
-    return {send.line, Warning::Kind::NeverHeard, send.sender, send.mask, first};
-}
-
-void RoutingCheck::forEachWarning(const std::function<void(const Warning &)> &visit) const
-{
-    // Both lists are in line order; on one line the receive rule's warning comes first.
-    auto send = m_sends.begin();
-    auto receive = m_receives.begin();
-    while (send != m_sends.end() || receive != m_receives.end()) {
-        if (receive != m_receives.end() && (send == m_sends.end() || receive->line <= send->line)) {
-            if (warns(*receive))
-                visit(warningFor(*receive));
-            ++receive;
-        } else {
-            if (warns(*send))
-                visit(warningFor(*send));
-            ++send;
-        }
-    }
+    return {send.line, Warning::Kind::NeverHeard, send.sender, send.mask, destinations.lowest()};
 }
 
 QVector<RoutingCheck::Warning> RoutingCheck::warnings() const

@@ -3,15 +3,15 @@
 // sends it that sensor, and a send rule whose destinations never listen.
 #pragma once
 
+#include "chunkedlist.h"
 #include "ruleline.h"
 
 #include <QString>
 #include <QStringView>
 #include <QVector>
 
-#include <bitset>
-#include <functional>
-#include <deque>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 class RoutingCheck
@@ -33,6 +33,10 @@ public:
         QString message() const;
         // The same words appended as UTF-8, for the many warnings of a long document.
         void appendMessage(QByteArray &out) const;
+        // The same words written at to, which has room for longestMessage bytes; returns the
+        // position after them.
+        static constexpr int longestMessage = 320;
+        char *writeMessage(char *to) const;
 
         bool operator==(const Warning &other) const
         {
@@ -48,23 +52,36 @@ public:
 
     // Every warning of the lines added so far, ordered by line.
     QVector<Warning> warnings() const;
-    void forEachWarning(const std::function<void(const Warning &)> &visit) const;
+    template <typename Visit>
+    void forEachWarning(Visit visit) const;
 
     // The warnings of a whole text.
     static QVector<Warning> check(QStringView text);
 
 private:
-    using Devices = std::bitset<256>;
+    // A set of device IDs 0 to 255.
+    struct Devices
+    {
+        quint64 words[4] = {};
 
-    // Compact, so that a million lines fit in a few megabytes.
-    struct SendLine
+        void set(int id) { words[id >> 6] |= quint64(1) << (id & 63); }
+        bool test(int id) const { return words[id >> 6] >> (id & 63) & 1; }
+        // low to high, both included.
+        void setRange(int low, int high);
+        Devices &operator|=(const Devices &other);
+        bool intersects(const Devices &other) const;
+        int lowest() const; // 255 when empty
+    };
+
+    // Compact and packed, so that a million lines fit in a few megabytes.
+    struct [[gnu::packed]] SendLine
     {
         int line;
         quint16 sender;
         quint16 mask;
         quint8 ranges[6];
     };
-    struct ReceiveLine
+    struct [[gnu::packed]] ReceiveLine
     {
         int line;
         quint16 receiver;
@@ -74,16 +91,42 @@ private:
 
     static Devices destinationsOf(const SendLine &send);
     static int key(int sender, int sensor) { return sender * 16 + sensor; }
-    bool warns(const SendLine &send) const;
+    bool warns(const SendLine &send, const Devices &destinations) const;
     bool warns(const ReceiveLine &receive) const;
-    static Warning warningFor(const SendLine &send);
+    static Warning warningFor(const SendLine &send, const Devices &destinations);
     static Warning warningFor(const ReceiveLine &receive);
 
-    // Deques: a million lines grow them without copying what is already there.
-    std::deque<SendLine> m_sends;
-    std::deque<ReceiveLine> m_receives;
+    ChunkedList<SendLine> m_sends;
+    ChunkedList<ReceiveLine> m_receives;
     // Who is sent each (sender, sensor), and who listens for it, by key(sender, sensor):
-    // senders are 0 to 999, so a plain array serves.
-    std::vector<Devices> m_delivered = std::vector<Devices>(1000 * 16);
-    std::vector<Devices> m_listening = std::vector<Devices>(1000 * 16);
+    // senders are 0 to 999, so a plain array serves. It comes zeroed from the system, so only
+    // the pages of the keys in use are ever touched.
+    struct FreeDevices
+    {
+        void operator()(Devices *table) const { std::free(table); }
+    };
+    using DeviceTable = std::unique_ptr<Devices[], FreeDevices>;
+    static DeviceTable deviceTable();
+    DeviceTable m_delivered = deviceTable();
+    DeviceTable m_listening = deviceTable();
 };
+
+template <typename Visit>
+void RoutingCheck::forEachWarning(Visit visit) const
+{
+    // Both lists are in line order; on one line the receive rule's warning comes first.
+    size_t send = 0;
+    size_t receive = 0;
+    while (send < m_sends.size() || receive < m_receives.size()) {
+        if (receive < m_receives.size() && (send == m_sends.size() || m_receives[receive].line <= m_sends[send].line)) {
+            if (warns(m_receives[receive]))
+                visit(warningFor(m_receives[receive]));
+            ++receive;
+        } else {
+            const Devices destinations = destinationsOf(m_sends[send]);
+            if (warns(m_sends[send], destinations))
+                visit(warningFor(m_sends[send], destinations));
+            ++send;
+        }
+    }
+}

@@ -5,6 +5,21 @@
 
 #include "consoletext.h"
 
+namespace {
+
+template <typename Table, typename Slots>
+typename Table::mapped_type &recordsOf(Table &table, Slots &slots, int device)
+{
+    if (size_t(device) >= slots.size())
+        return table[device];
+    auto *&slot = slots[size_t(device)];
+    if (!slot)
+        slot = &table[device];
+    return *slot;
+}
+
+} // namespace
+
 bool VerificationPass::add(const LineWalker::Line &line)
 {
     return add(line.number, RuleLine::read(line.text, line.number));
@@ -27,9 +42,9 @@ bool VerificationPass::add(int number, const RuleLine &rule)
         return true;
     }
     if (rule.hasSend)
-        m_result.send[rule.sender].push_back(rule.send);
+        recordsOf(m_result.send, m_sendSlots, rule.sender).push_back(rule.send);
     if (rule.hasReceive)
-        m_result.receive[rule.receiver].push_back(rule.receive);
+        recordsOf(m_result.receive, m_receiveSlots, rule.receiver).push_back(rule.receive);
     return true;
 }
 
@@ -37,6 +52,8 @@ VerificationResult VerificationPass::finish()
 {
     VerificationResult result = std::move(m_result);
     m_result = VerificationResult();
+    m_sendSlots.fill(nullptr);
+    m_receiveSlots.fill(nullptr);
     if (m_lines == 0) {
         result.error = true;
         result.message = ConsoleText::emptyDocument();

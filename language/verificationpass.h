@@ -7,6 +7,7 @@
 #include "ruleline.h"
 #include "verificationresult.h"
 
+#include <array>
 #include <set>
 
 class VerificationPass
@@ -29,4 +30,8 @@ private:
     int m_lines = 0;
     bool m_keepRecords;
     std::set<int> m_devices; // with records of their own, when the records are not kept
+    // Each device's records in the tables, found without a search: IDs have at most three
+    // digits, and a table's entries stay where they are as others are added.
+    std::array<std::vector<SendRecord> *, 1000> m_sendSlots{};
+    std::array<std::vector<ReceiveRecord> *, 1000> m_receiveSlots{};
 };

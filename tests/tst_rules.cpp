@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The verification pass with its send and receive parsers: records, every message, lines.
+#include "decimal.h"
 #include "rendering.h"
 #include "ruleline.h"
 #include "verifier.h"
@@ -39,9 +40,24 @@ private slots:
     void lineSeparators();
     void tablesAndKeys();
     void transcriptRenderings();
+    void decimalNumbers();
     void hostileInput_data();
     void hostileInput();
 };
+
+// Records, JSON and warnings write their numbers with Decimal: every small value, the edges
+// of its table and of int.
+void TestRules::decimalNumbers()
+{
+    QList<int> values = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -1000000, 1000000};
+    for (int n = -1100; n <= 1100; ++n)
+        values << n;
+    for (int value : values) {
+        QByteArray written = "x";
+        Decimal::append(written, value);
+        QCOMPARE(written, "x" + QByteArray::number(value));
+    }
+}
 
 void TestRules::records_data()
 {
