@@ -10,6 +10,12 @@
 #include "systemerror.h"
 #include "terminaltext.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
@@ -58,12 +64,30 @@ bool writeOut(const QByteArray &bytes)
     return false;
 }
 
+// qcfc speaks for itself on standard error; the toolkit's own remarks (such as a missing
+// runtime folder when the map sets up fonts) are not for its users.
+void quietToolkit(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        CommandLine::fail(message);
+}
 
 } // namespace
 
 void CommandLine::prepareOutput()
 {
     std::signal(SIGPIPE, SIG_IGN);
+    qInstallMessageHandler(quietToolkit);
+}
+
+void CommandLine::prepareApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("qcfc"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUIMBELO_VERSION));
+    static QTranslator toolkit;
+    if (toolkit.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkit);
 }
 
 std::optional<int> CommandLine::parse(QCommandLineParser &parser, const QStringList &arguments, QString *path)
@@ -100,8 +124,19 @@ bool CommandLine::verifyDocument(const QString &path, VerificationPass &pass, Ro
             routing->add(line.number, rule);
         return verifying || routing;
     });
+    // Lines still to come, told from the share of the file read so far (in characters, which
+    // is close enough for rules).
+    const qint64 size = QFileInfo(path).size();
+    qint64 read = 0;
+    const auto feed = [&](QStringView piece) {
+        const bool more = walker.feed(piece);
+        read += piece.size();
+        if (read > 0 && walker.lines() > 0)
+            pass.expectLines(walker.lines() * size / read);
+        return more;
+    };
     QString error;
-    if (!DocumentFile::readPieces(path, [&walker](QStringView piece) { return walker.feed(piece); }, &error)) {
+    if (!DocumentFile::readPieces(path, feed, &error)) {
         fail(error);
         return false;
     }

@@ -24,6 +24,9 @@ public:
     // Before any output: a closed pipe must show up as a failed write, not kill the process
     // in the middle of an upload.
     static void prepareOutput();
+    // Once the application exists: its name and version, and the toolkit's own help texts
+    // ("Uso:", "Opciones:") in Spanish, like ours.
+    static void prepareApplication();
 
     // Parses a subcommand's arguments, which must end in exactly one file path. Returns the
     // status to exit with when the command ends here (help shown, usage error written to

@@ -2,29 +2,15 @@
 // qcfc: checks and uploads Quimbelo rule documents without a window.
 #include "checkcommand.h"
 #include "commandline.h"
-#include "mapcommand.h"
+#include "mapprogram.h"
 #include "uploadcommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
-
-#include <memory>
 
 namespace {
 
-// qcfc speaks for itself on standard error; the toolkit's own remarks (such as a missing
-// runtime folder when the map sets up fonts) are not for its users.
-void quietToolkit(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtFatalMsg)
-        CommandLine::fail(message);
-}
-
-int runCommand()
+int runCommand(char *argv[])
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(
@@ -60,7 +46,7 @@ int runCommand()
     if (command == QLatin1String("upload"))
         return UploadCommand::run(arguments);
     if (command == QLatin1String("map"))
-        return MapCommand::run(arguments);
+        return MapProgram::replaceProcess(argv);
     if (command.isEmpty())
         return CommandLine::fail(QStringLiteral("falta la orden (check, upload o map); vea qcfc --help"));
     return CommandLine::fail(QStringLiteral("orden desconocida: %1").arg(command));
@@ -71,23 +57,11 @@ int runCommand()
 int main(int argc, char *argv[])
 {
     CommandLine::prepareOutput();
-    qInstallMessageHandler(quietToolkit);
-    // Only the map draws: fonts need a GUI application, which needs no display for it.
-    const bool drawing = argc > 1 && qstrcmp(argv[1], "map") == 0;
-    if (drawing && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app;
-    if (drawing)
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    else
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("qcfc"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUIMBELO_VERSION));
-    // The toolkit's own help texts ("Uso:", "Opciones:") in Spanish, like ours.
-    QTranslator toolkit;
-    if (toolkit.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&toolkit);
-
-    return CommandLine::exitStatus(runCommand());
+    // The map has a program of its own: the graphics libraries it needs are not loaded for
+    // the other commands.
+    if (argc > 1 && qstrcmp(argv[1], "map") == 0)
+        return CommandLine::exitStatus(MapProgram::replaceProcess(argv));
+    QCoreApplication app(argc, argv);
+    CommandLine::prepareApplication();
+    return CommandLine::exitStatus(runCommand(argv));
 }

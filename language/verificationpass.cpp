@@ -42,10 +42,23 @@ bool VerificationPass::add(int number, const RuleLine &rule)
         return true;
     }
     if (rule.hasSend)
-        recordsOf(m_result.send, m_sendSlots, rule.sender).push_back(rule.send);
+        append(recordsOf(m_result.send, m_sendSlots, rule.sender), rule.send, number);
     if (rule.hasReceive)
-        recordsOf(m_result.receive, m_receiveSlots, rule.receiver).push_back(rule.receive);
+        append(recordsOf(m_result.receive, m_receiveSlots, rule.receiver), rule.receive, number);
     return true;
+}
+
+template <typename Records, typename Record>
+void VerificationPass::append(Records &records, const Record &record, int line) const
+{
+    // The share is told from a sample of at least a sixty-fourth of the text; a device cannot
+    // have more records than the text has lines. The room beyond what is written costs
+    // address space, not memory, in a large table.
+    if (records.size() == records.capacity() && m_expectedLines > line && line >= m_expectedLines / 64) {
+        const qint64 share = qMin<qint64>(qint64(records.size()) * m_expectedLines / line, m_expectedLines);
+        records.reserve(size_t(qMax<qint64>(share + share / 8, qint64(records.size()) * 2)));
+    }
+    records.push_back(record);
 }
 
 VerificationResult VerificationPass::finish()

@@ -25,8 +25,17 @@ public:
     // The result once every line is in; a text without lines is an empty document.
     VerificationResult finish();
 
+    // How many lines the whole text is expected to have, as far as a reader can tell (from
+    // its size and the lines read so far). With it, a device's records grow at once to its
+    // expected share of the lines instead of by doubling, which copies them again and again.
+    void expectLines(qint64 lines) { m_expectedLines = lines; }
+
 private:
+    template <typename Records, typename Record>
+    void append(Records &records, const Record &record, int line) const;
+
     VerificationResult m_result;
+    qint64 m_expectedLines = 0;
     int m_lines = 0;
     bool m_keepRecords;
     std::set<int> m_devices; // with records of their own, when the records are not kept

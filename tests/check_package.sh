@@ -29,7 +29,7 @@ grep -q 'La orden qcfc' <<< "$description" || fail "no Spanish description"
 
 dpkg-deb --contents "$deb" > "$work/contents"
 id=org.quimbelo.configurador
-for path in usr/bin/quimbelo-configurador usr/bin/qcfc \
+for path in usr/bin/quimbelo-configurador usr/bin/qcfc usr/libexec/quimbelo-configurador/qcfc-map \
             usr/share/applications/$id.desktop usr/share/mime/packages/$id.xml \
             usr/share/metainfo/$id.metainfo.xml \
             usr/share/icons/hicolor/48x48/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
@@ -45,6 +45,8 @@ if awk '$2 != "root/root"' "$work/contents" | grep -q .; then fail "files not ow
 # The packaged program runs and names the project's version.
 dpkg-deb -x "$deb" "$work/root"
 [ "$("$work/root/usr/bin/qcfc" --version)" = "qcfc $version" ] || fail "packaged qcfc --version"
+printf '5->t1:7\n7<-t1:5@Vol\n' > "$work/map.qcf"
+"$work/root/usr/bin/qcfc" map --format dot "$work/map.qcf" | grep '^digraph' > /dev/null || fail "packaged qcfc map"
 
 if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1; then
   cat "$work/lintian"

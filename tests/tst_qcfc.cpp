@@ -98,6 +98,7 @@ private slots:
     void map_data();
     void map();
     void mapToAFile();
+    void mapProgramMissing();
 
 private:
     QTemporaryDir m_dir;
@@ -564,6 +565,22 @@ void TestQcfc::mapToAFile()
     const Run refused = qcfc({"map", "-o", "/nonexistent/folder/mapa.svg", data("example.qcf")});
     QCOMPARE(refused.status, 2);
     QVERIFY(refused.err.contains("/nonexistent/folder/mapa.svg"));
+}
+
+// A qcfc copied away from its map program still checks, and says why it cannot draw.
+void TestQcfc::mapProgramMissing()
+{
+    const QString alone = m_dir.filePath("solo/qcfc");
+    QVERIFY(QDir().mkpath(m_dir.filePath("solo")));
+    QVERIFY(QFile::copy(program, alone));
+    QProcess process;
+    process.start(alone, {"check", data("example.qcf")});
+    QCOMPARE(finished(process).status, 0);
+    process.start(alone, {"map", data("example.qcf")});
+    const Run map = finished(process);
+    QCOMPARE(map.status, 2);
+    QVERIFY2(map.err.startsWith(QString::fromUtf8("qcfc: no se puede dibujar el mapa: ")), qPrintable(map.err));
+    QVERIFY(map.out.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestQcfc)

@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "rendering.h"
 #include "ruleline.h"
+#include "verificationpass.h"
 #include "verifier.h"
 
 #include <QtTest>
@@ -40,6 +41,8 @@ private slots:
     void lineSeparators();
     void tablesAndKeys();
     void transcriptRenderings();
+    void expectedLines_data();
+    void expectedLines();
     void decimalNumbers();
     void hostileInput_data();
     void hostileInput();
@@ -281,6 +284,37 @@ void TestRules::transcriptRenderings()
     QCOMPARE(Rendering::table(result.receive),
              QStringLiteral("{7: [[0, 5, 5, 10, 100]], 9: [[7, 5, 10, 255, 255]]}"));
     QCOMPARE(Rendering::table(SendTable()), QStringLiteral("{}"));
+}
+
+void TestRules::expectedLines_data()
+{
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("none") << qint64(0);
+    QTest::newRow("exact") << qint64(6000);
+    QTest::newRow("far too few") << qint64(100);
+    QTest::newRow("far too many") << qint64(200000);
+}
+
+// However far off the expected number of lines, the pass keeps every record in order: one
+// device holds the first half of the text, forty share the second.
+void TestRules::expectedLines()
+{
+    QFETCH(qint64, expected);
+    VerificationPass pass;
+    pass.expectLines(expected);
+    QString text;
+    for (int number = 1; number <= 6000; ++number) {
+        const int device = number <= 3000 ? 2 : 10 + number / 2 % 40;
+        const QString line = number % 2 ? QStringLiteral("%1->t1:%2").arg(device).arg(device + 1)
+                                        : QStringLiteral("%1<-t1:%2@Vol[%3]").arg(device + 1).arg(device).arg(number % 100);
+        text += line + QLatin1Char('\n');
+        QVERIFY(pass.add(number, RuleLine::read(line, number)));
+    }
+    const VerificationResult result = pass.finish();
+    const VerificationResult reference = Verifier::verify(text);
+    QCOMPARE(Rendering::table(result.send), Rendering::table(reference.send));
+    QCOMPARE(Rendering::table(result.receive), Rendering::table(reference.receive));
+    QCOMPARE(result.keylist, reference.keylist);
 }
 
 void TestRules::hostileInput_data()

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// qcfc-map: "qcfc map", started by qcfc with qcfc's own arguments.
+#include "commandline.h"
+#include "mapcommand.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char *argv[])
+{
+    CommandLine::prepareOutput();
+    // Fonts need a GUI application, which needs no display for it.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    CommandLine::prepareApplication();
+    return CommandLine::exitStatus(MapCommand::run(QCoreApplication::arguments()));
+}
