@@ -61,6 +61,7 @@ public:
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void fullDiskKeepsTheOldFile_data();
@@ -80,6 +81,13 @@ void TestWindowSave::initTestCase()
         QSKIP("skipped: needs root (a private mount namespace for a small tmpfs)");
     m_disk = m_mountPoint.path();
     QCOMPARE(::mount("tmpfs", QFile::encodeName(m_disk).constData(), "tmpfs", 0, "size=256k,mode=0777"), 0);
+}
+
+// Unmounted, so that the mount point can be removed: it would stay behind in /tmp.
+void TestWindowSave::cleanupTestCase()
+{
+    if (!m_disk.isEmpty())
+        QCOMPARE(::umount2(QFile::encodeName(m_disk).constData(), MNT_DETACH), 0);
 }
 
 void TestWindowSave::init()
