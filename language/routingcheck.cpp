@@ -61,42 +61,6 @@ char *RoutingCheck::Warning::writeMessage(char *to) const
     return out.end();
 }
 
-void RoutingCheck::Devices::setRange(int low, int high)
-{
-    for (int word = 0; word < 4; ++word) {
-        const int first = std::max(low, word * 64);
-        const int last = std::min(high, word * 64 + 63);
-        if (first > last)
-            continue;
-        const int width = last - first + 1;
-        const quint64 ones = width == 64 ? ~quint64(0) : (quint64(1) << width) - 1;
-        words[word] |= ones << (first - word * 64);
-    }
-}
-
-RoutingCheck::Devices &RoutingCheck::Devices::operator|=(const Devices &other)
-{
-    for (int word = 0; word < 4; ++word)
-        words[word] |= other.words[word];
-    return *this;
-}
-
-bool RoutingCheck::Devices::intersects(const Devices &other) const
-{
-    return ((words[0] & other.words[0]) | (words[1] & other.words[1]) | (words[2] & other.words[2])
-            | (words[3] & other.words[3]))
-        != 0;
-}
-
-int RoutingCheck::Devices::lowest() const
-{
-    for (int word = 0; word < 4; ++word) {
-        if (words[word])
-            return word * 64 + __builtin_ctzll(words[word]);
-    }
-    return 255;
-}
-
 // Destination slots hold pairs (first, last); 0 marks an unused pair. A range covers the
 // IDs between its ends in either order.
 RoutingCheck::Devices RoutingCheck::destinationsOf(const SendLine &send)
@@ -105,8 +69,12 @@ RoutingCheck::Devices RoutingCheck::destinationsOf(const SendLine &send)
     for (int pair = 0; pair < 3; ++pair) {
         const int a = send.ranges[2 * pair];
         const int b = send.ranges[2 * pair + 1];
-        if (a != 0)
-            devices.setRange(std::min(a, b), std::max(a, b));
+        if (a == 0)
+            continue;
+        const int low = std::min(a, b);
+        const int high = std::max(a, b);
+        // The bits low to high: all ones, shifted down to the range's width and up to its start.
+        devices |= (~Devices() >> size_t(255 - (high - low))) << size_t(low);
     }
     return devices;
 }
@@ -146,7 +114,7 @@ bool RoutingCheck::warns(const ReceiveLine &receive) const
 bool RoutingCheck::warns(const SendLine &send, const Devices &destinations) const
 {
     for (int bits = send.mask; bits != 0; bits &= bits - 1) {
-        if (m_listening[size_t(key(send.sender, __builtin_ctz(bits)))].intersects(destinations))
+        if ((m_listening[size_t(key(send.sender, __builtin_ctz(bits)))] & destinations).any())
             return false;
     }
     return true;
@@ -159,7 +127,9 @@ RoutingCheck::Warning RoutingCheck::warningFor(const ReceiveLine &receive)
 
 RoutingCheck::Warning RoutingCheck::warningFor(const SendLine &send, const Devices &destinations)
 {
-    return {send.line, Warning::Kind::NeverHeard, send.sender, send.mask, destinations.lowest()};
+    // libstdc++'s first set bit, or the set's size when none is.
+    const int first = int(std::min<size_t>(destinations._Find_first(), 255));
+    return {send.line, Warning::Kind::NeverHeard, send.sender, send.mask, first};
 }
 
 QVector<RoutingCheck::Warning> RoutingCheck::warnings() const

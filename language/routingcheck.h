@@ -10,6 +10,7 @@
 #include <QStringView>
 #include <QVector>
 
+#include <bitset>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -60,18 +61,7 @@ public:
 
 private:
     // A set of device IDs 0 to 255.
-    struct Devices
-    {
-        quint64 words[4] = {};
-
-        void set(int id) { words[id >> 6] |= quint64(1) << (id & 63); }
-        bool test(int id) const { return words[id >> 6] >> (id & 63) & 1; }
-        // low to high, both included.
-        void setRange(int low, int high);
-        Devices &operator|=(const Devices &other);
-        bool intersects(const Devices &other) const;
-        int lowest() const; // 255 when empty
-    };
+    using Devices = std::bitset<256>;
 
     // Compact and packed, so that a million lines fit in a few megabytes.
     struct [[gnu::packed]] SendLine

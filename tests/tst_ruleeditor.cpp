@@ -71,6 +71,7 @@ private slots:
     void lineNumbersCountEveryBreak();
     void routingWarnings_data();
     void routingWarnings();
+    void longestWarningFitsItsRoom();
     void warningsInTheEditor();
     void hoverOnlyOverTheText();
     void hoverDescribesValidRules();
@@ -173,6 +174,19 @@ void TestRuleEditor::routingWarnings()
     for (const RoutingCheck::Warning &warning : RoutingCheck::check(text))
         found << QString::number(warning.line) + ": " + warning.message();
     QCOMPARE(found, warnings);
+}
+
+// qcfc words each warning into a buffer of longestMessage bytes: the longest warnings, with
+// every sensor and the widest IDs, must fit.
+void TestRuleEditor::longestWarningFitsItsRoom()
+{
+    using Warning = RoutingCheck::Warning;
+    for (const Warning &warning : {Warning{1, Warning::Kind::NeverHeard, 999, 0xffff, 255},
+                                   Warning{1, Warning::Kind::NeverSent, 999, 1 << 15, 255}}) {
+        QByteArray written;
+        warning.appendMessage(written);
+        QVERIFY2(written.size() <= Warning::longestMessage, written.constData());
+    }
 }
 
 void TestRuleEditor::warningsInTheEditor()
