@@ -3,6 +3,7 @@
 #include "commandline.h"
 
 #include "documentfile.h"
+#include "fullwrite.h"
 #include "linewalker.h"
 #include "routingcheck.h"
 #include "ruleline.h"
@@ -22,24 +23,6 @@
 
 namespace {
 
-// All of bytes, or false with errno set.
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 int outputError = 0; // errno of the first failed write to standard output
 bool errorOutputFailed = false;
 
@@ -50,7 +33,7 @@ QByteArray forTerminal(int fd, const QString &text, TerminalText::Style style)
 
 void writeError(const QByteArray &bytes)
 {
-    if (!errorOutputFailed && !writeAll(STDERR_FILENO, bytes.constData(), bytes.size()))
+    if (!errorOutputFailed && !FullWrite::to(STDERR_FILENO, bytes.constData(), bytes.size(), EIO))
         errorOutputFailed = true;
 }
 
@@ -58,7 +41,7 @@ bool writeOut(const QByteArray &bytes)
 {
     if (outputError != 0)
         return false;
-    if (writeAll(STDOUT_FILENO, bytes.constData(), bytes.size()))
+    if (FullWrite::to(STDOUT_FILENO, bytes.constData(), bytes.size(), EIO))
         return true;
     outputError = errno;
     return false;

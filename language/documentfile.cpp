@@ -3,6 +3,7 @@
 // and saved all or nothing.
 #include "documentfile.h"
 
+#include "fullwrite.h"
 #include "systemerror.h"
 
 #include <QFileInfo>
@@ -78,23 +79,6 @@ public:
 private:
     int m_fd;
 };
-
-bool writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(qMin<qint64>(size, 1 << 30)));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
-}
 
 // The file a save replaces: the target of a symbolic link, so the link stays a link.
 QString savedTarget(const QString &path)
@@ -334,7 +318,7 @@ bool DocumentFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
         ::umask(mask);
         mode &= ~mask;
     }
-    if (!writeAll(file.get(), bytes.constData(), bytes.size()))
+    if (!FullWrite::to(file.get(), bytes.constData(), bytes.size(), ENOSPC))
         return fail(errno);
     if (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0)
         return fail(errno);
