@@ -131,6 +131,15 @@ double longestDelay(int milliseconds)
     return worst;
 }
 
+// A key pressed and released, delivered as the window system would.
+void pressKey(QWidget *editor, Qt::Key code, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &release);
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -226,10 +235,7 @@ int main(int argc, char *argv[])
         double worst = 0;
         for (int i = 0; i < 10; ++i) {
             timer.restart();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
-            QApplication::sendEvent(editor, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
-            QApplication::sendEvent(editor, &release);
+            pressKey(editor, Qt::Key_NumberSign, QStringLiteral("#"));
             waitForPaint(watch);
             repaint.push_back(timer.nsecsElapsed() / 1e6);
             worst = std::max(worst, longestDelay(700));
@@ -261,10 +267,7 @@ int main(int argc, char *argv[])
         const QString key = i % 2 ? QString() : QStringLiteral("7");
         const Qt::Key code = i % 2 ? Qt::Key_Backspace : Qt::Key_7;
         timer.restart();
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, key);
-        QApplication::sendEvent(editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, key);
-        QApplication::sendEvent(editor, &release);
+        pressKey(editor, code, key);
         waitForPaint(watch);
         repaint.push_back(timer.nsecsElapsed() / 1e6);
         worst = std::max(worst, longestDelay(1000));

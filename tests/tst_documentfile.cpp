@@ -9,6 +9,16 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+} // namespace
+
 class TestDocumentFile : public QObject
 {
     Q_OBJECT
@@ -74,9 +84,7 @@ void TestDocumentFile::readingAFileDecodesAlike()
     QFETCH(QString, text);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.qcf"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
+    QVERIFY(writeBytes(path, bytes));
     QString read;
     QString error;
     QCOMPARE(DocumentFile::read(path, &read, &error), valid);
@@ -93,9 +101,7 @@ void TestDocumentFile::piecesJoinAcrossChunks()
     bytes += QByteArray(2 * chunk - bytes.size() - 2, 'c') + "\xf0\x9d\x90\x80" + "\r";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.qcf"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
+    QVERIFY(writeBytes(path, bytes));
     QString joined;
     int pieces = 0;
     QString error;
@@ -108,8 +114,7 @@ void TestDocumentFile::piecesJoinAcrossChunks()
     QVERIFY(DocumentFile::decode(bytes, &expected, &error));
     QCOMPARE(joined, expected);
 
-    QVERIFY(file.open(QIODevice::Append) && file.write("\xff") == 1);
-    file.close();
+    QVERIFY(writeBytes(path, bytes + "\xff"));
     QVERIFY(!DocumentFile::readPieces(path, [](QStringView) { return false; }, &error));
     QVERIFY(error.contains(QStringLiteral("UTF-8")));
 }

@@ -64,6 +64,17 @@ std::optional<Run> isolated(const QString &script, const QStringList &arguments 
     return finished(process);
 }
 
+// What a running program writes on channel until marker appears, or until 10 s pass
+// without a word.
+QByteArray readUntil(QProcess &process, QProcess::ProcessChannel channel, const char *marker)
+{
+    process.setReadChannel(channel);
+    QByteArray read;
+    while (!read.contains(marker) && process.waitForReadyRead(10000))
+        read += process.readAll();
+    return read;
+}
+
 QString data(const char *name)
 {
     return QStringLiteral(QUIMBELO_TEST_DATA "/") + QString::fromLatin1(name);
@@ -300,9 +311,7 @@ void TestQcfc::interruptFinishesTheDevice()
     QProcess process;
     process.start(program, {"upload", "--network", "127.0.1.", data("long-device.qcf")});
     QVERIFY(process.waitForStarted());
-    QByteArray out;
-    while (!out.contains("5: 127.0.1.5\n") && process.waitForReadyRead(10000))
-        out += process.readAllStandardOutput();
+    QByteArray out = readUntil(process, QProcess::StandardOutput, "5: 127.0.1.5\n");
     process.terminate();
     QVERIFY(process.waitForFinished(20000));
     out += process.readAllStandardOutput();
@@ -320,15 +329,10 @@ void TestQcfc::secondInterruptStopsAtOnce()
     QProcess process;
     process.start(program, {"upload", "--network", "127.0.1.", data("long-device.qcf")});
     QVERIFY(process.waitForStarted());
-    QByteArray out;
-    while (!out.contains("5: 127.0.1.5\n") && process.waitForReadyRead(10000))
-        out += process.readAllStandardOutput();
+    QByteArray out = readUntil(process, QProcess::StandardOutput, "5: 127.0.1.5\n");
     // Two signals of one kind sent at once may merge into one: the second waits for the first.
     ::kill(pid_t(process.processId()), SIGINT);
-    QByteArray err;
-    process.setReadChannel(QProcess::StandardError);
-    while (!err.contains("Cancelando...") && process.waitForReadyRead(10000))
-        err += process.readAllStandardError();
+    readUntil(process, QProcess::StandardError, "Cancelando...");
     ::kill(pid_t(process.processId()), SIGINT);
     QVERIFY(process.waitForFinished(20000));
     out += process.readAllStandardOutput();
