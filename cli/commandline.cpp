@@ -158,17 +158,17 @@ void CommandLine::warn(const QString &line)
 CommandLine::ErrorLines::ErrorLines()
 {
     // Reserved once and kept: the buffer is refilled for every chunk written.
-    bytes.reserve(chunk + 4096);
+    m_bytes.reserve(chunk + 4096);
 }
 
 void CommandLine::ErrorLines::flush()
 {
     // Already UTF-8 and, away from a terminal, written as it is.
     if (::isatty(STDERR_FILENO))
-        writeError(forTerminal(STDERR_FILENO, QString::fromUtf8(bytes), TerminalText::Style::Console));
+        writeError(forTerminal(STDERR_FILENO, QString::fromUtf8(m_bytes), TerminalText::Style::Console));
     else
-        writeError(bytes);
-    bytes.resize(0);
+        writeError(m_bytes);
+    m_bytes.resize(0);
 }
 
 int CommandLine::fail(const QString &message)

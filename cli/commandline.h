@@ -52,34 +52,30 @@ public:
     static bool outputFailed();
     // One line on standard error, escaped on a terminal like print().
     static void warn(const QString &line);
-    // Many lines of UTF-8 for standard error, gathered into few writes: append a line (its
-    // line break included) to bytes, then call lineDone(); flush() at the end.
+    // Many lines of UTF-8 for standard error, gathered into few writes: write each line (its
+    // line break included) at room(), hand its end to lineWritten(); flush() at the end.
     class ErrorLines
     {
     public:
         ErrorLines();
-        QByteArray bytes;
-        void lineDone()
-        {
-            if (bytes.size() > chunk)
-                flush();
-        }
-        // Room for a line of at most size bytes, written in place; lineWritten takes its end.
+        // Room for a line of at most size bytes, written in place.
         char *room(int size)
         {
-            const int at = bytes.size();
-            bytes.resize(at + size);
-            return bytes.data() + at;
+            const int at = m_bytes.size();
+            m_bytes.resize(at + size);
+            return m_bytes.data() + at;
         }
         void lineWritten(const char *end)
         {
-            bytes.resize(int(end - bytes.constData()));
-            lineDone();
+            m_bytes.resize(int(end - m_bytes.constData()));
+            if (m_bytes.size() > chunk)
+                flush();
         }
         void flush();
 
     private:
         static constexpr int chunk = 65536;
+        QByteArray m_bytes;
     };
     // "qcfc: " and one line on standard error; returns usageError.
     static int fail(const QString &message);

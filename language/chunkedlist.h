@@ -3,8 +3,9 @@
 // what is already there and with a few allocations, not one for every few entries.
 #pragma once
 
-#include "populatedpages.h"
+#include <sys/mman.h>
 
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     ~ChunkedList()
     {
         for (T *chunk : m_chunks)
-            PopulatedPages::release(chunk, chunkBytes);
+            releaseChunk(chunk);
     }
 
     void push_back(const T &value)
@@ -37,7 +38,22 @@ private:
     static constexpr size_t mask = (size_t(1) << chunkBits) - 1;
     static constexpr size_t chunkBytes = sizeof(T) << chunkBits;
 
-    static T *allocateChunk() { return static_cast<T *>(PopulatedPages::allocate(chunkBytes)); }
+    // A chunk is mapped with its pages in place: filling it costs one system call instead of
+    // a page fault every 4 KiB, which is most of what appending a million entries costs.
+    // Under the address sanitizer chunks come from the heap, so that it sees every access.
+#if defined(__SANITIZE_ADDRESS__)
+    static T *allocateChunk() { return static_cast<T *>(::operator new(chunkBytes)); }
+    static void releaseChunk(T *chunk) { ::operator delete(chunk); }
+#else
+    static T *allocateChunk()
+    {
+        void *chunk = ::mmap(nullptr, chunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (chunk == MAP_FAILED)
+            throw std::bad_alloc();
+        return static_cast<T *>(chunk);
+    }
+    static void releaseChunk(T *chunk) { ::munmap(chunk, chunkBytes); }
+#endif
 
     std::vector<T *> m_chunks;
     size_t m_size = 0;
