@@ -45,6 +45,7 @@ int runCommand(char *argv[])
         return CheckCommand::run(arguments);
     if (command == QLatin1String("upload"))
         return UploadCommand::run(arguments);
+    // The map has a program of its own, so that the other commands load no graphics library.
     if (command == QLatin1String("map"))
         return MapProgram::replaceProcess(argv);
     if (command.isEmpty())
@@ -57,10 +58,6 @@ int runCommand(char *argv[])
 int main(int argc, char *argv[])
 {
     CommandLine::prepareOutput();
-    // The map has a program of its own: the graphics libraries it needs are not loaded for
-    // the other commands.
-    if (argc > 1 && qstrcmp(argv[1], "map") == 0)
-        return CommandLine::exitStatus(MapProgram::replaceProcess(argv));
     QCoreApplication app(argc, argv);
     CommandLine::prepareApplication();
     return CommandLine::exitStatus(runCommand(argv));
