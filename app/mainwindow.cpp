@@ -237,10 +237,17 @@ void MainWindow::create_map_dock()
     auto *fit = new QPushButton(QStringLiteral("Ajustar"));
     fit->setToolTip(QStringLiteral("Mostrar todo el mapa"));
     connect(fit, &QPushButton::clicked, map_view, &MapView::fit);
-    auto *stale = new QLabel(QString::fromUtf8("El texto no verifica: se muestra el último mapa válido."));
+    auto *stale = new QLabel;
+    stale->setObjectName(QStringLiteral("mapaSinVerificar"));
     stale->setWordWrap(true);
     stale->hide();
-    connect(map_view, &MapView::staleChanged, stale, &QWidget::setVisible);
+    connect(map_view, &MapView::staleChanged, stale, [this, stale](bool isStale) {
+        // Until a text has verified once there is no map to keep.
+        stale->setText(map_view->graph().nodes().empty()
+                           ? QString::fromUtf8("El texto no verifica: aún no hay mapa que mostrar.")
+                           : QString::fromUtf8("El texto no verifica: se muestra el último mapa válido."));
+        stale->setVisible(isStale);
+    });
     auto *row = new QHBoxLayout;
     row->addWidget(stale, 1);
     row->addStretch();

@@ -29,6 +29,7 @@ private slots:
     void toolbarAndIconsOnALightAndADarkPalette();
     void statusBarCountsErrorsAndWarnings();
     void deviceMapFollowsTheText();
+    void deviceMapOfATextThatNeverVerified();
 
 private:
     QTemporaryDir m_dir;
@@ -319,6 +320,8 @@ void TestWindowFrame::deviceMapFollowsTheText()
     window.editor->insertPlainText("12<-t9:5@Vol\n");
     QTRY_VERIFY(map->isStale());
     QCOMPARE(map->graph().nodes().size(), 5);
+    auto *stale = window.findChild<QLabel *>("mapaSinVerificar");
+    QVERIFY(stale->isVisible() && stale->text().contains(QString::fromUtf8("último mapa válido")));
 
     // The picture saved, in both formats.
     QString error;
@@ -328,6 +331,17 @@ void TestWindowFrame::deviceMapFollowsTheText()
     QVERIFY(!map->saveImage("/nonexistent/mapa.png", &error));
     toggle->trigger();
     QVERIFY(!dock->isVisible());
+}
+
+// With no good map to keep, the dock does not promise one.
+void TestWindowFrame::deviceMapOfATextThatNeverVerified()
+{
+    TestWindow window;
+    window.editor->setText("5->t9:7\n");
+    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
+    auto *stale = window.findChild<QLabel *>("mapaSinVerificar");
+    QTRY_VERIFY(stale->isVisible());
+    QCOMPARE(stale->text(), QString::fromUtf8("El texto no verifica: aún no hay mapa que mostrar."));
 }
 
 QTEST_MAIN(TestWindowFrame)
