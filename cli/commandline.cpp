@@ -102,7 +102,7 @@ bool CommandLine::verifyDocument(const QString &path, VerificationPass &pass, Ro
     LineWalker walker([&](const LineWalker::Line &line) {
         const RuleLine rule = RuleLine::read(line.text, line.number);
         if (verifying)
-            verifying = pass.add(line.number, rule);
+            verifying = pass.add(line.number, rule, line.text);
         if (routing)
             routing->add(line.number, rule);
         return verifying || routing;

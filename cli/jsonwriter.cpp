@@ -94,6 +94,8 @@ void JsonWriter::writeResult(const VerificationResult &result, const std::functi
         QString json = QLatin1String("{\"ok\": false, \"error\": ") + quoted(result.message);
         if (result.errorLine > 0)
             json += QStringLiteral(", \"line\": %1").arg(result.errorLine);
+        if (!result.hint.isEmpty())
+            json += QStringLiteral(", \"hint\": ") + quoted(result.hint);
         write((json + QStringLiteral("}\n")).toUtf8());
         return;
     }

@@ -19,7 +19,8 @@ class JsonWriter
 {
 public:
     // {"ok": true, "send": {...}, "receive": {...}, "keys": [...]}, or
-    // {"ok": false, "error": "...", "line": n} ("line" absent for an empty document).
+    // {"ok": false, "error": "...", "line": n, "hint": "..."} ("line" absent for an empty
+    // document, "hint" when there is one).
     static QByteArray result(const VerificationResult &result);
     // The same in pieces of a device each, for tables too large to hold twice.
     static void writeResult(const VerificationResult &result, const std::function<void(const QByteArray &)> &write);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "records.h"
+#include "rulefault.h"
 #include "ruleparts.h"
 
 #include <QString>
@@ -37,8 +38,10 @@ public:
     static Match match(QStringView line);
 
     // Checks a line against the rules for receive rules, given its match. On success fills
-    // receiver and record and returns an empty string; otherwise returns the console message.
-    static QString read(QStringView line, int lineNumber, const Match &match, int *receiver, ReceiveRecord *record);
+    // receiver and record and returns an empty string; otherwise returns the console message
+    // and fills fault.
+    static QString read(QStringView line, int lineNumber, const Match &match, int *receiver, ReceiveRecord *record,
+                        RuleFault *fault);
     // The parts of a matched line, in order.
     static void parts(QStringView line, const Match &match, RulePartSink *sink);
 };

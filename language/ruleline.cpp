@@ -81,6 +81,7 @@ RuleLine RuleLine::read(QStringView line, int number, RulePartSink *parts)
     if (isSingleWord(line)) {
         rule.kind = Kind::SingleWord;
         rule.error = LineMessage::format("Error: sintáxis en línea ", number, line);
+        rule.fault = {RuleFault::Kind::SingleWord, 0, int(line.size())};
         return rule;
     }
     // Comment.
@@ -103,11 +104,11 @@ RuleLine RuleLine::read(QStringView line, int number, RulePartSink *parts)
     const SendRule::Match send = arrows.send ? SendRule::match(line) : SendRule::Match();
     const ReceiveRule::Match receive = arrows.receive ? ReceiveRule::match(line) : ReceiveRule::Match();
     if (arrows.send) {
-        rule.error = SendRule::read(line, number, send, &rule.sender, &rule.send);
+        rule.error = SendRule::read(line, number, send, &rule.sender, &rule.send, &rule.fault);
         rule.hasSend = rule.error.isEmpty();
     }
     if (arrows.receive && rule.error.isEmpty()) {
-        rule.error = ReceiveRule::read(line, number, receive, &rule.receiver, &rule.receive);
+        rule.error = ReceiveRule::read(line, number, receive, &rule.receiver, &rule.receive, &rule.fault);
         rule.hasReceive = rule.error.isEmpty();
     }
     if (!rule.error.isEmpty()) {
@@ -120,4 +121,14 @@ RuleLine RuleLine::read(QStringView line, int number, RulePartSink *parts)
     else if (parts && receive.matched)
         ReceiveRule::parts(line, receive, parts);
     return rule;
+}
+
+int RuleLine::ruleLength(QStringView line)
+{
+    qsizetype end = TextLines::indexOf(line, QLatin1Char('#'));
+    if (end < 0)
+        end = line.size();
+    while (end > 0 && TextLines::isSpace(line[end - 1]))
+        --end;
+    return int(end);
 }

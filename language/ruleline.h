@@ -4,6 +4,7 @@
 #pragma once
 
 #include "records.h"
+#include "rulefault.h"
 #include "ruleparts.h"
 
 #include <QString>
@@ -27,12 +28,18 @@ public:
     // on a line with an error, for colouring.
     static RuleLine read(QStringView line, int number, RulePartSink *parts = nullptr);
 
+    // The length of a rule without its comment and the blanks before that: a valid rule's
+    // comment starts at its first "#".
+    static int ruleLength(QStringView line);
+
     bool isError() const { return !error.isEmpty(); }
     bool isRule() const { return hasSend || hasReceive; }
 
     Kind kind = Kind::Ignored;
     // The message Verificar prints for this line; empty when it is accepted or ignored.
     QString error;
+    // Which check the line failed, and the part of the line it is about.
+    RuleFault fault;
     bool hasSend = false;
     int sender = 0;
     SendRecord send = {};

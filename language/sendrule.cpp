@@ -37,57 +37,84 @@ SendRule::Match SendRule::match(QStringView line)
     return m;
 }
 
-QString SendRule::read(QStringView line, int lineNumber, const Match &m, int *senderId, SendRecord *result)
+QString SendRule::read(QStringView line, int lineNumber, const Match &m, int *senderId, SendRecord *result,
+                       RuleFault *fault)
 {
-    const auto fail = [&](const char *message) {
+    const auto at = [&](QStringView part) { return int(part.data() - line.data()); };
+    const auto fail = [&](const char *message, RuleFault::Kind kind, int start, int length) {
+        *fault = {kind, start, length};
         return LineMessage::format(message, lineNumber, line);
     };
 
     if (!m.matched)
-        return fail("Error: ID de envío debe ser un número. En la línea ");
+        return fail("Error: ID de envío debe ser un número. En la línea ", RuleFault::Kind::SendShape, 0,
+                    int(line.size()));
     int sender = 0;
     AsciiNumber::parse(m.sender, &sender);
+    // The arrow and the ":" that close in on the missing list.
     if (m.sensors.isEmpty())
-        return fail("Error: la lista de sensores no puede estar vacía. En la línea ");
+        return fail("Error: la lista de sensores no puede estar vacía. En la línea ",
+                    RuleFault::Kind::EmptySensorList, int(m.sender.size()), 3);
 
     int mask = 0;
     for (Pieces names(m.sensors, QLatin1Char(',')); !names.atEnd();) {
-        const int index = NameTables::sensorIndex(names.next());
-        if (index < 0)
-            return fail("Error: el nombre del sensor no es válido. En la línea ");
+        const QStringView name = names.next();
+        const int index = NameTables::sensorIndex(name);
+        if (index < 0) {
+            // An empty piece is a doubled or stray ",": the comma is what is wrong.
+            const int start = at(name);
+            const bool empty = name.isEmpty();
+            return fail("Error: el nombre del sensor no es válido. En la línea ", RuleFault::Kind::SensorName,
+                        empty && start > at(m.sensors) ? start - 1 : start, empty ? 1 : int(name.size()));
+        }
         mask |= 1 << index;
     }
 
     if (m.destinations.isEmpty())
-        return fail("Error: ID de recepción debe ser un número. En la línea ");
+        return fail("Error: ID de recepción debe ser un número. En la línea ", RuleFault::Kind::EmptyDestinations,
+                    at(m.destinations) - 1, 1);
     QStringView destinations = m.destinations;
     const qsizetype hash = TextLines::indexOf(destinations, QLatin1Char('#'));
     if (hash >= 0)
         destinations = destinations.left(hash);
     destinations = destinations.trimmed();
 
-    if (Pieces::count(destinations, QLatin1Char(',')) > maxDestinations)
+    if (Pieces::count(destinations, QLatin1Char(',')) > maxDestinations) {
+        *fault = {RuleFault::Kind::TooManyRanges, at(destinations), int(destinations.size())};
         return QStringLiteral("Error: máximo de 3 rangos de ID para %1-> .").arg(sender);
+    }
 
     SendRecord record = {mask >> 8, mask & 0xff, 0, 0, 0, 0, 0, 0};
     Pieces pieces(destinations, QLatin1Char(','));
     for (int i = 0; !pieces.atEnd(); ++i) {
-        Pieces parts(pieces.next(), QLatin1Char('-'));
+        const QStringView piece = pieces.next();
+        // An empty piece is told by the "," beside it.
+        const int pieceStart = piece.isEmpty() && at(piece) > at(destinations) ? at(piece) - 1 : at(piece);
+        const int pieceLength = qMax(1, int(piece.size()));
+        Pieces parts(piece, QLatin1Char('-'));
         const QStringView firstPart = parts.next();
         int first = 0;
         int last = 0;
         if (parts.atEnd()) {
             if (!AsciiNumber::parse(firstPart, &first))
-                return fail("Error: ID de recepción debe ser un número. En la línea ");
+                return fail("Error: ID de recepción debe ser un número. En la línea ",
+                            RuleFault::Kind::DestinationNumber, pieceStart, pieceLength);
             if (!inDestinationRange(first))
-                return fail("Error: ID destino debe estar entre 2 y 254. En la línea. ");
+                return fail("Error: ID destino debe estar entre 2 y 254. En la línea. ",
+                            RuleFault::Kind::DestinationRange, pieceStart, pieceLength);
             last = first;
         } else {
             // Parts after the second are ignored: 3-5-7 is the range 3 to 5.
-            if (!AsciiNumber::parse(firstPart, &first) || !AsciiNumber::parse(parts.next(), &last))
-                return fail("Error: error de sintaxis en la línea ");
-            if (!inDestinationRange(first) || !inDestinationRange(last))
-                return fail("Error: ID destino debe estar entre 2 y 254. En la línea ");
+            const QStringView lastPart = parts.next();
+            if (!AsciiNumber::parse(firstPart, &first) || !AsciiNumber::parse(lastPart, &last))
+                return fail("Error: error de sintaxis en la línea ", RuleFault::Kind::RangeSyntax, pieceStart,
+                            pieceLength);
+            if (!inDestinationRange(first))
+                return fail("Error: ID destino debe estar entre 2 y 254. En la línea ", RuleFault::Kind::RangeBound,
+                            at(firstPart), int(firstPart.size()));
+            if (!inDestinationRange(last))
+                return fail("Error: ID destino debe estar entre 2 y 254. En la línea ", RuleFault::Kind::RangeBound,
+                            at(lastPart), int(lastPart.size()));
         }
         record[2 + 2 * i] = first;
         record[3 + 2 * i] = last;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "records.h"
+#include "rulefault.h"
 #include "ruleparts.h"
 
 #include <QString>
@@ -26,9 +27,10 @@ public:
     static Match match(QStringView line);
 
     // Checks a line against the rules for send rules, given its match. On success fills
-    // sender and record and returns an empty string; otherwise returns the console message.
-    // lineNumber counts from 1.
-    static QString read(QStringView line, int lineNumber, const Match &match, int *sender, SendRecord *record);
+    // sender and record and returns an empty string; otherwise returns the console message
+    // and fills fault. lineNumber counts from 1.
+    static QString read(QStringView line, int lineNumber, const Match &match, int *sender, SendRecord *record,
+                        RuleFault *fault);
     // The parts of a matched line, in order.
     static void parts(QStringView line, const Match &match, RulePartSink *sink);
 };

@@ -4,6 +4,7 @@
 #include "verificationpass.h"
 
 #include "consoletext.h"
+#include "fixhint.h"
 
 namespace {
 
@@ -22,16 +23,18 @@ typename Table::mapped_type &recordsOf(Table &table, Slots &slots, int device)
 
 bool VerificationPass::add(const LineWalker::Line &line)
 {
-    return add(line.number, RuleLine::read(line.text, line.number));
+    return add(line.number, RuleLine::read(line.text, line.number), line.text);
 }
 
-bool VerificationPass::add(int number, const RuleLine &rule)
+bool VerificationPass::add(int number, const RuleLine &rule, QStringView text)
 {
     ++m_lines;
     if (rule.isError()) {
         m_result.error = true;
         m_result.message = rule.error;
         m_result.errorLine = number;
+        if (!text.isNull())
+            m_result.hint = FixHint::of(text, rule);
         return false;
     }
     if (!m_keepRecords) {

@@ -17,4 +17,5 @@ struct VerificationResult
     QString console;      // "Analizando...\n" and then the error line or "Verificado... OK.\n"
     QString message;      // the error line alone, without its line break
     int errorLine = 0;    // line of the error counting from 1; 0 for an empty document
+    QString hint;         // how to mend the error, when the line's text was at hand; else empty
 };

@@ -133,10 +133,11 @@ void TestQcfc::check_data()
     QTest::newRow("rule error after CR LF")
         << QStringList{"check", data("crlf-range-error.qcf")} << 1
         << QString::fromUtf8("Analizando...\nError: ID destino debe estar entre 2 y 254. En la línea. 3 \"5->t1:1\"\n");
-    QTest::newRow("rule error json has the line")
+    QTest::newRow("rule error json has the line and a hint")
         << QStringList{"check", "--json", data("crlf-range-error.qcf")} << 1
         << QString::fromUtf8("{\"ok\": false, \"error\": \"Error: ID destino debe estar entre 2 y 254. "
-                             "En la línea. 3 \\\"5->t1:1\\\"\", \"line\": 3}\n");
+                             "En la línea. 3 \\\"5->t1:1\\\"\", \"line\": 3, "
+                             "\"hint\": \"1 queda fuera: los destinos van del 2 al 254.\"}\n");
     QTest::newRow("version") << QStringList{"--version"} << 0 << "qcfc " QUIMBELO_VERSION "\n";
 }
 

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A short hint, in Spanish, of how to mend a rule line Verificar rejects.
+#include "fixhint.h"
+
+#include "completioncontext.h"
+#include "nametables.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const int maxSuggestions = 3;
+
+// Edits (insertion, deletion, substitution, swap of neighbours) that turn a into b.
+int typingDistance(const QString &a, const QString &b)
+{
+    const int n = int(a.size());
+    const int m = int(b.size());
+    std::vector<int> before(size_t(m + 1)), previous(size_t(m + 1)), current(size_t(m + 1));
+    for (int j = 0; j <= m; ++j)
+        previous[size_t(j)] = j;
+    for (int i = 1; i <= n; ++i) {
+        current[0] = i;
+        for (int j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            int best = std::min({previous[size_t(j)] + 1, current[size_t(j - 1)] + 1, previous[size_t(j - 1)] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                best = std::min(best, before[size_t(j - 2)] + 1);
+            current[size_t(j)] = best;
+        }
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return previous[size_t(m)];
+}
+
+// "a", "a o b", "a, b o c"
+QString alternatives(const QStringList &names)
+{
+    if (names.size() <= 1)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" o ") + names.last();
+}
+
+QString didYouMean(QStringView word, const QStringList &candidates, const QString &whereListed)
+{
+    const QStringList near = FixHint::nearest(word, candidates);
+    if (near.isEmpty())
+        return whereListed;
+    return QString::fromUtf8("¿quiso decir %1? ").arg(alternatives(near)) + whereListed;
+}
+
+QString sensorHint(QStringView name)
+{
+    const QString listed = QString::fromUtf8("Los sensores son t1 a t7, ax, ay, az, gx, gy, gz, rx, ry y rz "
+                                             "(menú Sensores).");
+    if (name.isEmpty())
+        return QString::fromUtf8("Sobra una coma: los sensores se separan con una coma, sin espacios. ") + listed;
+    return didYouMean(name, NameTables::sensors(), listed);
+}
+
+// A mapping the action text swallowed: a valid action directly followed by "[".
+bool isMalformedMapping(QStringView action)
+{
+    const qsizetype bracket = action.indexOf(QLatin1Char('['));
+    return bracket > 0 && NameTables::actionCode(action.left(bracket)) >= 0;
+}
+
+QString actionHint(QStringView action)
+{
+    if (isMalformedMapping(action))
+        return QString::fromUtf8("El mapeo se escribe [mín,máx] o [máx], con valores de 0 a 127 y sin espacios, "
+                                 "p. ej. Vol[10,100].");
+    const QStringView trimmed = action.trimmed();
+    if (trimmed.size() < action.size() && NameTables::actionCode(trimmed) >= 0)
+        return QString::fromUtf8("Sobran espacios junto a la acción %1.").arg(trimmed);
+    return didYouMean(action, CompletionContext::words(CompletionContext::Kind::Action),
+                      QString::fromUtf8("La lista de acciones está en el menú Acciones y en qcf(5)."));
+}
+
+QString outOfBounds(QStringView value, const char *bounds)
+{
+    return QString::fromUtf8("%1 queda fuera: %2.").arg(value).arg(QString::fromUtf8(bounds));
+}
+
+} // namespace
+
+QStringList FixHint::nearest(QStringView word, const QStringList &candidates)
+{
+    const QString folded = word.trimmed().toString().toLower();
+    if (folded.isEmpty())
+        return {};
+    // A slip or two in a short name; a few more in a long one.
+    const int allowed = folded.size() <= 3 ? 1 : folded.size() <= 6 ? 2 : 3;
+    int best = allowed + 1;
+    QStringList found;
+    for (const QString &candidate : candidates) {
+        const int distance = typingDistance(folded, candidate.toLower());
+        if (distance > allowed)
+            continue;
+        if (distance < best) {
+            best = distance;
+            found.clear();
+        }
+        if (distance == best && found.size() < maxSuggestions)
+            found.append(candidate);
+    }
+    return found;
+}
+
+QString FixHint::of(QStringView line, const RuleLine &rule)
+{
+    const QStringView part = line.mid(rule.fault.start, rule.fault.length);
+    switch (rule.fault.kind) {
+    case RuleFault::Kind::None:
+        return QString();
+    case RuleFault::Kind::SingleWord:
+        return QString::fromUtf8("Una palabra sola no es una regla: escriba p. ej. 5->t1:7 o 7<-t1:5@Vol, "
+                                 "o empiece la línea con # para un comentario.");
+    case RuleFault::Kind::SendShape:
+        return QString::fromUtf8("Una regla de envío se escribe ID->sensores:destinos, p. ej. 5->t1,ax:7,9-12, "
+                                 "con un ID de 1 a 3 cifras al principio de la línea.");
+    case RuleFault::Kind::EmptySensorList:
+        return QString::fromUtf8("Escriba al menos un sensor entre -> y :, p. ej. 5->t1:7.");
+    case RuleFault::Kind::SensorName:
+        return sensorHint(part == QLatin1String(",") ? QStringView() : part);
+    case RuleFault::Kind::EmptyDestinations:
+        return QString::fromUtf8("Escriba los destinos tras :, del 2 al 254, p. ej. 5->t1:7,9-12.");
+    case RuleFault::Kind::TooManyRanges:
+        return QString::fromUtf8("Una regla envía a 3 destinos o rangos como mucho: escriba otra regla para los "
+                                 "demás.");
+    case RuleFault::Kind::DestinationNumber:
+        return QString::fromUtf8("Los destinos son números del 2 al 254 o rangos como 9-12, separados por comas "
+                                 "y sin espacios.");
+    case RuleFault::Kind::DestinationRange:
+    case RuleFault::Kind::RangeBound:
+        return outOfBounds(part, "los destinos van del 2 al 254");
+    case RuleFault::Kind::RangeSyntax:
+        return QString::fromUtf8("Un rango se escribe con dos números y un guion, p. ej. 9-12.");
+    case RuleFault::Kind::ReceiveShape:
+        return QString::fromUtf8("Una regla de recepción se escribe ID<-sensor:emisor@acción[mín,máx], "
+                                 "p. ej. 7<-t1:5@Vol[10,100], con ID de 1 a 3 cifras.");
+    case RuleFault::Kind::ReceiverRange:
+        return outOfBounds(part, "el dispositivo que recibe va del 2 al 254");
+    case RuleFault::Kind::EmptySensor:
+        return QString::fromUtf8("Escriba un sensor entre <- y :, p. ej. 7<-t1:5@Vol.");
+    case RuleFault::Kind::SensorText:
+        return sensorHint(part);
+    case RuleFault::Kind::EmptyAction:
+        return QString::fromUtf8("Escriba una acción tras @, p. ej. 7<-t1:5@Vol. La lista de acciones está en el "
+                                 "menú Acciones y en qcf(5).");
+    case RuleFault::Kind::ActionName:
+        return actionHint(part);
+    case RuleFault::Kind::MappingRange:
+        return outOfBounds(part, "los valores del mapeo van de 0 a 127");
+    }
+    return QString();
+}

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A short hint, in Spanish, of how to mend a rule line Verificar rejects.
+#pragma once
+
+#include "ruleline.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+class FixHint
+{
+public:
+    // For a line and its reading: the nearest names for a word that is no name, the bounds
+    // for a number out of them, the form of what is malformed. Empty for a line without an
+    // error.
+    static QString of(QStringView line, const RuleLine &rule);
+
+    // The names of candidates nearest to word, in the candidates' order: those equal but for
+    // case, or else those within a few typing slips. Empty when none is near.
+    static QStringList nearest(QStringView word, const QStringList &candidates);
+};
