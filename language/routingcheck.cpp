@@ -94,16 +94,36 @@ void RoutingCheck::add(int line, const RuleLine &rule)
         SendLine send = {line, quint16(rule.sender), quint16(rule.send[0] << 8 | rule.send[1]), {}};
         for (int i = 0; i < 6; ++i)
             send.ranges[i] = quint8(rule.send[2 + i]);
-        const Devices destinations = destinationsOf(send);
-        for (int bits = send.mask; bits != 0; bits &= bits - 1)
-            m_delivered[size_t(key(send.sender, __builtin_ctz(bits)))] |= destinations;
-        m_sends.push_back(send);
+        addSend(send);
     }
-    if (rule.hasReceive) {
-        const ReceiveLine receive = {line, quint16(rule.receiver), quint16(rule.receive[1]), quint8(rule.receive[0])};
-        m_listening[size_t(key(receive.sender, receive.sensor))].set(receive.receiver);
-        m_receives.push_back(receive);
+    if (rule.hasReceive)
+        addReceive({line, quint16(rule.receiver), quint16(rule.receive[1]), quint8(rule.receive[0])});
+}
+
+void RoutingCheck::add(int line, const LineFacts &facts)
+{
+    if (facts.send) {
+        SendLine send = {line, facts.device, facts.mask, {}};
+        for (int i = 0; i < 6; ++i)
+            send.ranges[i] = facts.ranges[i];
+        addSend(send);
     }
+    if (facts.receive)
+        addReceive({line, facts.device, facts.from, facts.sensor});
+}
+
+void RoutingCheck::addSend(const SendLine &send)
+{
+    const Devices destinations = destinationsOf(send);
+    for (int bits = send.mask; bits != 0; bits &= bits - 1)
+        m_delivered[size_t(key(send.sender, __builtin_ctz(bits)))] |= destinations;
+    m_sends.push_back(send);
+}
+
+void RoutingCheck::addReceive(const ReceiveLine &receive)
+{
+    m_listening[size_t(key(receive.sender, receive.sensor))].set(receive.receiver);
+    m_receives.push_back(receive);
 }
 
 bool RoutingCheck::warns(const ReceiveLine &receive) const

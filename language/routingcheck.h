@@ -3,6 +3,7 @@
 // sends it that sensor, and a send rule whose destinations never listen.
 #pragma once
 
+#include "blockfacts.h"
 #include "chunkedlist.h"
 #include "ruleline.h"
 
@@ -50,6 +51,8 @@ public:
     // without a rule, are left out: the warnings do not depend on whether the document as a
     // whole verifies. Lines come in ascending order.
     void add(int line, const RuleLine &rule);
+    // The same for a line whose facts are kept.
+    void add(int line, const LineFacts &facts);
 
     // Every warning of the lines added so far, ordered by line.
     QVector<Warning> warnings() const;
@@ -79,6 +82,8 @@ private:
         quint8 sensor;
     };
 
+    void addSend(const SendLine &send);
+    void addReceive(const ReceiveLine &receive);
     static Devices destinationsOf(const SendLine &send);
     static int key(int sender, int sensor) { return sender * 16 + sensor; }
     bool warns(const SendLine &send, const Devices &destinations) const;

@@ -165,14 +165,22 @@ void TestRuleLine::completion_data()
     const int none = int(CompletionContext::Kind::None);
     const int sensor = int(CompletionContext::Kind::Sensor);
     const int action = int(CompletionContext::Kind::Action);
+    const int device = int(CompletionContext::Kind::Device);
     QTest::newRow("after ->") << "5->" << sensor << 0;
     QTest::newRow("after -> with a word begun") << "5->a" << sensor << 1;
     QTest::newRow("after a comma of the sensor list") << "5->t1,g" << sensor << 1;
-    QTest::newRow("a comma after the colon: destinations") << "5->t1:7," << none << 0;
     QTest::newRow("after <-") << "7<-t" << sensor << 1;
     QTest::newRow("after @") << "7<-t1:5@Re" << action << 2;
-    QTest::newRow("nothing to offer") << "7<-t1:5" << none << 1;
-    QTest::newRow("empty") << "" << none << 0;
+    QTest::newRow("device: start of the line") << "" << device << 0;
+    QTest::newRow("device: begun at the start") << "12" << device << 2;
+    QTest::newRow("device: destination") << "5->t1:" << device << 0;
+    QTest::newRow("device: after a comma of the destinations") << "5->t1:7,1" << device << 1;
+    QTest::newRow("device: end of a range") << "5->t1:9-1" << device << 1;
+    QTest::newRow("device: sender of a receive rule") << "7<-t1:5" << device << 1;
+    QTest::newRow("nothing: letters where a device goes") << "5->t1:a" << none << 1;
+    QTest::newRow("nothing: a mapping") << "7<-t1:5@Vol[1" << none << 1;
+    QTest::newRow("nothing: a comment") << "# 5" << none << 1;
+    QTest::newRow("nothing: free text") << "hola, mundo" << none << 5;
 }
 
 void TestRuleLine::completion()

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The errors and routing warnings of one block, each on the part of its line it is about.
+#include "blockdiagnostics.h"
+
+#include "blockfacts.h"
+#include "fixhint.h"
+
+Diagnostic BlockDiagnostics::error(QStringView line, const RuleLine &rule, int number, int block, int offset)
+{
+    Diagnostic diagnostic;
+    diagnostic.severity = Diagnostic::Severity::Error;
+    diagnostic.range = {{block, offset + rule.fault.start}, {block, offset + rule.fault.start + rule.fault.length}};
+    diagnostic.line = number;
+    diagnostic.message = rule.error;
+    diagnostic.hint = FixHint::of(line, rule);
+    return diagnostic;
+}
+
+Diagnostic BlockDiagnostics::warning(QStringView line, const RoutingCheck::Warning &warning, int number, int block,
+                                     int offset)
+{
+    Diagnostic diagnostic;
+    diagnostic.severity = Diagnostic::Severity::Warning;
+    diagnostic.range = {{block, offset}, {block, offset + RuleLine::ruleLength(line)}};
+    diagnostic.line = number;
+    diagnostic.message = warning.message();
+    return diagnostic;
+}
+
+QVector<Diagnostic> BlockDiagnostics::of(QStringView text, int block, int firstLine,
+                                         const QVector<RoutingCheck::Warning> &warnings)
+{
+    QVector<Diagnostic> found;
+    BlockFacts::forEachLine(text, [&](int index, QStringView line, int offset) {
+        const int number = firstLine + index;
+        const RuleLine rule = RuleLine::read(line, number);
+        if (rule.isError()) {
+            found.append(error(line, rule, number, block, offset));
+            return;
+        }
+        for (const RoutingCheck::Warning &each : warnings) {
+            if (each.line == index)
+                found.append(warning(line, each, number, block, offset));
+        }
+    });
+    return found;
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The words offered where the cursor stands: sensors, actions, or the devices that have rules.
+#include "rulecompletion.h"
+
+#include "textlines.h"
+
+Completion RuleCompletion::at(QStringView text, int block, int column, const QVector<int> &devices)
+{
+    Completion completion;
+    column = qBound(0, column, int(text.size()));
+    // Only the line the cursor is on, when the block holds several.
+    qsizetype start = column;
+    while (start > 0 && !TextLines::isBreak(text[start - 1]))
+        --start;
+    int prefixLength = 0;
+    completion.kind = CompletionContext::at(text.mid(start, column - start), &prefixLength);
+    completion.range = {{block, column - prefixLength}, {block, column}};
+    if (completion.kind == CompletionContext::Kind::Device) {
+        for (int device : devices)
+            completion.words.append(QString::number(device));
+    } else {
+        completion.words = CompletionContext::words(completion.kind);
+    }
+    return completion;
+}
