@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// qcfc: checks and uploads Quimbelo rule documents without a window.
+// qcfc: checks and uploads Quimbelo rule documents without a window, and serves editors.
 #include "checkcommand.h"
 #include "commandline.h"
+#include "lspcommand.h"
 #include "mapprogram.h"
 #include "uploadcommand.h"
 
@@ -22,10 +23,11 @@ int runCommand(char *argv[])
         "         [--changed ESTADO] [--state-out ESTADO] [--dry-run] [--json] ARCHIVO\n"
         "                           verifica y programa los dispositivos\n"
         "  map [--format svg|png|dot] [-o ARCHIVO] ARCHIVO\n"
-        "                           dibuja el mapa de dispositivos"));
+        "                           dibuja el mapa de dispositivos\n"
+        "  lsp [--stdio]            servidor del protocolo Language Server para editores"));
     CommandLine::addHelp(parser);
     parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QString::fromUtf8("Muestra la versión.")});
-    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check, upload o map"));
+    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check, upload, map o lsp"));
     // Everything after the subcommand belongs to it.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QStringList arguments = QCoreApplication::arguments();
@@ -45,11 +47,13 @@ int runCommand(char *argv[])
         return CheckCommand::run(arguments);
     if (command == QLatin1String("upload"))
         return UploadCommand::run(arguments);
+    if (command == QLatin1String("lsp"))
+        return LspCommand::run(arguments);
     // The map has a program of its own, so that the other commands load no graphics library.
     if (command == QLatin1String("map"))
         return MapProgram::replaceProcess(argv);
     if (command.isEmpty())
-        return CommandLine::fail(QStringLiteral("falta la orden (check, upload o map); vea qcfc --help"));
+        return CommandLine::fail(QStringLiteral("falta la orden (check, upload, map o lsp); vea qcfc --help"));
     return CommandLine::fail(QStringLiteral("orden desconocida: %1").arg(command));
 }
 

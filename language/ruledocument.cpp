@@ -3,6 +3,8 @@
 // server keeps of each open document.
 #include "ruledocument.h"
 
+#include "blockdiagnostics.h"
+
 #include <algorithm>
 
 namespace {
@@ -175,4 +177,26 @@ QVector<RoutingCheck::Warning> RuleDocument::warningsOf(int block) const
         own.last().line -= first;
     }
     return own;
+}
+
+QVector<Diagnostic> RuleDocument::diagnostics() const
+{
+    QVector<Diagnostic> found;
+    const QVector<RoutingCheck::Warning> &all = warnings();
+    int next = 0; // the first warning not yet placed
+    int line = 1;
+    QVector<RoutingCheck::Warning> own;
+    for (int block = 0; block < blockCount(); ++block) {
+        const BlockFacts &blockFacts = facts(block);
+        const int end = line + blockFacts.lines();
+        own.clear();
+        for (; next < all.size() && all.at(next).line < end; ++next) {
+            own.append(all.at(next));
+            own.last().line -= line;
+        }
+        if (blockFacts.errors() > 0 || !own.isEmpty())
+            found += BlockDiagnostics::of(blockText(block), block, line, own);
+        line = end;
+    }
+    return found;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "blockfacts.h"
+#include "diagnostic.h"
 #include "routingcheck.h"
 #include "ruletotals.h"
 #include "textrange.h"
@@ -43,6 +44,9 @@ public:
     const QVector<RoutingCheck::Warning> &warnings() const;
     // The block's warnings, their lines counting from 0 within the block.
     QVector<RoutingCheck::Warning> warningsOf(int block) const;
+    // Every error and warning of the document, in order; only the blocks that have one are
+    // read again.
+    QVector<Diagnostic> diagnostics() const;
 
 private:
     enum class Terminator : unsigned char { None, LF, CR, CRLF };

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "qcfc lsp": the language server over standard input and output.
+#include "lspcommand.h"
+
+#include "commandline.h"
+#include "fullwrite.h"
+#include "lspserver.h"
+
+#include <QCommandLineParser>
+
+#include <cerrno>
+#include <unistd.h>
+
+int LspCommand::run(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(
+        "Servidor del protocolo Language Server (LSP 3.17) para documentos .qcf, por la entrada y la salida "
+        "estándar: diagnósticos, completado, descripción al pasar, símbolos, definiciones y referencias."));
+    CommandLine::addHelp(parser);
+    // Editors of the VS Code kind pass it to say how they talk; there is no other way here.
+    parser.addOption({QStringLiteral("stdio"), QString::fromUtf8("Habla por la entrada y la salida estándar (siempre).")});
+    parser.addPositionalArgument(QStringLiteral("lsp"), QStringLiteral("La orden."));
+    if (!parser.parse(arguments))
+        return CommandLine::fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        CommandLine::print(parser.helpText());
+        return CommandLine::success;
+    }
+    if (parser.positionalArguments().size() != 1)
+        return CommandLine::fail(QString::fromUtf8("lsp no lleva documentos: los abre el editor"));
+
+    // Standard output carries the protocol's messages and nothing else.
+    bool writeFailed = false;
+    LspServer server(
+        [&writeFailed](const QByteArray &framed) {
+            if (!writeFailed && !FullWrite::to(STDOUT_FILENO, framed.constData(), framed.size(), EIO))
+                writeFailed = true;
+        },
+        [](const QString &line) { CommandLine::warn(QStringLiteral("qcfc lsp: ") + line); });
+    char buffer[65536];
+    for (;;) {
+        const ssize_t read = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (read < 0 && errno == EINTR)
+            continue;
+        // The client is gone.
+        if (read <= 0 || writeFailed)
+            break;
+        server.receive(buffer, read);
+        if (server.exitRequested())
+            return server.exitStatus();
+    }
+    return server.shutDown() && !writeFailed ? CommandLine::success : 1;
+}

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The edge between the language server protocol and the language services: positions both
+// ways, and the services' answers as the protocol's JSON.
+#pragma once
+
+#include "deviceuses.h"
+#include "diagnostic.h"
+#include "rulecompletion.h"
+#include "ruledocument.h"
+#include "rulehover.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+// The protocol counts a position's character in UTF-16 code units, and its lines end at LF, CR
+// or CR LF: exactly the document's blocks and the columns of their QString. A position is
+// taken in and given back here and nowhere else.
+class LspConvert
+{
+public:
+    // {"line": n, "character": n}; false when it is not one. A position past the end of its
+    // line is the line's end, past the last line the document's end; one inside a character
+    // outside the first plane is that character's start.
+    static bool toPosition(const QJsonValue &value, const RuleDocument &document, TextPosition *position);
+    static bool toRange(const QJsonValue &value, const RuleDocument &document, TextRange *range);
+    static QJsonObject fromPosition(const TextPosition &position);
+    static QJsonObject fromRange(const TextRange &range);
+
+    // Errors with severity 1, warnings 2; the hint after the message, on a line of its own,
+    // since every client shows the message.
+    static QJsonObject diagnostic(const Diagnostic &diagnostic);
+    // Plain text with its range, or null when there is nothing to show.
+    static QJsonValue hover(const Hover &hover);
+    // A complete list: every word that fits, each replacing the word begun.
+    static QJsonObject completion(const Completion &completion);
+    // One symbol per device, its rules as children; flat, with the device as container, for
+    // a client that cannot take them nested.
+    static QJsonArray symbols(const QVector<DeviceSymbol> &devices, bool nested, const QString &uri);
+    static QJsonArray locations(const QString &uri, const QVector<TextRange> &ranges);
+};

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A language server for rule documents: JSON-RPC 2.0 requests and notifications of the
+// Language Server Protocol 3.17, answered from the language services.
+#pragma once
+
+#include "lspframing.h"
+#include "ruledocument.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// Bytes in, framed messages out. Nothing is answered out of order and nothing waits: every
+// message is answered as it is read, and the diagnostics of the documents that changed are
+// published once the bytes at hand are all read. Bad input gets the protocol's error answer
+// and never ends the server.
+class LspServer
+{
+public:
+    using Write = std::function<void(const QByteArray &framed)>;
+    using Log = std::function<void(const QString &line)>;
+
+    // JSON-RPC and protocol error codes.
+    enum ErrorCode {
+        ParseError = -32700,
+        InvalidRequest = -32600,
+        MethodNotFound = -32601,
+        InvalidParams = -32602,
+        ServerNotInitialized = -32002,
+    };
+
+    LspServer(Write write, Log log, qint64 maxBody = LspFraming::defaultMaxBody);
+    ~LspServer();
+
+    void receive(const char *data, qsizetype size);
+
+    // After "exit": the status to end with, 0 when "shutdown" came first.
+    bool exitRequested() const { return m_exitRequested; }
+    int exitStatus() const { return m_shutDown ? 0 : 1; }
+    bool shutDown() const { return m_shutDown; }
+
+private:
+    struct Document
+    {
+        RuleDocument rules;
+        int version = 0;
+    };
+    struct Failure
+    {
+        int code;
+        QString message;
+    };
+    using Result = std::function<QJsonValue(const QJsonObject &params, Failure *failure)>;
+
+    void handle(const QByteArray &body);
+    void handleRequest(const QJsonValue &id, const QString &method, const QJsonObject &params);
+    void handleNotification(const QString &method, const QJsonObject &params);
+    void send(const QJsonObject &message);
+    void respond(const QJsonValue &id, const QJsonValue &result);
+    void fail(const QJsonValue &id, int code, const QString &message);
+    void publishChanged();
+    void publish(const QString &uri);
+
+    QJsonValue initialize(const QJsonObject &params);
+    void didOpen(const QJsonObject &params);
+    void didChange(const QJsonObject &params);
+    void didClose(const QJsonObject &params);
+    // The open document a request names, and the position it asks about; null when there is
+    // none, with failure filled.
+    Document *documentOf(const QJsonObject &params, Failure *failure);
+    bool positionIn(const QJsonObject &params, const Document &document, TextPosition *position, Failure *failure);
+    QJsonValue completion(const QJsonObject &params, Failure *failure);
+    QJsonValue hover(const QJsonObject &params, Failure *failure);
+    QJsonValue documentSymbol(const QJsonObject &params, Failure *failure);
+    QJsonValue definition(const QJsonObject &params, Failure *failure);
+    QJsonValue references(const QJsonObject &params, Failure *failure);
+
+    Write m_write;
+    Log m_log;
+    LspFraming m_framing;
+    bool m_initialized = false;
+    bool m_shutDown = false;
+    bool m_exitRequested = false;
+    bool m_nestedSymbols = false;
+    QHash<QString, std::shared_ptr<Document>> m_documents;
+    QSet<QString> m_changed; // documents whose diagnostics are still to publish
+};
