@@ -36,12 +36,14 @@ expect() {
   fi
 }
 
-expect "qcfc " "--help --version check map upload"
+expect "qcfc " "--help --version check lsp map upload"
 expect "qcfc up" "upload"
 expect "qcfc upload --" "--changed --device --dry-run --help --ip --json --network --parallel --state-out"
 expect "qcfc check --" "--help --json --warnings"
 expect "qcfc map -" "--format --help --output -o"
 expect "qcfc map --format " "dot png svg"
+expect "qcfc lsp -" "--help --stdio"
+expect "qcfc lsp " ""
 expect "qcfc check " "escenas patio.qcf sala.qcf"
 expect "qcfc upload --parallel s" "sala.qcf"
 expect "qcfc upload --changed " "escenas estado.json"
