@@ -26,12 +26,14 @@ public:
 
     void push_back(const T &value)
     {
-        if ((m_size & mask) == 0)
+        if ((m_size & mask) == 0 && (m_size >> chunkBits) == m_chunks.size())
             m_chunks.push_back(allocateChunk());
-        m_chunks.back()[m_size & mask] = value;
+        m_chunks[m_size >> chunkBits][m_size & mask] = value;
         ++m_size;
     }
     size_t size() const { return m_size; }
+    // Empties the list and keeps its chunks for what is appended next.
+    void clear() { m_size = 0; }
     const T &operator[](size_t index) const { return m_chunks[index >> chunkBits][index & mask]; }
 
 private:

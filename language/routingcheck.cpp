@@ -126,6 +126,19 @@ void RoutingCheck::addReceive(const ReceiveLine &receive)
     m_receives.push_back(receive);
 }
 
+void RoutingCheck::clear()
+{
+    // Only the entries the lines set, not the whole tables.
+    for (size_t i = 0; i < m_sends.size(); ++i) {
+        for (int bits = m_sends[i].mask; bits != 0; bits &= bits - 1)
+            m_delivered[size_t(key(m_sends[i].sender, __builtin_ctz(bits)))].reset();
+    }
+    for (size_t i = 0; i < m_receives.size(); ++i)
+        m_listening[size_t(key(m_receives[i].sender, m_receives[i].sensor))].reset();
+    m_sends.clear();
+    m_receives.clear();
+}
+
 bool RoutingCheck::warns(const ReceiveLine &receive) const
 {
     return !m_delivered[size_t(key(receive.sender, receive.sensor))].test(receive.receiver);

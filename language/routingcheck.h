@@ -54,6 +54,10 @@ public:
     // The same for a line whose facts are kept.
     void add(int line, const LineFacts &facts);
 
+    // Forgets every line added, keeping the room they took: a check made again after each
+    // edit allocates nothing.
+    void clear();
+
     // Every warning of the lines added so far, ordered by line.
     QVector<Warning> warnings() const;
     template <typename Visit>

@@ -150,15 +150,15 @@ int RuleDocument::firstLineOf(int block) const
 const QVector<RoutingCheck::Warning> &RuleDocument::warnings() const
 {
     if (m_warningsStale) {
-        RoutingCheck check;
+        m_routing.clear();
         int line = 1;
         for (const Block &block : m_blocks) {
             const BlockFacts &facts = block.facts;
             for (int i = 0; i < facts.lines(); ++i)
-                check.add(line + i, facts.line(i));
+                m_routing.add(line + i, facts.line(i));
             line += facts.lines();
         }
-        m_warnings = check.warnings();
+        m_warnings = m_routing.warnings();
         m_warningsStale = false;
     }
     return m_warnings;
@@ -183,6 +183,7 @@ QVector<Diagnostic> RuleDocument::diagnostics() const
 {
     QVector<Diagnostic> found;
     const QVector<RoutingCheck::Warning> &all = warnings();
+    found.reserve(m_totals.errors() + all.size());
     int next = 0; // the first warning not yet placed
     int line = 1;
     QVector<RoutingCheck::Warning> own;

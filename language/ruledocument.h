@@ -66,6 +66,7 @@ private:
     // Worked out again when asked for after an edit.
     mutable std::vector<int> m_firstLines;
     mutable bool m_firstLinesStale = true;
+    mutable RoutingCheck m_routing; // kept for its room
     mutable QVector<RoutingCheck::Warning> m_warnings;
     mutable bool m_warningsStale = true;
 };

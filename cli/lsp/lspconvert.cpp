@@ -3,6 +3,7 @@
 // ways, and the services' answers as the protocol's JSON.
 #include "lspconvert.h"
 
+#include "decimal.h"
 #include "nametables.h"
 
 #include <cmath>
@@ -81,15 +82,54 @@ QJsonObject LspConvert::fromRange(const TextRange &range)
                        {QStringLiteral("end"), fromPosition(range.end)}};
 }
 
-QJsonObject LspConvert::diagnostic(const Diagnostic &diagnostic)
+void LspConvert::appendString(QByteArray &out, const QString &text)
 {
-    QString message = diagnostic.message;
-    if (!diagnostic.hint.isEmpty())
-        message += QLatin1Char('\n') + diagnostic.hint;
-    return QJsonObject{{QStringLiteral("range"), fromRange(diagnostic.range)},
-                       {QStringLiteral("severity"), diagnostic.severity == Diagnostic::Severity::Error ? 1 : 2},
-                       {QStringLiteral("source"), QStringLiteral("qcfc")},
-                       {QStringLiteral("message"), message}};
+    static const char hex[] = "0123456789abcdef";
+    const QByteArray utf8 = text.toUtf8();
+    out.reserve(out.size() + utf8.size() + 2);
+    out += '"';
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void LspConvert::appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &diagnostics)
+{
+    const auto position = [&out](const TextPosition &at) {
+        out += "{\"line\":";
+        Decimal::append(out, at.block);
+        out += ",\"character\":";
+        Decimal::append(out, at.column);
+        out += '}';
+    };
+    out += '[';
+    for (const Diagnostic &diagnostic : diagnostics) {
+        if (out.back() != '[')
+            out += ',';
+        out += "{\"range\":{\"start\":";
+        position(diagnostic.range.start);
+        out += ",\"end\":";
+        position(diagnostic.range.end);
+        out += diagnostic.severity == Diagnostic::Severity::Error ? "},\"severity\":1" : "},\"severity\":2";
+        out += ",\"source\":\"qcfc\",\"message\":";
+        appendString(out, diagnostic.hint.isEmpty() ? diagnostic.message
+                                                    : diagnostic.message + QLatin1Char('\n') + diagnostic.hint);
+        out += '}';
+    }
+    out += ']';
 }
 
 QJsonValue LspConvert::hover(const Hover &hover)

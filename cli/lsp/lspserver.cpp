@@ -3,6 +3,7 @@
 // Language Server Protocol 3.17, answered from the language services.
 #include "lspserver.h"
 
+#include "decimal.h"
 #include "deviceuses.h"
 #include "lspconvert.h"
 #include "rulecompletion.h"
@@ -10,6 +11,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <cstring>
 
 namespace {
 
@@ -52,7 +55,11 @@ void LspServer::send(const QJsonObject &message)
 {
     QJsonObject framed = message;
     framed.insert(QStringLiteral("jsonrpc"), QStringLiteral("2.0"));
-    const QByteArray body = QJsonDocument(framed).toJson(QJsonDocument::Compact);
+    sendBody(QJsonDocument(framed).toJson(QJsonDocument::Compact));
+}
+
+void LspServer::sendBody(const QByteArray &body)
+{
     m_write("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
 }
 
@@ -263,13 +270,24 @@ void LspServer::publish(const QString &uri)
     const auto found = m_documents.find(uri);
     if (found == m_documents.end())
         return;
-    QJsonArray diagnostics;
-    for (const Diagnostic &diagnostic : found.value()->rules.diagnostics())
-        diagnostics.append(LspConvert::diagnostic(diagnostic));
-    send(QJsonObject{{QStringLiteral("method"), QStringLiteral("textDocument/publishDiagnostics")},
-                     {QStringLiteral("params"), QJsonObject{{QStringLiteral("uri"), uri},
-                                                            {QStringLiteral("version"), found.value()->version},
-                                                            {QStringLiteral("diagnostics"), diagnostics}}}});
+    // Written out by hand into one buffer kept from message to message, with room for the
+    // header in front: the toolkit's JSON objects cost tens of microseconds each, and a
+    // document may have tens of thousands of diagnostics.
+    const QVector<Diagnostic> diagnostics = found.value()->rules.diagnostics();
+    const int headerRoom = 32;
+    m_published.reserve(headerRoom + 200 + diagnostics.size() * 400);
+    m_published.resize(headerRoom);
+    m_published += "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":{\"uri\":";
+    LspConvert::appendString(m_published, uri);
+    m_published += ",\"diagnostics\":";
+    LspConvert::appendDiagnostics(m_published, diagnostics);
+    m_published += ",\"version\":";
+    Decimal::append(m_published, found.value()->version);
+    m_published += "}}";
+    const QByteArray header = "Content-Length: " + QByteArray::number(m_published.size() - headerRoom) + "\r\n\r\n";
+    const int start = headerRoom - header.size();
+    std::memcpy(m_published.data() + start, header.constData(), size_t(header.size()));
+    m_write(QByteArray::fromRawData(m_published.constData() + start, m_published.size() - start));
 }
 
 LspServer::Document *LspServer::documentOf(const QJsonObject &params, Failure *failure)

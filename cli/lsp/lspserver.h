@@ -62,6 +62,7 @@ private:
     void handleRequest(const QJsonValue &id, const QString &method, const QJsonObject &params);
     void handleNotification(const QString &method, const QJsonObject &params);
     void send(const QJsonObject &message);
+    void sendBody(const QByteArray &body);
     void respond(const QJsonValue &id, const QJsonValue &result);
     void fail(const QJsonValue &id, int code, const QString &message);
     void publishChanged();
@@ -90,4 +91,5 @@ private:
     bool m_nestedSymbols = false;
     QHash<QString, std::shared_ptr<Document>> m_documents;
     QSet<QString> m_changed; // documents whose diagnostics are still to publish
+    QByteArray m_published;  // the last message of diagnostics, its room kept for the next
 };
