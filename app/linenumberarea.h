@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The gutter beside the rule editor; the editor paints it.
+// The gutter beside the rule editor; the editor paints it and says what its marks mean.
 #pragma once
 
 #include <QWidget>
@@ -14,6 +14,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The tooltip of a mark: the line's errors, with their hints, and its warnings.
+    bool event(QEvent *event) override;
 
 private:
     RuleEditor *m_editor;

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the editor knows about one block of its document: how many lines it holds, how many
-// of them Verificar would reject, its routing warnings, and whether its colours are current.
+// What the editor keeps on one block of its document: the language's facts of the block, its
+// routing warnings, and whether its colours are current.
 #include "linestate.h"
 
 LineState::~LineState()
 {
-    setCounts(0, 0);
+    m_totals->rules.remove(m_facts);
     setWarnings({});
 }
 
-void LineState::setCounts(int errors, int extraLines)
+void LineState::setFacts(const BlockFacts &facts)
 {
-    m_totals->errors += errors - m_errors;
-    m_totals->extraLines += extraLines - m_extraLines;
-    m_errors = errors;
-    m_extraLines = extraLines;
+    m_totals->rules.remove(m_facts);
+    m_facts = facts;
+    m_totals->rules.add(m_facts);
 }
 
 void LineState::setWarnings(const QVector<RoutingCheck::Warning> &warnings)

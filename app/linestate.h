@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the editor knows about one block of its document: how many lines it holds, how many
-// of them Verificar would reject, its routing warnings, and whether its colours are current.
+// What the editor keeps on one block of its document: the language's facts of the block, its
+// routing warnings, and whether its colours are current.
 #pragma once
 
+#include "blockfacts.h"
 #include "routingcheck.h"
+#include "ruletotals.h"
 
 #include <QTextBlockUserData>
 #include <QVector>
@@ -17,22 +19,22 @@ class LineState : public QTextBlockUserData
 public:
     struct Totals
     {
-        int errors = 0;     // lines Verificar would reject
-        int warnings = 0;   // routing warnings
-        int extraLines = 0; // lines beyond one per block (VT, FF, LINE SEPARATOR and the like)
+        RuleTotals rules;  // lines Verificar would reject, lines beyond one per block, devices
+        int warnings = 0;  // routing warnings
     };
 
     explicit LineState(std::shared_ptr<Totals> totals) : m_totals(std::move(totals)) {}
     ~LineState() override;
 
     // After the block's text has been read again.
-    void setCounts(int errors, int extraLines);
+    void setFacts(const BlockFacts &facts);
     // Warnings of the block's lines; their line counts from 0 within the block, so that they
     // stay right when lines are added or removed above it.
     void setWarnings(const QVector<RoutingCheck::Warning> &warnings);
 
-    int errors() const { return m_errors; }
-    int extraLines() const { return m_extraLines; }
+    const BlockFacts &facts() const { return m_facts; }
+    int errors() const { return m_facts.errors(); }
+    int extraLines() const { return m_facts.extraLines(); }
     const QVector<RoutingCheck::Warning> &warnings() const { return m_warnings; }
 
     // The editor's format generation the block's colours show; anything else is stale.
@@ -40,7 +42,6 @@ public:
 
 private:
     std::shared_ptr<Totals> m_totals;
-    int m_errors = 0;
-    int m_extraLines = 0;
+    BlockFacts m_facts;
     QVector<RoutingCheck::Warning> m_warnings;
 };

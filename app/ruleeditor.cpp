@@ -4,11 +4,12 @@
 // rejected.
 #include "ruleeditor.h"
 
+#include "blockdiagnostics.h"
 #include "linenumberarea.h"
 #include "linewalker.h"
 #include "routingrefresh.h"
-#include "ruledescription.h"
-#include "ruleline.h"
+#include "rulecompletion.h"
+#include "tiptext.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -29,20 +30,6 @@ namespace {
 const int warningDelayMilliseconds = 300;
 // How long the line being typed waits, after the last keystroke, before it shows its error.
 const int typingPauseMilliseconds = 800;
-
-// Line breaks inside a block's exact text: the block holds one line more than this.
-int breaksIn(QStringView text)
-{
-    int breaks = 0;
-    for (QChar c : text)
-        breaks += TextLines::isBreak(c);
-    return breaks;
-}
-
-QString wrappedForTip(const QString &text)
-{
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}
 
 } // namespace
 
@@ -149,12 +136,7 @@ void RuleEditor::readBlock(const QTextBlock &block)
         const_cast<QTextBlock &>(block).setUserData(state);
     }
     const QString exact = m_standIns.reveal(block.text());
-    int errors = 0;
-    LineWalker::forEach(exact, [&errors](const LineWalker::Line &line) {
-        errors += RuleLine::read(line.text, line.number).isError();
-        return true;
-    });
-    state->setCounts(errors, breaksIn(exact));
+    state->setFacts(BlockFacts::read(exact));
     // What the routing check said of the old text no longer holds.
     state->setWarnings({});
     state->formatted = -1;
@@ -167,7 +149,7 @@ LineState *RuleEditor::stateOf(const QTextBlock &block) const
 
 int RuleEditor::firstLineOf(const QTextBlock &block) const
 {
-    if (m_totals->extraLines == 0)
+    if (m_totals->rules.extraLines() == 0)
         return block.blockNumber() + 1;
     // Some block holds several lines: count them, once per revision of the text.
     if (m_firstLinesRevision != m_revision || int(m_firstLines.size()) != document()->blockCount()) {
@@ -186,7 +168,7 @@ int RuleEditor::firstLineOf(const QTextBlock &block) const
 QTextCursor RuleEditor::cursorAtLine(int lineNumber) const
 {
     QTextBlock block = document()->findBlockByNumber(lineNumber - 1);
-    if (m_totals->extraLines > 0) {
+    if (m_totals->rules.extraLines() > 0) {
         firstLineOf(document()->firstBlock());
         const auto after = std::upper_bound(m_firstLines.begin(), m_firstLines.end(), lineNumber);
         block = after == m_firstLines.begin() ? QTextBlock()
@@ -228,7 +210,7 @@ void RuleEditor::markErrorLine(int lineNumber)
 
 int RuleEditor::errorCount() const
 {
-    int errors = m_totals->errors;
+    int errors = m_totals->rules.errors();
     if (m_typingBlock >= 0) {
         const LineState *state = stateOf(document()->findBlockByNumber(m_typingBlock));
         errors -= state ? state->errors() : 0;
@@ -374,14 +356,14 @@ void RuleEditor::updateExtraSelections()
     setExtraSelections(selections);
 }
 
-QString RuleEditor::hoverTextAt(const QPoint &viewportPoint) const
+Hover RuleEditor::hoverAt(const QPoint &viewportPoint) const
 {
     const QTextBlock block = cursorForPosition(viewportPoint).block();
     if (!block.isValid() || !block.layout())
-        return QString();
+        return Hover();
     const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
     if (!geometry.contains(viewportPoint))
-        return QString();
+        return Hover();
     // Only over the text itself, not the blank beside or below it.
     const QPointF local = viewportPoint - geometry.topLeft();
     const QTextLayout *layout = block.layout();
@@ -395,34 +377,40 @@ QString RuleEditor::hoverTextAt(const QPoint &viewportPoint) const
         break;
     }
     if (position < 0)
-        return QString();
-    QString hover;
+        return Hover();
     const QString exact = m_standIns.reveal(block.text());
-    const int first = firstLineOf(block);
-    LineWalker::forEach(
-        exact,
-        [&](const LineWalker::Line &line) {
-            if (position > line.offset + line.text.size())
-                return true;
-            const RuleLine rule = RuleLine::read(line.text, line.number);
-            if (rule.isError()) {
-                hover = showsErrors(block) ? rule.error : QString();
-                return false;
-            }
-            QStringList texts;
-            const QString description = RuleDescription::describe(line.text, rule);
-            if (!description.isEmpty())
-                texts.append(description);
+    return RuleHover::at(exact, block.blockNumber(), position, firstLineOf(block),
+                         stateOf(block) ? stateOf(block)->warnings() : QVector<RoutingCheck::Warning>(),
+                         showsErrors(block));
+}
+
+QString RuleEditor::hoverTextAt(const QPoint &viewportPoint) const
+{
+    return hoverAt(viewportPoint).text();
+}
+
+QVector<Diagnostic> RuleEditor::diagnosticsBeside(int gutterY) const
+{
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    while (block.isValid() && top <= gutterY) {
+        const int bottom = top + qRound(blockBoundingRect(block).height());
+        if (gutterY < bottom) {
             const LineState *state = stateOf(block);
-            for (const RoutingCheck::Warning &warning : state ? state->warnings() : QVector<RoutingCheck::Warning>()) {
-                if (warning.line == line.number - first)
-                    texts.append(QStringLiteral("Aviso: ") + warning.message());
-            }
-            hover = texts.join(QLatin1Char('\n'));
-            return false;
-        },
-        first);
-    return hover;
+            QVector<Diagnostic> found =
+                BlockDiagnostics::of(m_standIns.reveal(block.text()), block.blockNumber(), firstLineOf(block),
+                                     state ? state->warnings() : QVector<RoutingCheck::Warning>());
+            // The line being typed shows its error after a pause, as its mark does.
+            if (!showsErrors(block))
+                found.erase(std::remove_if(found.begin(), found.end(),
+                                           [](const Diagnostic &d) { return d.severity == Diagnostic::Severity::Error; }),
+                            found.end());
+            return found;
+        }
+        block = block.next();
+        top = bottom;
+    }
+    return {};
 }
 
 bool RuleEditor::event(QEvent *event)
@@ -430,11 +418,11 @@ bool RuleEditor::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QPoint inViewport = viewport()->mapFrom(this, help->pos());
-        const QString text = hoverTextAt(inViewport);
+        const QString text = TipText::html(hoverAt(inViewport));
         if (text.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), wrappedForTip(text), this);
+            QToolTip::showText(help->globalPos(), text, this);
         return true;
     }
     return QPlainTextEdit::event(event);
@@ -537,26 +525,21 @@ bool RuleEditor::completeOnKey(QKeyEvent *event)
 void RuleEditor::offerCompletion()
 {
     const QTextCursor cursor = textCursor();
-    QString before = m_standIns.reveal(cursor.block().text().left(cursor.positionInBlock()));
-    // Only the line the cursor is on, when the block holds several.
-    for (int i = int(before.size()) - 1; i >= 0; --i) {
-        if (TextLines::isBreak(before.at(i))) {
-            before = before.mid(i + 1);
-            break;
-        }
-    }
-    int prefixLength = 0;
-    const CompletionContext::Kind kind = CompletionContext::at(before, &prefixLength);
+    const QString exact = m_standIns.reveal(cursor.block().text());
+    const Completion completion = RuleCompletion::at(exact, cursor.blockNumber(), cursor.positionInBlock(),
+                                                     m_totals->rules.devicesWithRules());
     QAbstractItemView *popup = m_completer->popup();
-    if (kind == CompletionContext::Kind::None) {
+    if (completion.kind == CompletionContext::Kind::None) {
         popup->hide();
         return;
     }
-    if (kind != m_completing) {
-        m_words->setStringList(CompletionContext::words(kind));
-        m_completing = kind;
+    // Sensors and actions are fixed lists; the devices change with the text.
+    if (completion.kind != m_completing || completion.kind == CompletionContext::Kind::Device) {
+        m_words->setStringList(completion.words);
+        m_completing = completion.kind;
     }
-    const QString prefix = before.right(prefixLength);
+    const QString prefix = exact.mid(completion.range.start.column,
+                                     completion.range.end.column - completion.range.start.column);
     m_completer->setCompletionPrefix(prefix);
     if (m_completer->completionCount() == 0
         || (m_completer->completionCount() == 1 && m_completer->currentCompletion() == prefix)) {
@@ -583,7 +566,7 @@ void RuleEditor::insertCompletion(const QString &word)
 int RuleEditor::lineNumberAreaWidth() const
 {
     int digits = 1;
-    for (int max = qMax(1, blockCount() + m_totals->extraLines); max >= 10; max /= 10)
+    for (int max = qMax(1, blockCount() + m_totals->rules.extraLines()); max >= 10; max /= 10)
         ++digits;
     // Room for a mark before the numbers.
     return fontMetrics().height() + 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * qMax(digits, 2);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "completioncontext.h"
+#include "diagnostic.h"
 #include "linestate.h"
+#include "rulehover.h"
 #include "rulehighlighter.h"
 #include "standins.h"
 
@@ -53,9 +55,13 @@ public:
     int errorCount() const;
     int warningCount() const { return m_totals->warnings; }
 
-    // What hovering shows at a point of the viewport: the error, the warnings or what the
-    // rule compiles to; empty away from the text of a line.
+    // What hovering shows at a point of the viewport: the error and its hint, or what the
+    // rule compiles to and its warnings; empty away from the text of a line.
+    Hover hoverAt(const QPoint &viewportPoint) const;
     QString hoverTextAt(const QPoint &viewportPoint) const;
+    // The errors and warnings of the line beside a height of the gutter, as its tooltip shows
+    // them.
+    QVector<Diagnostic> diagnosticsBeside(int gutterY) const;
 
     // Works out the routing warnings now, on this thread; edits do it after a pause.
     void refreshWarnings();

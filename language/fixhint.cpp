@@ -106,6 +106,16 @@ QStringList FixHint::nearest(QStringView word, const QStringList &candidates)
         if (distance == best && found.size() < maxSuggestions)
             found.append(candidate);
     }
+    if (!found.isEmpty())
+        return found;
+    // Else the names the word begins with, or that begin with it: Volumen, Repro.
+    const int shortest = 3;
+    for (const QString &candidate : candidates) {
+        const QString name = candidate.toLower();
+        if (qMin(name.size(), folded.size()) >= shortest && (folded.startsWith(name) || name.startsWith(folded))
+            && found.size() < maxSuggestions)
+            found.append(candidate);
+    }
     return found;
 }
 

@@ -16,7 +16,8 @@ public:
     // error.
     static QString of(QStringView line, const RuleLine &rule);
 
-    // The names of candidates nearest to word, in the candidates' order: those equal but for
-    // case, or else those within a few typing slips. Empty when none is near.
+    // The names of candidates nearest to word, in the candidates' order, at most three: those
+    // within the fewest typing slips (a few in a long word; case does not count), or else
+    // those the word begins with or that begin with it. Empty when none is near.
     static QStringList nearest(QStringView word, const QStringList &candidates);
 };

@@ -156,6 +156,9 @@ void TestLanguageServices::hints_data()
     QTest::newRow("action in the wrong case") << "7<-t1:5@vol" << "vol" << QString::fromUtf8("¿quiso decir Vol? ");
     QTest::newRow("action swapped letters") << "7<-t1:5@Pasue" << "Pasue" << QString::fromUtf8("¿quiso decir Pause? ");
     QTest::newRow("no action near") << "7<-t1:5@Zzzzzzzz" << "Zzzzzzzz" << actions;
+    QTest::newRow("an action and more") << "7<-t1:5@Volumen" << "Volumen" << QString::fromUtf8("¿quiso decir Vol? ");
+    QTest::newRow("the start of actions") << "7<-t1:5@Repro" << "Repro"
+                                          << QString::fromUtf8("¿quiso decir Reproducir, ReproDetener o ReproReanudar? ");
     QTest::newRow("malformed mapping") << "7<-t1:5@Vol[1,2,3]" << "Vol[1,2,3]"
                                        << QString::fromUtf8("El mapeo se escribe [mín,máx] o [máx]");
     QTest::newRow("empty mapping") << "7<-t1:5@Vol[]" << "Vol[]" << QString::fromUtf8("El mapeo se escribe [mín,máx]");

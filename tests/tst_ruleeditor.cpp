@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rule editor: line numbers, marks and hover texts while typing, routing warnings,
 // completion.
+#include "linenumberarea.h"
 #include "routingcheck.h"
 #include "ruleeditor.h"
+#include "tiptext.h"
 #include "verifier.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QSignalSpy>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -75,6 +79,9 @@ private slots:
     void warningsInTheEditor();
     void hoverOnlyOverTheText();
     void hoverDescribesValidRules();
+    void tooltipsShowHints();
+    void tipsBreakOnlyBetweenTokens_data();
+    void tipsBreakOnlyBetweenTokens();
     void errorMarkOutlivesRecolouring();
     void lineBeingTypedWaitsForAPause();
     void countsFollowTheText();
@@ -120,8 +127,12 @@ void TestRuleEditor::marksEqualVerification()
     // The line sits on line 3, after a rule and a comment.
     editor.setText("2->t1:3\n# x\n" + line + "\n");
     const VerificationResult result = Verifier::verify(editor.text());
-    if (result.error)
-        QCOMPARE(editor.hoverTextAt(overBlock(editor, 2)), result.message);
+    // The hover shows the message Verificar prints, and under it a hint.
+    if (result.error) {
+        const QStringList hover = editor.hoverTextAt(overBlock(editor, 2)).split('\n');
+        QCOMPARE(hover.size(), 2);
+        QCOMPARE(hover.first(), result.message);
+    }
     QCOMPARE(hasWavyUnderline(editor, 2, errorColour), result.error);
     QVERIFY(!hasWavyUnderline(editor, 0, errorColour));
     QCOMPARE(editor.errorCount(), result.error ? 1 : 0);
@@ -134,7 +145,8 @@ void TestRuleEditor::lineNumbersCountEveryBreak()
     // A vertical tab inside a block starts a new line for the verification pass.
     editor.setText(QString("5->t1:7\v# x\nabc\n7<-t9:5@Vol"));
     QCOMPARE(editor.firstLineOf(editor.document()->findBlockByNumber(1)), 3);
-    QCOMPARE(editor.hoverTextAt(overBlock(editor, 1)), QString::fromUtf8("Error: sintáxis en línea 3 \"abc\""));
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 1)).section('\n', 0, 0),
+             QString::fromUtf8("Error: sintáxis en línea 3 \"abc\""));
     QCOMPARE(Verifier::verify(editor.text()).errorLine, 3);
     editor.markErrorLine(3);
     QCOMPARE(editor.textCursor().blockNumber(), 1);
@@ -217,7 +229,7 @@ void TestRuleEditor::hoverOnlyOverTheText()
     RuleEditor &editor = shown.editor;
     editor.setText("5->t1:7\n3<-t9:5@Vol");
     const QString error = QString::fromUtf8("Error: el sensor no es válido. En la línea 2 \"3<-t9:5@Vol\"");
-    QCOMPARE(editor.hoverTextAt(overBlock(editor, 1, 3)), error);
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 1, 3)).section('\n', 0, 0), error);
     // Beside the text on its right, and in the blank area below the last line: nothing.
     const QPoint end = overBlock(editor, 1, 11);
     QCOMPARE(editor.hoverTextAt(end + QPoint(60, 0)), QString());
@@ -237,6 +249,88 @@ void TestRuleEditor::hoverDescribesValidRules()
     QCOMPARE(editor.hoverTextAt(overBlock(editor, 3)).section('\n', 0, 0),
              QString::fromUtf8("recibe t2 de 9 → Vol (código 5), mapeo 100"));
     QVERIFY(editor.hoverTextAt(overBlock(editor, 3)).section('\n', 1).startsWith("Aviso: el dispositivo 9"));
+}
+
+// The hover over a wrong line and the tooltip of its mark in the gutter both show the hint,
+// in italics under the message; the gutter's tooltip names every warning of its line too.
+void TestRuleEditor::tooltipsShowHints()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText("5->t1:7\n7<-T1:5@Vol\n9<-t1:5@Vol\n");
+    editor.refreshWarnings();
+    const QString hint = QString::fromUtf8("<i>¿quiso decir t1?");
+    QHelpEvent overText(QEvent::ToolTip, editor.viewport()->mapTo(&editor, overBlock(editor, 1)),
+                        editor.mapToGlobal(overBlock(editor, 1)));
+    QApplication::sendEvent(&editor, &overText);
+    QVERIFY2(QToolTip::text().contains(TipText::glued(QString::fromUtf8("¿quiso decir t1?")).toHtmlEscaped()),
+             qPrintable(QToolTip::text()));
+    QVERIFY(QToolTip::text().contains(QStringLiteral("<i>")));
+
+    auto *gutter = editor.findChild<LineNumberArea *>();
+    const int y = overBlock(editor, 1).y();
+    const QVector<Diagnostic> error = editor.diagnosticsBeside(y);
+    QCOMPARE(error.size(), 1);
+    QCOMPARE(error.first().hint.left(16), QString::fromUtf8("¿quiso decir t1?"));
+    QHelpEvent overMark(QEvent::ToolTip, QPoint(4, y), gutter->mapToGlobal(QPoint(4, y)));
+    QApplication::sendEvent(gutter, &overMark);
+    QVERIFY(QToolTip::text().contains(TipText::glued(error.first().message).toHtmlEscaped()));
+    const QVector<Diagnostic> warnings = editor.diagnosticsBeside(overBlock(editor, 2).y());
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.first().severity, Diagnostic::Severity::Warning);
+    QVERIFY(editor.diagnosticsBeside(overBlock(editor, 0).y()).size() == 1);
+    QVERIFY(editor.diagnosticsBeside(overBlock(editor, 3).y() + 200).isEmpty());
+}
+
+void TestRuleEditor::tipsBreakOnlyBetweenTokens_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("send rule") << "5->t1,ax,ay,az,gx,gy,gz:7,9-12,130-254";
+    QTest::newRow("receive rule") << "7<-t9:5@Vol[10,100] # una nota larga con palabras";
+    QTest::newRow("mapping") << "7<-t1:5@ReproDetener[100,127]";
+    QTest::newRow("outside the first plane") << QString::fromUtf8("5->t1:\U0001F3B5\U0001F3B5\U0001F3B5,7 # \U0001D11E");
+}
+
+// Laid out at every width from that of its widest token on, a tooltip's lines end only where
+// a line may break: at white space, or after "," or ":" outside brackets.
+void TestRuleEditor::tipsBreakOnlyBetweenTokens()
+{
+    QFETCH(QString, text);
+    const RuleLine rule = RuleLine::read(text, 12);
+    Diagnostic diagnostic;
+    diagnostic.message = rule.isError() ? rule.error : QStringLiteral("Error: x 12 \"") + text + '"';
+    diagnostic.hint = QString::fromUtf8("Una regla de envío se escribe ID->sensores:destinos, p. ej. 5->t1,ax:7,9-12.");
+    const QString html = TipText::html(QVector<Diagnostic>{diagnostic});
+    const QString plain = diagnostic.message + diagnostic.hint;
+    int widest = 0;
+    for (const QString &token : TipText::glued(plain).split(QRegularExpression("[\\s\\x{200b}]")))
+        widest = qMax(widest, QFontMetrics(QApplication::font()).horizontalAdvance(token));
+    for (int width = widest + 12; width <= 700; width += 15) {
+        QTextDocument layout;
+        layout.setHtml(html);
+        layout.setTextWidth(width);
+        layout.size();
+        QString joined;
+        for (QTextBlock block = layout.begin(); block.isValid(); block = block.next()) {
+            const QString blockText = block.text();
+            for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                QString line = blockText.mid(block.layout()->lineAt(i).textStart(), block.layout()->lineAt(i).textLength());
+                line.remove(QChar(0x2060)).remove(QChar(0x200b));
+                if (!joined.isEmpty() && i > 0) {
+                    const QChar before = joined.at(joined.size() - 1);
+                    const QChar after = line.isEmpty() ? QChar(' ') : line.at(0);
+                    int brackets = 0;
+                    for (QChar c : joined)
+                        brackets += c == '[' ? 1 : c == ']' ? -1 : 0;
+                    const bool allowed = before.isSpace() || after.isSpace()
+                        || (brackets == 0 && (before == ',' || before == ':'));
+                    QVERIFY2(allowed, qPrintable(QStringLiteral("%1: ...%2 | %3...").arg(width).arg(joined.right(12), line.left(12))));
+                }
+                joined += line;
+            }
+        }
+        QCOMPARE(joined, plain);
+    }
 }
 
 void TestRuleEditor::errorMarkOutlivesRecolouring()
