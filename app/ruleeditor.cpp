@@ -527,7 +527,7 @@ void RuleEditor::offerCompletion()
     const QTextCursor cursor = textCursor();
     const QString exact = m_standIns.reveal(cursor.block().text());
     const Completion completion = RuleCompletion::at(exact, cursor.blockNumber(), cursor.positionInBlock(),
-                                                     m_totals->rules.devicesWithRules());
+                                                     m_totals->rules);
     QAbstractItemView *popup = m_completer->popup();
     if (completion.kind == CompletionContext::Kind::None) {
         popup->hide();

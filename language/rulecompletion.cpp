@@ -4,7 +4,7 @@
 
 #include "textlines.h"
 
-Completion RuleCompletion::at(QStringView text, int block, int column, const QVector<int> &devices)
+Completion RuleCompletion::at(QStringView text, int block, int column, const RuleTotals &totals)
 {
     Completion completion;
     column = qBound(0, column, int(text.size()));
@@ -16,7 +16,7 @@ Completion RuleCompletion::at(QStringView text, int block, int column, const QVe
     completion.kind = CompletionContext::at(text.mid(start, column - start), &prefixLength);
     completion.range = {{block, column - prefixLength}, {block, column}};
     if (completion.kind == CompletionContext::Kind::Device) {
-        for (int device : devices)
+        for (int device : totals.devicesWithRules())
             completion.words.append(QString::number(device));
     } else {
         completion.words = CompletionContext::words(completion.kind);

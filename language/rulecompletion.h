@@ -3,6 +3,7 @@
 #pragma once
 
 #include "completioncontext.h"
+#include "ruletotals.h"
 #include "textrange.h"
 
 #include <QStringList>
@@ -19,7 +20,7 @@ struct Completion
 class RuleCompletion
 {
 public:
-    // The words at column of a block whose exact text is text; devices are the document's
-    // devices with rules, ascending.
-    static Completion at(QStringView text, int block, int column, const QVector<int> &devices);
+    // The words at column of a block whose exact text is text; totals are the document's, for
+    // its devices with rules.
+    static Completion at(QStringView text, int block, int column, const RuleTotals &totals);
 };

@@ -250,7 +250,7 @@ void TestLanguageServices::completion()
     const TextPosition at = marked(&text);
     const RuleDocument document(text);
     const Completion found = RuleCompletion::at(document.blockText(at.block), at.block, at.column,
-                                                document.totals().devicesWithRules());
+                                                document.totals());
     QCOMPARE(place(found.range), range);
     QCOMPARE(found.words.mid(0, first.size()), first);
 }

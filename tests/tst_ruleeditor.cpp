@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rule editor: line numbers, marks and hover texts while typing, routing warnings,
 // completion.
-#include "linenumberarea.h"
 #include "routingcheck.h"
 #include "ruleeditor.h"
 #include "tiptext.h"
@@ -267,7 +266,12 @@ void TestRuleEditor::tooltipsShowHints()
              qPrintable(QToolTip::text()));
     QVERIFY(QToolTip::text().contains(QStringLiteral("<i>")));
 
-    auto *gutter = editor.findChild<LineNumberArea *>();
+    QWidget *gutter = nullptr;
+    for (QWidget *child : editor.findChildren<QWidget *>()) {
+        if (child->accessibleName() == QString::fromUtf8("Números de línea"))
+            gutter = child;
+    }
+    QVERIFY(gutter);
     const int y = overBlock(editor, 1).y();
     const QVector<Diagnostic> error = editor.diagnosticsBeside(y);
     QCOMPARE(error.size(), 1);

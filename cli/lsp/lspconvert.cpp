@@ -149,7 +149,7 @@ QJsonObject LspConvert::completion(const Completion &completion)
         const QString &word = completion.words.at(i);
         switch (completion.kind) {
         case CompletionContext::Kind::Sensor:
-            items.append(item(word, completionField, QStringLiteral("sensor %1").arg(NameTables::sensorIndex(word)), i,
+            items.append(item(word, completionField, QString::fromUtf8("sensor, código %1").arg(NameTables::sensorIndex(word)), i,
                               completion.range));
             break;
         case CompletionContext::Kind::Action:

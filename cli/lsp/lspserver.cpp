@@ -299,31 +299,40 @@ LspServer::Document *LspServer::documentOf(const QJsonObject &params, Failure *f
     return nullptr;
 }
 
-bool LspServer::positionIn(const QJsonObject &params, const Document &document, TextPosition *position,
-                           Failure *failure)
+const LspServer::Document *LspServer::documentAt(const QJsonObject &params, TextPosition *at, Failure *failure)
 {
-    if (LspConvert::toPosition(params.value(QStringLiteral("position")), document.rules, position))
-        return true;
+    const Document *document = documentOf(params, failure);
+    if (!document)
+        return nullptr;
+    if (LspConvert::toPosition(params.value(QStringLiteral("position")), document->rules, at))
+        return document;
     *failure = {InvalidParams, text("posición no válida")};
-    return false;
+    return nullptr;
+}
+
+int LspServer::deviceAt(const QJsonObject &params, const Document **document, Failure *failure)
+{
+    TextPosition at;
+    *document = documentAt(params, &at, failure);
+    return *document ? DeviceUses::deviceAt((*document)->rules, at) : -1;
 }
 
 QJsonValue LspServer::completion(const QJsonObject &params, Failure *failure)
 {
-    const Document *document = documentOf(params, failure);
     TextPosition at;
-    if (!document || !positionIn(params, *document, &at, failure))
+    const Document *document = documentAt(params, &at, failure);
+    if (!document)
         return QJsonValue();
     const RuleDocument &rules = document->rules;
     return LspConvert::completion(
-        RuleCompletion::at(rules.blockText(at.block), at.block, at.column, rules.totals().devicesWithRules()));
+        RuleCompletion::at(rules.blockText(at.block), at.block, at.column, rules.totals()));
 }
 
 QJsonValue LspServer::hover(const QJsonObject &params, Failure *failure)
 {
-    const Document *document = documentOf(params, failure);
     TextPosition at;
-    if (!document || !positionIn(params, *document, &at, failure))
+    const Document *document = documentAt(params, &at, failure);
+    if (!document)
         return QJsonValue();
     const RuleDocument &rules = document->rules;
     return LspConvert::hover(RuleHover::at(rules.blockText(at.block), at.block, at.column,
@@ -340,11 +349,8 @@ QJsonValue LspServer::documentSymbol(const QJsonObject &params, Failure *failure
 
 QJsonValue LspServer::definition(const QJsonObject &params, Failure *failure)
 {
-    const Document *document = documentOf(params, failure);
-    TextPosition at;
-    if (!document || !positionIn(params, *document, &at, failure))
-        return QJsonValue();
-    const int device = DeviceUses::deviceAt(document->rules, at);
+    const Document *document = nullptr;
+    const int device = deviceAt(params, &document, failure);
     if (device < 0)
         return QJsonValue::Null;
     return LspConvert::locations(uriOf(params), DeviceUses::definitions(document->rules, device));
@@ -352,11 +358,8 @@ QJsonValue LspServer::definition(const QJsonObject &params, Failure *failure)
 
 QJsonValue LspServer::references(const QJsonObject &params, Failure *failure)
 {
-    const Document *document = documentOf(params, failure);
-    TextPosition at;
-    if (!document || !positionIn(params, *document, &at, failure))
-        return QJsonValue();
-    const int device = DeviceUses::deviceAt(document->rules, at);
+    const Document *document = nullptr;
+    const int device = deviceAt(params, &document, failure);
     if (device < 0)
         return QJsonValue::Null;
     const bool own = params.value(QStringLiteral("context")).toObject().value(QStringLiteral("includeDeclaration")).toBool();

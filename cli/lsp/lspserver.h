@@ -72,10 +72,12 @@ private:
     void didOpen(const QJsonObject &params);
     void didChange(const QJsonObject &params);
     void didClose(const QJsonObject &params);
-    // The open document a request names, and the position it asks about; null when there is
-    // none, with failure filled.
+    // The open document a request names; null when there is none, with failure filled.
     Document *documentOf(const QJsonObject &params, Failure *failure);
-    bool positionIn(const QJsonObject &params, const Document &document, TextPosition *position, Failure *failure);
+    // The same, and the position the request asks about.
+    const Document *documentAt(const QJsonObject &params, TextPosition *at, Failure *failure);
+    // The device whose ID stands at the position a request asks about, or -1.
+    int deviceAt(const QJsonObject &params, const Document **document, Failure *failure);
     QJsonValue completion(const QJsonObject &params, Failure *failure);
     QJsonValue hover(const QJsonObject &params, Failure *failure);
     QJsonValue documentSymbol(const QJsonObject &params, Failure *failure);
