@@ -327,6 +327,8 @@ void MainWindow::update_title()
     const QString name = path ? QFileInfo(*path).fileName() : QStringLiteral("Sin título");
     // "[*]" shows an asterisk only while the document has unsaved changes.
     setWindowTitle(name + QStringLiteral("[*] | Quimbelo Configurador"));
+    // The title follows every change of the document's file, and so does the map's guard.
+    map_view->setDocumentPath(path ? *path : QString());
 }
 
 // Quoted rule lines reach the console too: their control and bidirectional characters are
