@@ -188,17 +188,23 @@ bool FileReplacement::existingProblem(const struct stat &existing, QString *erro
     return true;
 }
 
+bool FileReplacement::judgeTarget(struct stat *existing, bool *exists, QString *error) const
+{
+    *exists = ::stat(m_target.constData(), existing) == 0;
+    if (!*exists && errno != ENOENT) {
+        *error = failure(SystemError::describe(errno));
+        return false;
+    }
+    return !*exists || !existingProblem(*existing, error);
+}
+
 bool FileReplacement::prepare(QString *error)
 {
     if (m_temporary >= 0)
         return true;
     struct stat existing = {};
-    const bool exists = ::stat(m_target.constData(), &existing) == 0;
-    if (!exists && errno != ENOENT) {
-        *error = failure(SystemError::describe(errno));
-        return false;
-    }
-    if (exists && existingProblem(existing, error))
+    bool exists = false;
+    if (!judgeTarget(&existing, &exists, error))
         return false;
     // A file of the old one's content starts private; a new file gets what any program's would.
     m_madeForNewFile = !exists;
@@ -220,12 +226,8 @@ bool FileReplacement::commit(const QByteArray &bytes, QString *error)
         return false;
     // Judged again now: an upload may have run since prepare().
     struct stat existing = {};
-    const bool exists = ::stat(m_target.constData(), &existing) == 0;
-    if (!exists && errno != ENOENT) {
-        *error = failure(SystemError::describe(errno));
-        return false;
-    }
-    if (exists && existingProblem(existing, error))
+    bool exists = false;
+    if (!judgeTarget(&existing, &exists, error))
         return false;
     // Gone meanwhile: a new file, made as any program's would be.
     if (!exists && !m_madeForNewFile) {

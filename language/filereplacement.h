@@ -58,6 +58,8 @@ public:
     bool commit(const QByteArray &bytes, QString *error);
 
 private:
+    // Whether the file exists, and false with the reason when it may not be replaced.
+    bool judgeTarget(struct stat *existing, bool *exists, QString *error) const;
     bool existingProblem(const struct stat &existing, QString *error) const;
     bool replace(const QByteArray &bytes, const struct stat *existing, bool *carried, QString *error);
     bool carryOver(const struct stat &existing);

@@ -76,6 +76,19 @@ QByteArray readUntil(QProcess &process, QProcess::ProcessChannel channel, const 
     return read;
 }
 
+// Uploads rules to 127.0.1.x with the real pacing and sends SIGTERM as soon as device 5's
+// transcript begins; the whole standard output once the program has ended.
+QByteArray terminatedDuringDevice5(QProcess &process, const QString &rules)
+{
+    process.start(program, {"upload", "--network", "127.0.1.", rules});
+    if (!process.waitForStarted())
+        return {};
+    QByteArray out = readUntil(process, QProcess::StandardOutput, "5: 127.0.1.5\n");
+    process.terminate();
+    process.waitForFinished(20000);
+    return out + process.readAllStandardOutput();
+}
+
 QString data(const char *name)
 {
     return QStringLiteral(QUIMBELO_TEST_DATA "/") + QString::fromLatin1(name);
@@ -329,12 +342,7 @@ void TestQcfc::noLocalNetwork()
 void TestQcfc::interruptFinishesTheDevice()
 {
     QProcess process;
-    process.start(program, {"upload", "--network", "127.0.1.", data("long-device.qcf")});
-    QVERIFY(process.waitForStarted());
-    QByteArray out = readUntil(process, QProcess::StandardOutput, "5: 127.0.1.5\n");
-    process.terminate();
-    QVERIFY(process.waitForFinished(20000));
-    out += process.readAllStandardOutput();
+    const QByteArray out = terminatedDuringDevice5(process, data("long-device.qcf"));
     QCOMPARE(process.exitCode(), 130);
     QVERIFY2(out.endsWith(QString::fromUtf8("envía: [8, 0, 7, 7, 0, 0, 0, 0]\n\nDispositivos sin programar:\n"
                                             "  7 (127.0.1.7): no alcanzado: subida cancelada\n\nSubida cancelada.\n")
@@ -555,12 +563,7 @@ void TestQcfc::cancelDuringTheLastDevice()
     const QString rules = m_dir.filePath("uno.qcf");
     writeFile(rules, QByteArray("5->t1:7\n").repeated(10));
     QProcess process;
-    process.start(program, {"upload", "--network", "127.0.1.", rules});
-    QVERIFY(process.waitForStarted());
-    QByteArray out = readUntil(process, QProcess::StandardOutput, "5: 127.0.1.5\n");
-    process.terminate();
-    QVERIFY(process.waitForFinished(20000));
-    out += process.readAllStandardOutput();
+    const QByteArray out = terminatedDuringDevice5(process, rules);
     QCOMPARE(process.exitCode(), 130);
     QVERIFY2(out.endsWith(QString::fromUtf8("envía: [0, 1, 7, 7, 0, 0, 0, 0]\n\nSubida cancelada; todos los "
                                             "dispositivos quedaron programados.\n")
