@@ -41,10 +41,12 @@ QString escaped(uint code, TerminalText::Style style)
 
 QString TerminalText::escape(const QString &text, Style style)
 {
-    // Printable ASCII, line feeds and tabs, the whole of a usual transcript, need nothing.
+    // Printable ASCII and Latin letters (the soft hyphen aside, a format character), line
+    // feeds and tabs: the whole of a usual transcript, which needs nothing.
     const auto plain = [](QChar c) {
         const ushort code = c.unicode();
-        return (code >= 0x20 && code < 0x7f) || code == '\n' || code == '\t';
+        return (code >= 0x20 && code < 0x7f) || code == '\n' || code == '\t'
+            || (code >= 0xa0 && code < 0x300 && code != 0xad);
     };
     if (std::all_of(text.cbegin(), text.cend(), plain))
         return text;
