@@ -120,12 +120,17 @@ void TestProgrammedDevices::stateFiles_data()
     QTest::newRow("error_a member more") << QByteArray("{\"formato\": \"quimbelo-estado\", \"version\": 1, "
                                                        "\"dispositivos\": {}, \"notas\": 1}")
                                          << "miembro desconocido «notas»";
+    QTest::newRow("error_a member without a name")
+        << QByteArray("{\"formato\": \"quimbelo-estado\", \"version\": 1, \"dispositivos\": {}, \"\": 1}")
+        << "miembro desconocido «»";
     QTest::newRow("error_device given twice")
         << state(QByteArray("{\"10.0.0.7\": ") + device + ", \"10.0.0.7\": " + device + "}")
         << "«10.0.0.7» aparece dos veces";
     QTest::newRow("error_device given twice, once with an escape")
         << state(QByteArray("{\"10.0.0.7\": ") + device + ", \"10.0.0.\\u0037\": " + device + "}")
         << "«10.0.0.7» aparece dos veces";
+    QTest::newRow("error_an empty name given twice")
+        << QByteArray("{\"\": 1, \"\": 2}") << "«» aparece dos veces";
     QTest::newRow("error_records given twice")
         << state("{\"10.0.0.7\": {\"recibe\": [], \"env\xc3\xad" "a\": [], \"recibe\": [[0, 5, 5, 10, 100]]}}")
         << "«recibe» aparece dos veces";

@@ -47,20 +47,20 @@ bool readRecords(const QJsonValue &value, std::vector<std::array<int, N>> *recor
     return true;
 }
 
-// The first member of object not among `known`, or an empty string.
-QString unknownMember(const QJsonObject &object, std::initializer_list<QString> known)
+// The first member of object not among `known` (whose name may be empty), or nothing.
+std::optional<QString> unknownMember(const QJsonObject &object, std::initializer_list<QString> known)
 {
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (std::find(known.begin(), known.end(), it.key()) == known.end())
             return it.key();
     }
-    return QString();
+    return std::nullopt;
 }
 
 // QJsonDocument silently keeps only one of two members with the same name, so the text is
-// read again for them: the first name repeated inside one object, or a null string. bytes
-// is valid JSON here, which keeps the reading simple.
-QString repeatedName(const QByteArray &bytes)
+// read again for them: the first name repeated inside one object, or nothing. bytes is
+// valid JSON here, which keeps the reading simple.
+std::optional<QString> repeatedName(const QByteArray &bytes)
 {
     std::vector<std::optional<QSet<QString>>> open; // the names of each open object; arrays hold none
     bool nameNext = false;
@@ -109,7 +109,7 @@ QString repeatedName(const QByteArray &bytes)
             break;
         }
     }
-    return QString();
+    return std::nullopt;
 }
 
 // Why entry is not a device as toJson() writes it, or an empty string.
@@ -121,8 +121,8 @@ QString deviceProblem(const QString &address, const QJsonValue &entry, std::vect
         || last == QLatin1String("255"))
         return QString::fromUtf8("«%1» no es la dirección de un dispositivo").arg(QuotedValue::cut(address));
     const QJsonObject device = entry.toObject();
-    const QString unknown = unknownMember(device, {sendKey, receiveKey});
-    if (!entry.isObject() || !unknown.isNull() || !device.contains(sendKey) || !device.contains(receiveKey))
+    if (!entry.isObject() || unknownMember(device, {sendKey, receiveKey}) || !device.contains(sendKey)
+        || !device.contains(receiveKey))
         return QString::fromUtf8("el dispositivo %1 debe tener \"%2\" y \"%3\", y nada más").arg(address, sendKey, receiveKey);
     if (!readRecords(device.value(sendKey), send))
         return QString::fromUtf8("\"%1\" del dispositivo %2 debe ser una lista de registros de 8 números enteros")
@@ -223,13 +223,11 @@ QString ProgrammedDevices::readJson(const QByteArray &bytes, ProgrammedDevices *
         return QString::fromUtf8("no es JSON (error en el byte %1)").arg(parse.offset + 1);
     if (!document.isObject())
         return QString::fromUtf8("no es un objeto JSON");
-    const QString repeated = repeatedName(bytes);
-    if (!repeated.isNull())
-        return QString::fromUtf8("«%1» aparece dos veces en el mismo objeto").arg(QuotedValue::cut(repeated));
+    if (const std::optional<QString> repeated = repeatedName(bytes))
+        return QString::fromUtf8("«%1» aparece dos veces en el mismo objeto").arg(QuotedValue::cut(*repeated));
     const QJsonObject root = document.object();
-    const QString unknown = unknownMember(root, {formatKey, versionKey, devicesKey});
-    if (!unknown.isNull())
-        return QString::fromUtf8("miembro desconocido «%1»").arg(QuotedValue::cut(unknown));
+    if (const std::optional<QString> unknown = unknownMember(root, {formatKey, versionKey, devicesKey}))
+        return QString::fromUtf8("miembro desconocido «%1»").arg(QuotedValue::cut(*unknown));
     const QJsonValue format = root.value(formatKey);
     if (format.toString() != formatName)
         return QString::fromUtf8("\"%1\" debe ser \"%2\"").arg(formatKey, formatName);
