@@ -105,6 +105,8 @@ void TestProgrammedDevices::stateFiles_data()
                                                               "\"recibe\": []}}}")
                                                 << "";
     QTest::newRow("error_not JSON") << QByteArray("5->t1:7\n") << "no es JSON";
+    QTest::newRow("error_cut short in a name") << QByteArray("{\"formato\": \"quim") << "no es JSON";
+    QTest::newRow("error_closed more than opened") << QByteArray("}]{\"a\\") << "no es JSON";
     QTest::newRow("error_an array") << QByteArray("[]") << "no es un objeto JSON";
     QTest::newRow("error_another format") << QByteArray("{\"formato\": \"otro\", \"version\": 1, \"dispositivos\": {}}")
                                           << "\"formato\" debe ser \"quimbelo-estado\"";

@@ -355,7 +355,7 @@ void TestWindowFrame::consoleEscapesQuotedLines_data()
     QTest::newRow("right-to-left mark and isolate") << QString::fromUtf8("\u200fa\u2067b") << "\\u200fa\\u2067b";
     QTest::newRow("NUL, DEL and a C1 control") << QString::fromUtf8("a\0b\x7f" "c\u009b", 7) << "a\\x00b\\x7fc\\x9b";
     QTest::newRow("tag character beyond the BMP") << QString::fromUtf8("x\U000E0041") << "x\\U000e0041";
-    QTest::newRow("soft hyphen, a format character") << QString::fromUtf8("a\u00adb") << "a\\u00adb";
+    QTest::newRow("soft hyphen, a format character") << QString::fromUtf8("a\u00adb") << "a\\xadb";
     QTest::newRow("tab, accents and ñ as they are") << QString::fromUtf8("a\tñ é") << QString::fromUtf8("a\tñ é");
 }
 

@@ -57,9 +57,11 @@ std::optional<QString> unknownMember(const QJsonObject &object, std::initializer
     return std::nullopt;
 }
 
-// QJsonDocument silently keeps only one of two members with the same name, so the text is
-// read again for them: the first name repeated inside one object, or nothing. bytes is
-// valid JSON here, which keeps the reading simple.
+// QJsonDocument silently keeps only one of two members with the same name (and, in this
+// version of the toolkit, leaks the first when its value is an object or an array), so the
+// text is read for them before it is parsed: the first name repeated inside one object, or
+// nothing. Text that is no JSON is read just far enough not to go wrong; the parser then
+// says what is wrong with it.
 std::optional<QString> repeatedName(const QByteArray &bytes)
 {
     std::vector<std::optional<QSet<QString>>> open; // the names of each open object; arrays hold none
@@ -76,6 +78,8 @@ std::optional<QString> repeatedName(const QByteArray &bytes)
             break;
         case '}':
         case ']':
+            if (open.empty())
+                return std::nullopt;
             open.pop_back();
             nameNext = false;
             break;
@@ -85,12 +89,14 @@ std::optional<QString> repeatedName(const QByteArray &bytes)
         case '"': {
             int end = i + 1;
             bool escaped = false;
-            for (; bytes.at(end) != '"'; ++end) {
+            for (; end < bytes.size() && bytes.at(end) != '"'; ++end) {
                 if (bytes.at(end) == '\\') {
                     escaped = true;
                     ++end;
                 }
             }
+            if (end >= bytes.size())
+                return std::nullopt;
             if (nameNext) {
                 const QByteArray token = bytes.mid(i, end - i + 1);
                 // Escapes are decoded as JSON decodes them: "\u0065" and "e" are one name.
@@ -217,14 +223,14 @@ bool ProgrammedDevices::fromJson(const QByteArray &bytes, ProgrammedDevices *dev
 
 QString ProgrammedDevices::readJson(const QByteArray &bytes, ProgrammedDevices *devices)
 {
+    if (const std::optional<QString> repeated = repeatedName(bytes))
+        return QString::fromUtf8("«%1» aparece dos veces en el mismo objeto").arg(QuotedValue::cut(*repeated));
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
     if (document.isNull())
         return QString::fromUtf8("no es JSON (error en el byte %1)").arg(parse.offset + 1);
     if (!document.isObject())
         return QString::fromUtf8("no es un objeto JSON");
-    if (const std::optional<QString> repeated = repeatedName(bytes))
-        return QString::fromUtf8("«%1» aparece dos veces en el mismo objeto").arg(QuotedValue::cut(*repeated));
     const QJsonObject root = document.object();
     if (const std::optional<QString> unknown = unknownMember(root, {formatKey, versionKey, devicesKey}))
         return QString::fromUtf8("miembro desconocido «%1»").arg(QuotedValue::cut(*unknown));
