@@ -50,8 +50,10 @@ execute 'syn match qcfComment "\v^' . s:space . '*\zs#.*$"'
 " Any other line with an arrow is a rule that does not verify, unless a valid rule below
 " matches it: of two items starting at the same column, the one defined last wins.
 execute 'syn match qcfError "\v^%(' . s:space . '*#)@!.*%(-\>|\<-).*$"'
-execute 'syn match qcfSendRule "\v' . s:send . '" contains=qcfSendId,qcfComment'
-execute 'syn match qcfReceiveRule "\v' . s:receive . '" contains=qcfReceiveId,qcfComment'
+" The patterns holding the names run on the backtracking engine (\%#=1): on these long
+" alternatives it is about a hundred times faster than the automaton.
+execute 'syn match qcfSendRule "\%#=1\v' . s:send . '" contains=qcfSendId,qcfComment'
+execute 'syn match qcfReceiveRule "\%#=1\v' . s:receive . '" contains=qcfReceiveId,qcfComment'
 
 " The parts of a line already known to be a valid rule, one after the other.
 syn match qcfComment '#.*' contained
@@ -68,7 +70,7 @@ execute 'syn match qcfReceiveSensor "\v' . s:sensor . '" contained nextgroup=qcf
 syn match qcfReceiveColon ':' contained nextgroup=qcfSender
 syn match qcfSender '\v\d+' contained nextgroup=qcfReceiveAt
 syn match qcfReceiveAt '@' contained nextgroup=qcfAction
-execute 'syn match qcfAction "\v' . s:action . '" contained nextgroup=qcfMappingList'
+execute 'syn match qcfAction "\%#=1\v' . s:action . '" contained nextgroup=qcfMappingList'
 syn match qcfMappingList '\v\[[^\]]*\]' contained contains=qcfMapping
 syn match qcfMapping '\v\d+' contained
 
