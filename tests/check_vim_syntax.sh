@@ -37,6 +37,15 @@ runs "$data/colours.qcf" "$work/colours.runs"
 expect_colours vim "$data" "$work/colours.runs" || status=1
 runs "$data/syntax-lines.qcf" "$work/lines.runs"
 expect_errors vim "$data" "$work/lines.runs" "$build/bin/qcfc" "$work" || status=1
+# A rule line of 10,000 characters or more is left uncoloured, without an error from Vim.
+long="5->$(printf 't1,%.0s' {1..6000})t1:7"
+printf '%s\n' "$long" > "$work/long.qcf"
+if ! runs "$work/long.qcf" "$work/long.runs"; then
+  status=1
+elif [ "$(cat "$work/long.runs")" != "{}$long" ]; then
+  echo "vim: a rule line of ${#long} characters is coloured: $(cut -c 1-80 "$work/long.runs")"
+  status=1
+fi
 
 [ $status -eq 0 ] && echo "vim: *.qcf is detected and its syntax loads; parts and errors as qcfc sees them"
 exit $status

@@ -47,9 +47,14 @@ if &filetype !=# 'qcf' || get(b:, 'current_syntax', '') !=# 'qcf'
   call writefile(['filetype "' . &filetype . '", syntax "' . get(b:, 'current_syntax', '') . '"'], g:runs)
   cquit
 endif
+try
+  let s:runs = s:Runs()
+catch
+  let v:errmsg = v:exception
+endtry
 if v:errmsg !=# ''
   call writefile(['error: ' . v:errmsg], g:runs)
   cquit
 endif
-call writefile(s:Runs(), g:runs)
+call writefile(s:runs, g:runs)
 qall!

@@ -33,9 +33,9 @@ let s:value = '0*%(12[0-7]|1[01][0-9]|[1-9]?[0-9])'
 " One destination of a send rule: an ID, or a range whose parts after the second are ignored.
 let s:destination = s:device . '%(-' . s:device . '%(-[^,#:]*)?)?'
 
-let s:send = '^%(.*\<-)@!\d{1,3}-\>' . s:sensor . '%(,' . s:sensor . ')*:' . s:space . '*'
+let s:send = '%(.*\<-)@!\d{1,3}-\>' . s:sensor . '%(,' . s:sensor . ')*:' . s:space . '*'
       \ . s:destination . '%(,' . s:destination . '){,2}' . s:space . '*%(#[^:]*)?$'
-let s:receive = '^%(\d{1,3}\<-)@=%(.*-\>)@!' . s:device . '\<-' . s:sensor . ':\d{1,3}\@'
+let s:receive = '%(\d{1,3}\<-)@=%(.*-\>)@!' . s:device . '\<-' . s:sensor . ':\d{1,3}\@'
       \ . '%(.*:\d{1,3}\@)@!' . s:action . '%(\[%(' . s:value . ',)?' . s:value . '\])?'
       \ . '%(' . s:space . '*#.*)?$'
 
@@ -49,11 +49,14 @@ syn match qcfError '\v^\k+$'
 execute 'syn match qcfComment "\v^' . s:space . '*\zs#.*$"'
 " Any other line with an arrow is a rule that does not verify, unless a valid rule below
 " matches it: of two items starting at the same column, the one defined last wins.
-execute 'syn match qcfError "\v^%(' . s:space . '*#)@!.*%(-\>|\<-).*$"'
+" Rule lines of 10,000 characters or more are left uncoloured: on them the patterns below could
+" need more memory than 'maxmempattern' allows.
+let s:short = '%(.{10000})@!'
+execute 'syn match qcfError "\%#=1\v^' . s:short . '%(' . s:space . '*#)@!.*%(-\>|\<-).*$"'
 " The patterns holding the names run on the backtracking engine (\%#=1): on these long
-" alternatives it is about a hundred times faster than the automaton.
-execute 'syn match qcfSendRule "\%#=1\v' . s:send . '" contains=qcfSendId,qcfComment'
-execute 'syn match qcfReceiveRule "\%#=1\v' . s:receive . '" contains=qcfReceiveId,qcfComment'
+" alternatives it is about thirty times faster than the automaton.
+execute 'syn match qcfSendRule "\%#=1\v^' . s:short . s:send . '" contains=qcfSendId,qcfComment'
+execute 'syn match qcfReceiveRule "\%#=1\v^' . s:short . s:receive . '" contains=qcfReceiveId,qcfComment'
 
 " The parts of a line already known to be a valid rule, one after the other.
 syn match qcfComment '#.*' contained
