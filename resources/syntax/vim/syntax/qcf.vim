@@ -54,7 +54,7 @@ execute 'syn match qcfComment "\v^' . s:space . '*\zs#.*$"'
 let s:short = '%(.{10000})@!'
 execute 'syn match qcfError "\%#=1\v^' . s:short . '%(' . s:space . '*#)@!.*%(-\>|\<-).*$"'
 " The patterns holding the names run on the backtracking engine (\%#=1): on these long
-" alternatives it is about thirty times faster than the automaton.
+" alternatives it is tens of times faster than the automaton.
 execute 'syn match qcfSendRule "\%#=1\v^' . s:short . s:send . '" contains=qcfSendId,qcfComment'
 execute 'syn match qcfReceiveRule "\%#=1\v^' . s:short . s:receive . '" contains=qcfReceiveId,qcfComment'
 
