@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   desktop-file-utils appstream
   dpkg-dev file lintian man-db groff-base bash-completion iproute2
+  vim libkf5syntaxhighlighting-tools
 )
 
 missing=()
