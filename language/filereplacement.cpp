@@ -44,13 +44,17 @@ QByteArray folderOf(const QByteArray &target)
     return QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
 }
 
-void syncFolder(const QByteArray &target)
+// False with errno when the folder's entries could not be flushed to disk.
+bool syncFolder(const QByteArray &target)
 {
     const int folder = ::open(folderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    if (folder < 0)
+        return false;
+    const bool synced = ::fsync(folder) == 0;
+    const int code = errno;
+    ::close(folder);
+    errno = code;
+    return synced;
 }
 
 // A new file beside target named after it, created with mode (less the umask or as the
@@ -271,7 +275,8 @@ bool FileReplacement::replace(const QByteArray &bytes, const struct stat *existi
     if (::rename(m_temporaryName.constData(), m_target.constData()) != 0)
         return fail(errno);
     m_temporaryName.clear();
-    // The rename itself reaches the disk with the folder.
+    // The rename itself reaches the disk with the folder. The file is replaced whether or not
+    // this succeeds, so a failure here is no failed save.
     syncFolder(m_target);
     return true;
 }
@@ -344,9 +349,8 @@ bool FileReplacement::writeInPlace(const QByteArray &bytes, const struct stat &e
     QByteArray old;
     if (!readAll(file, &old))
         return failUntouched(errno);
-    if (::fchmod(m_temporary, 0600) != 0 || !overwrite(m_temporary, old))
+    if (::fchmod(m_temporary, 0600) != 0 || !overwrite(m_temporary, old) || !syncFolder(m_target))
         return failUntouched(errno);
-    syncFolder(m_target);
 
     // 2. Room for a longer content, so that a full disk shows up before anything changed.
     if (bytes.size() > old.size() && ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0
