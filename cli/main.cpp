@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "lspcommand.h"
 #include "mapprogram.h"
+#include "quotedvalue.h"
 #include "uploadcommand.h"
 
 #include <QCommandLineParser>
@@ -32,7 +33,7 @@ int runCommand(char *argv[])
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QStringList arguments = QCoreApplication::arguments();
     if (!parser.parse(arguments))
-        return CommandLine::fail(parser.errorText());
+        return CommandLine::fail(CommandLine::parseError(parser));
     if (parser.isSet(QStringLiteral("help"))) {
         CommandLine::print(parser.helpText());
         return CommandLine::success;
@@ -54,7 +55,7 @@ int runCommand(char *argv[])
         return MapProgram::replaceProcess(argv);
     if (command.isEmpty())
         return CommandLine::fail(QStringLiteral("falta la orden (check, upload, map o lsp); vea qcfc --help"));
-    return CommandLine::fail(QStringLiteral("orden desconocida: %1").arg(command));
+    return CommandLine::fail(QStringLiteral("orden desconocida: %1").arg(QuotedValue::cut(command)));
 }
 
 } // namespace
