@@ -326,6 +326,7 @@ void MainWindow::update_title()
     const QString name = path ? QFileInfo(*path).fileName() : QStringLiteral("Sin título");
     // "[*]" shows an asterisk only while the document has unsaved changes.
     setWindowTitle(name + QStringLiteral("[*] | Quimbelo Configurador"));
+    update_placeholder();
 }
 
 void MainWindow::append_console(const QString &text)
