@@ -36,7 +36,6 @@ ReferenceWindow::ReferenceWindow(QWidget *owner) : QWidget(owner, Qt::Window)
 
     search_field = new QLineEdit;
     search_field->setPlaceholderText(QStringLiteral("Buscar en la referencia"));
-    search_field->setClearButtonEnabled(true);
     search_field->setToolTip(QString::fromUtf8("Intro busca la siguiente; Mayús+Intro, la anterior"));
     auto *contents = new QPushButton(QStringLiteral("Contenido"));
     auto *examples = new QPushButton(QStringLiteral("Ejemplos"));
