@@ -18,7 +18,8 @@ QStringList ExampleDocuments::names()
 
 QString ExampleDocuments::text(const QString &name)
 {
-    if (!names().contains(name))
+    // A name, never a path into the other resources.
+    if (name.contains(QLatin1Char('/')))
         return QString();
     QFile file(folder + name);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();

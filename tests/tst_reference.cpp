@@ -156,7 +156,9 @@ void TestReference::manualPagesAndWindowShowEveryNameWithItsCode_data()
                 << page.second << QStringLiteral("%1\t\\fB\\%%2\\fR\t").arg(code).arg(name);
         QTest::addRow("window %s", qPrintable(name))
             << "docs/lenguaje.html"
-            << QStringLiteral("<td>%1</td><td><a href=\"insertar:%2\"><code>%2</code></a></td>").arg(code).arg(name);
+            << QStringLiteral("<td>%1</td><td><a href=\"insertar:%2\"><span style=\"font-family: monospace; white-space: nowrap\">%2</span></a></td>")
+                   .arg(code)
+                   .arg(name);
     };
     for (const QStringList *list : {&NameTables::sensors(), &NameTables::englishActions(), &NameTables::spanishActions()}) {
         for (int code = 0; code < list->size(); ++code)

@@ -9,6 +9,13 @@ using Span = MarkdownPage::Span;
 
 const QLatin1String openScheme("abrir:");
 
+// Code in a fixed font named by family: Qt's HTML reader asks the system for its fixed font
+// anew at every <code> and <pre>, which made opening the reference three times slower.
+const QLatin1String codeStart("<span style=\"font-family: monospace; white-space: nowrap\">");
+const QLatin1String codeEnd("</span>");
+const QLatin1String preStart("<p style=\"white-space: pre-wrap; font-family: monospace\">");
+const QLatin1String preEnd("</p>");
+
 QString escape(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -23,7 +30,7 @@ QString inlineHtml(const QString &markdown, const HtmlWriter::Options &options)
             out += escape(span.text);
             break;
         case Span::Kind::Code: {
-            const QString code = QLatin1String("<code>") + escape(span.text) + QLatin1String("</code>");
+            const QString code = codeStart + escape(span.text) + codeEnd;
             const QString link = options.linkFor ? options.linkFor(span.text) : QString();
             out += link.isEmpty() ? code : QStringLiteral("<a href=\"%1\">%2</a>").arg(escape(link), code);
             break;
@@ -130,8 +137,7 @@ QString HtmlWriter::write(const MarkdownPage &page, const Options &options)
             break;
         case Block::Kind::Code:
             // Long lines wrap rather than widen the whole page.
-            body += QLatin1String("<pre style=\"white-space: pre-wrap\">") + escape(block.lines.join(QLatin1Char('\n')))
-                + QLatin1String("</pre>\n");
+            body += preStart + escape(block.lines.join(QLatin1Char('\n'))) + preEnd + QLatin1Char('\n');
             if (isExample(block) && !options.openLabel.isEmpty())
                 body += QStringLiteral("<p><a href=\"%1\">%2</a></p>\n").arg(escape(openLink(block.text())), escape(options.openLabel));
             break;
