@@ -4,6 +4,7 @@
 
 #include "mapview.h"
 #include "ruleeditor.h"
+#include "terminaltext.h"
 #include "textlines.h"
 #include "uploadclock.h"
 
@@ -326,14 +327,19 @@ void MainWindow::update_title()
     const QString name = path ? QFileInfo(*path).fileName() : QStringLiteral("Sin título");
     // "[*]" shows an asterisk only while the document has unsaved changes.
     setWindowTitle(name + QStringLiteral("[*] | Quimbelo Configurador"));
+    // The title follows every change of the document's file, and so does the map's guard.
+    map_view->setDocumentPath(path ? *path : QString());
     update_placeholder();
 }
 
+// Quoted rule lines reach the console too: their control and bidirectional characters are
+// shown escaped, exactly as qcfc shows them on a terminal, so that a U+202E cannot reverse
+// the rest of a message and a U+2029 cannot split one line in two.
 void MainWindow::append_console(const QString &text)
 {
     QTextCursor end(console->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    end.insertText(TerminalText::escape(text, TerminalText::Style::Console));
     console->verticalScrollBar()->setValue(console->verticalScrollBar()->maximum());
 }
 

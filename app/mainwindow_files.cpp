@@ -171,7 +171,9 @@ bool MainWindow::_save_to_path(QString p)
     if (!p.endsWith(QLatin1String(".qcf")))
         p += QLatin1String(".qcf");
     QString error;
-    if (!DocumentFile::write(p, text, &error, byte_order_mark)) {
+    // "Guardar como..." is this window's way round a file it may not write.
+    if (!DocumentFile::write(p, text, &error, byte_order_mark,
+                             QString::fromUtf8("use «Guardar como...» para guardarlo con otro nombre"))) {
         dialog_critical(error);
         return false;
     }

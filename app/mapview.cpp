@@ -4,6 +4,7 @@
 #include "mapview.h"
 
 #include "documentfile.h"
+#include "outputguard.h"
 #include "graphlayout.h"
 
 #include <QContextMenuEvent>
@@ -261,6 +262,11 @@ void MapView::askWhereToSave()
 
 bool MapView::saveImage(const QString &path, QString *error) const
 {
+    const QString overRules = OutputGuard::problem(path, m_documentPath);
+    if (!overRules.isEmpty()) {
+        *error = QString::fromUtf8("No se pudo guardar «%1»: %2.").arg(path, overRules);
+        return false;
+    }
     const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
     const QByteArray bytes = svg ? m_painter->svg(m_graph, m_layout, QStringLiteral("Mapa de dispositivos"))
                                  : m_painter->png(m_graph, m_layout);

@@ -35,8 +35,11 @@ public:
 
     // Fits the whole map in the view ("Ajustar").
     void fit();
-    // Writes the whole map as PNG, or as SVG when the name ends in ".svg".
+    // Writes the whole map as PNG, or as SVG when the name ends in ".svg"; never over the
+    // document's file (see setDocumentPath()).
     bool saveImage(const QString &path, QString *error) const;
+    // The file of the rules shown, empty when the document has none.
+    void setDocumentPath(const QString &path) { m_documentPath = path; }
 
 signals:
     // A device was clicked: the line of its first rule.
@@ -62,6 +65,7 @@ private:
     DeviceGraph m_graph; // what is on screen
     MapLayout m_layout;
     QString m_network;
+    QString m_documentPath;
     bool m_stale = false;
     bool m_fitted = false;
     int m_generation = 0;

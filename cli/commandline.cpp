@@ -5,6 +5,7 @@
 #include "documentfile.h"
 #include "fullwrite.h"
 #include "linewalker.h"
+#include "quotedvalue.h"
 #include "routingcheck.h"
 #include "ruleline.h"
 #include "verificationpass.h"
@@ -76,7 +77,7 @@ void CommandLine::prepareApplication()
 std::optional<int> CommandLine::parse(QCommandLineParser &parser, const QStringList &arguments, QString *path)
 {
     if (!parser.parse(arguments))
-        return fail(parser.errorText());
+        return fail(parseError(parser));
     if (parser.isSet(QStringLiteral("help"))) {
         print(parser.helpText());
         return success;
@@ -88,6 +89,15 @@ std::optional<int> CommandLine::parse(QCommandLineParser &parser, const QStringL
                                           : QStringLiteral("se espera un solo documento .qcf"));
     *path = positional.at(1);
     return std::nullopt;
+}
+
+QString CommandLine::parseError(const QCommandLineParser &parser)
+{
+    // The toolkit would quote an unknown option whole, however long.
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QString::fromUtf8("opción desconocida: «%1»").arg(QuotedValue::cut(unknown.first()));
+    return parser.errorText();
 }
 
 void CommandLine::addHelp(QCommandLineParser &parser)

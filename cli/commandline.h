@@ -33,6 +33,9 @@ public:
     // standard error), or nothing when it goes on.
     static std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments, QString *path);
 
+    // Why parsing failed, with an unknown option quoted cut to a readable length.
+    static QString parseError(const QCommandLineParser &parser);
+
     // -h, --help with a Spanish description (the toolkit's own is English only).
     static void addHelp(QCommandLineParser &parser);
 

@@ -3,6 +3,7 @@
 #include "devicelist.h"
 
 #include "asciinumber.h"
+#include "quotedvalue.h"
 
 #include <QStringList>
 
@@ -20,7 +21,7 @@ bool readRanges(const QString &text, std::vector<std::pair<int, int>> *ranges, Q
         const bool numbers = ends.size() <= 2 && ends.first().size() <= 3 && ends.last().size() <= 3
             && AsciiNumber::parse(ends.first(), &first) && AsciiNumber::parse(ends.last(), &last);
         if (!numbers || first > last) {
-            *error = QString::fromUtf8("lista de dispositivos no válida: «%1» (por ejemplo 5,7-9)").arg(text);
+            *error = QString::fromUtf8("lista de dispositivos no válida: «%1» (por ejemplo 5,7-9)").arg(QuotedValue::cut(text));
             return false;
         }
         ranges->push_back({first, last});

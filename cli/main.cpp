@@ -3,6 +3,7 @@
 #include "checkcommand.h"
 #include "commandline.h"
 #include "mapprogram.h"
+#include "quotedvalue.h"
 #include "uploadcommand.h"
 
 #include <QCommandLineParser>
@@ -30,7 +31,7 @@ int runCommand(char *argv[])
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QStringList arguments = QCoreApplication::arguments();
     if (!parser.parse(arguments))
-        return CommandLine::fail(parser.errorText());
+        return CommandLine::fail(CommandLine::parseError(parser));
     if (parser.isSet(QStringLiteral("help"))) {
         CommandLine::print(parser.helpText());
         return CommandLine::success;
@@ -50,7 +51,7 @@ int runCommand(char *argv[])
         return MapProgram::replaceProcess(argv);
     if (command.isEmpty())
         return CommandLine::fail(QStringLiteral("falta la orden (check, upload o map); vea qcfc --help"));
-    return CommandLine::fail(QStringLiteral("orden desconocida: %1").arg(command));
+    return CommandLine::fail(QStringLiteral("orden desconocida: %1").arg(QuotedValue::cut(command)));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "documentfile.h"
 #include "graphlayout.h"
 #include "mappainter.h"
+#include "outputguard.h"
+#include "quotedvalue.h"
 #include "verifier.h"
 
 #include <QCommandLineParser>
@@ -36,9 +38,13 @@ int MapCommand::run(const QStringList &arguments)
         return *ended;
     const QString kind = parser.value(format);
     if (kind != QLatin1String("svg") && kind != QLatin1String("png") && kind != QLatin1String("dot"))
-        return CommandLine::fail(QString::fromUtf8("formato desconocido: %1 (svg, png o dot)").arg(kind));
+        return CommandLine::fail(QString::fromUtf8("formato desconocido: %1 (svg, png o dot)").arg(QuotedValue::cut(kind)));
     if (kind == QLatin1String("png") && !parser.isSet(output) && ::isatty(STDOUT_FILENO))
         return CommandLine::fail(QString::fromUtf8("un PNG no se escribe en la terminal; use -o ARCHIVO"));
+
+    const QString overRules = parser.isSet(output) ? OutputGuard::problem(parser.value(output), path) : QString();
+    if (!overRules.isEmpty())
+        return CommandLine::fail(QString::fromUtf8("no se escribe «%1»: %2").arg(parser.value(output), overRules));
 
     QString text;
     QString error;

@@ -6,10 +6,12 @@
 #include "consoletext.h"
 #include "devicelist.h"
 #include "documentfile.h"
+#include "filereplacement.h"
 #include "instantclock.h"
 #include "interruptwatch.h"
 #include "jsonwriter.h"
 #include "networkselection.h"
+#include "outputguard.h"
 #include "programmeddevices.h"
 #include "recordingsender.h"
 #include "steadyclock.h"
@@ -101,9 +103,33 @@ bool readState(const QString &path, ProgrammedDevices *state)
     QString error;
     if (DocumentFile::readBytes(path, &bytes, &error) && ProgrammedDevices::fromJson(bytes, state, &error))
         return true;
-    CommandLine::fail(error.startsWith(QLatin1String("No se pudo")) ? error
-                                                                     : QString::fromUtf8("«%1»: %2").arg(path, error));
+    CommandLine::fail(error.startsWith(QLatin1String("No se pudo"))
+                          ? error
+                          : QString::fromUtf8("«%1» no es un archivo de estado válido: %2").arg(path, error));
     return false;
+}
+
+// The devices an upload changed, when the state that says what they hold could not be saved:
+// the old state would now skip them wrongly.
+QString staleState(const std::vector<DeviceReport> &reports)
+{
+    QStringList programmed;
+    QStringList halfway;
+    for (const DeviceReport &report : reports) {
+        if (report.outcome == DeviceReport::Outcome::Ok)
+            programmed.append(QString::number(report.id));
+        else if (report.messagesSent > 0)
+            halfway.append(QString::number(report.id));
+    }
+    if (programmed.isEmpty() && halfway.isEmpty())
+        return QString();
+    QString text = QString::fromUtf8(" El archivo de estado no refleja esta subida:");
+    if (!programmed.isEmpty())
+        text += QString::fromUtf8(" se programaron los dispositivos %1").arg(programmed.join(QStringLiteral(", ")));
+    if (!halfway.isEmpty())
+        text += QString::fromUtf8("%1 quedaron a medio programar los dispositivos %2")
+                    .arg(programmed.isEmpty() ? QString() : QStringLiteral(";"), halfway.join(QStringLiteral(", ")));
+    return text + QString::fromUtf8(". Suba todos los dispositivos antes de volver a usarlo con --changed.");
 }
 
 int exitStatus(UploadSequence::Outcome outcome)
@@ -172,6 +198,10 @@ int UploadCommand::run(const QStringList &arguments)
     ProgrammedDevices previous;
     if (parser.isSet(changedOption) && !readState(parser.value(changedOption), &previous))
         return CommandLine::usageError;
+    const QString stateOut = parser.value(stateOutOption);
+    const QString overRules = parser.isSet(stateOutOption) ? OutputGuard::problem(stateOut, path) : QString();
+    if (!overRules.isEmpty())
+        return CommandLine::fail(QString::fromUtf8("no se escribe «%1»: %2").arg(stateOut, overRules));
 
     VerificationPass pass;
     VerificationResult verified;
@@ -192,6 +222,12 @@ int UploadCommand::run(const QStringList &arguments)
         CommandLine::warn(QStringLiteral("qcfc: aviso: ") + maskWarning);
         options.notices.prepend(maskWarning);
     }
+
+    // The state file can be written, before anything is sent: its temporary file now exists.
+    FileReplacement stateFile(stateOut);
+    QString stateError;
+    if (parser.isSet(stateOutOption) && !stateFile.prepare(&stateError))
+        return CommandLine::fail(stateError);
 
     InterruptWatch interrupts;
     if (InterruptWatch::pending())
@@ -240,9 +276,11 @@ int UploadCommand::run(const QStringList &arguments)
     if (parser.isSet(stateOutOption) && sequence.outcome() != UploadSequence::Outcome::NoNetwork) {
         // Devices that failed or were not reached are left out: the next --changed programs them.
         previous.remember(verified, sequence.reports());
-        QString error;
-        if (!DocumentFile::writeBytes(parser.value(stateOutOption), previous.toJson(), &error))
-            return CommandLine::fail(error);
+        if (!stateFile.commit(previous.toJson(), &stateError))
+            return CommandLine::fail(stateError + staleState(sequence.reports()));
     }
+    // A cancel asked for is a cancel, even when it came too late to leave a device out.
+    if (interrupts.count() > 0 || InterruptWatch::pending())
+        return interrupted;
     return exitStatus(sequence.outcome());
 }

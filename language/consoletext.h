@@ -40,6 +40,11 @@ public:
     static QString uploaded() { return QStringLiteral("\nSubido... OK.\n"); }
     static QString uploadedWithErrors() { return QStringLiteral("\nSubido con errores.\n"); }
     static QString uploadCancelled() { return QStringLiteral("\nSubida cancelada.\n"); }
+    // A cancel that came while the last device was being programmed.
+    static QString uploadCancelledAllProgrammed()
+    {
+        return QStringLiteral("\nSubida cancelada; todos los dispositivos quedaron programados.\n");
+    }
 
     // The summary before "Subido con errores." or "Subida cancelada.": a heading and one
     // line per device that was not programmed.

@@ -3,7 +3,7 @@
 // and saved all or nothing.
 #include "documentfile.h"
 
-#include "fullwrite.h"
+#include "filereplacement.h"
 #include "systemerror.h"
 
 #include <QFileInfo>
@@ -30,30 +30,9 @@ QString openFailure(const QString &path, const QString &reason)
     return describe("No se pudo abrir «%1»: %2.", path, reason);
 }
 
-QString saveFailure(const QString &path, const QString &reason)
-{
-    return describe("No se pudo guardar «%1»: %2.", path, reason);
-}
-
 QString sizeText(qint64 bytes)
 {
     return QLocale(QLocale::Spanish).formattedDataSize(bytes, 1);
-}
-
-// Why a file of this kind is no document, or an empty string for a regular file.
-QString kindProblem(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return QString();
-    if (S_ISDIR(mode))
-        return QString::fromUtf8("es una carpeta, no un documento");
-    if (S_ISFIFO(mode))
-        return QString::fromUtf8("es una tubería con nombre (FIFO), no un documento");
-    if (S_ISSOCK(mode))
-        return QString::fromUtf8("es un socket, no un documento");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QString::fromUtf8("es un dispositivo, no un documento");
-    return QString::fromUtf8("no es un archivo normal");
 }
 
 QString tooLarge(qint64 size)
@@ -79,16 +58,6 @@ public:
 private:
     int m_fd;
 };
-
-// The file a save replaces: the target of a symbolic link, so the link stays a link.
-QString savedTarget(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isSymLink())
-        return path;
-    const QString target = info.symLinkTarget();
-    return target.isEmpty() ? path : target;
-}
 
 } // namespace
 
@@ -118,7 +87,7 @@ int openDocument(const QString &path, qint64 *size, QString *error)
         *error = openFailure(path, SystemError::describe(errno));
         return -1;
     }
-    QString problem = kindProblem(before.st_mode);
+    QString problem = DocumentFile::kindProblem(before.st_mode);
     if (problem.isEmpty() && before.st_size > DocumentFile::sizeLimit)
         problem = tooLarge(before.st_size);
     if (!problem.isEmpty()) {
@@ -134,7 +103,7 @@ int openDocument(const QString &path, qint64 *size, QString *error)
             ::close(fd);
         return -1;
     }
-    problem = kindProblem(opened.st_mode);
+    problem = DocumentFile::kindProblem(opened.st_mode);
     if (!problem.isEmpty()) {
         *error = openFailure(path, problem);
         ::close(fd);
@@ -268,70 +237,34 @@ bool DocumentFile::read(const QString &path, QString *text, QString *error, bool
     return true;
 }
 
-bool DocumentFile::write(const QString &path, const QString &text, QString *error, bool byteOrderMark)
+bool DocumentFile::write(const QString &path, const QString &text, QString *error, bool byteOrderMark,
+                         const QString &readOnlyAdvice)
 {
-    return writeBytes(path, (byteOrderMark ? QByteArray("\xef\xbb\xbf") : QByteArray()) + text.toUtf8(), error);
+    return writeBytes(path, (byteOrderMark ? QByteArray("\xef\xbb\xbf") : QByteArray()) + text.toUtf8(), error,
+                      readOnlyAdvice);
 }
 
-bool DocumentFile::writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+bool DocumentFile::writeBytes(const QString &path, const QByteArray &bytes, QString *error,
+                              const QString &readOnlyAdvice)
 {
-    const QString target = savedTarget(path);
-    const QByteArray name = QFile::encodeName(target);
-    struct stat existing = {};
-    const bool exists = ::stat(name.constData(), &existing) == 0;
-    if (exists) {
-        QString problem = kindProblem(existing.st_mode);
-        // Root may write anything; a file nobody may write is still not replaced.
-        if (problem.isEmpty() && (::access(name.constData(), W_OK) != 0 || (existing.st_mode & 0222) == 0))
-            problem = QString::fromUtf8("el archivo es de solo lectura; use «Guardar como...» para guardarlo con "
-                                        "otro nombre");
-        if (!problem.isEmpty()) {
-            *error = saveFailure(path, problem);
-            return false;
-        }
-    } else if (errno != ENOENT) {
-        *error = saveFailure(path, SystemError::describe(errno));
-        return false;
-    }
+    FileReplacement replacement(path);
+    replacement.setReadOnlyAdvice(readOnlyAdvice);
+    return replacement.commit(bytes, error);
+}
 
-    QByteArray temporary = name + ".XXXXXX";
-    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.get() < 0) {
-        *error = saveFailure(path, SystemError::describe(errno));
-        return false;
-    }
-    const auto fail = [&](int code) {
-        file.closeNow();
-        ::unlink(temporary.constData());
-        *error = saveFailure(path, SystemError::describe(code));
-        return false;
-    };
-    mode_t mode = 0666;
-    if (exists) {
-        // Owner and group where the process may change them; chown clears set-ID bits, so
-        // the mode is set after it.
-        if (::fchown(file.get(), existing.st_uid, existing.st_gid) != 0)
-            [[maybe_unused]] const int ignored = ::fchown(file.get(), uid_t(-1), existing.st_gid);
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    if (!FullWrite::to(file.get(), bytes.constData(), bytes.size(), ENOSPC))
-        return fail(errno);
-    if (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0)
-        return fail(errno);
-    if (!file.closeNow())
-        return fail(errno);
-    if (::rename(temporary.constData(), name.constData()) != 0)
-        return fail(errno);
-    // The rename itself reaches the disk with the folder.
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-    Descriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0)
-        ::fsync(directory.get());
-    return true;
+QString DocumentFile::kindProblem(quint32 mode)
+{
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISDIR(mode))
+        return QString::fromUtf8("es una carpeta, no un documento");
+    if (S_ISFIFO(mode))
+        return QString::fromUtf8("es una tubería con nombre (FIFO), no un documento");
+    if (S_ISSOCK(mode))
+        return QString::fromUtf8("es un socket, no un documento");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QString::fromUtf8("es un dispositivo, no un documento");
+    return QString::fromUtf8("no es un archivo normal");
 }
 
 QString DocumentFile::normalizeLineEnds(const QString &text)

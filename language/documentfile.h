@@ -30,14 +30,18 @@ public:
     // The decoding of read() for bytes already in memory; error holds only the reason.
     static bool decode(const QByteArray &bytes, QString *text, QString *error);
 
-    // Writes text as UTF-8, all or nothing: a sibling temporary file is written, flushed to
-    // disk and renamed over path, so a failure at any step leaves the previous file exactly
-    // as it was and no temporary file behind. The file keeps its mode and, where the process
-    // may, its owner and group; a symbolic link keeps pointing at it. A file without write
-    // permission is not replaced, even by root.
-    // byteOrderMark puts one before the text, as the file had it.
-    static bool write(const QString &path, const QString &text, QString *error, bool byteOrderMark = false);
-    static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error);
+    // Writes text as UTF-8, all or nothing, keeping what protected the file (see
+    // FileReplacement): a failure at any step leaves the previous file as it was and no
+    // temporary file behind. A symbolic link keeps pointing at the file; a file without write
+    // permission is not replaced, even by root, and readOnlyAdvice, when given, is added to
+    // the reason. byteOrderMark puts one before the text, as the file had it.
+    static bool write(const QString &path, const QString &text, QString *error, bool byteOrderMark = false,
+                      const QString &readOnlyAdvice = QString());
+    static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error,
+                           const QString &readOnlyAdvice = QString());
+
+    // Why a file of this kind (st_mode) is no document, or an empty string for a regular file.
+    static QString kindProblem(quint32 mode);
 
     static QString normalizeLineEnds(const QString &text);
 };

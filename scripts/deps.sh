@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5network5 libqt5printsupport5 qttranslations5-l10n
-  libqt5svg5-dev liblo-dev libgraphviz-dev libbenchmark-dev
+  libqt5svg5-dev liblo-dev libgraphviz-dev libbenchmark-dev libacl1-dev acl
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   desktop-file-utils appstream
   dpkg-dev file lintian man-db groff-base bash-completion iproute2
+  vim libkf5syntaxhighlighting-tools
 )
 
 missing=()

@@ -38,6 +38,9 @@ for path in usr/bin/quimbelo-configurador usr/bin/qcfc usr/libexec/quimbelo-conf
             usr/share/man/man5/qcf.5.gz usr/share/man/es/man5/qcf.5.gz \
             usr/share/doc/quimbelo-configurador/examples/01-dos-dispositivos.qcf \
             usr/share/bash-completion/completions/qcfc \
+            usr/share/org.kde.syntax-highlighting/syntax/qcf.xml \
+            usr/share/vim/vimfiles/syntax/qcf.vim usr/share/vim/vimfiles/ftdetect/qcf.vim \
+            usr/share/nvim/site/syntax/qcf.vim usr/share/nvim/site/ftdetect/qcf.vim \
             usr/share/doc/quimbelo-configurador/copyright \
             usr/share/doc/quimbelo-configurador/changelog.gz; do
   grep -q " \./$path\$" "$work/contents" || fail "missing $path"
@@ -55,6 +58,23 @@ for example in "$work"/root/usr/share/doc/quimbelo-configurador/examples/*.qcf; 
 done
 printf '5->t1:7\n7<-t1:5@Vol\n' > "$work/map.qcf"
 "$work/root/usr/bin/qcfc" map --format dot "$work/map.qcf" | grep '^digraph' > /dev/null || fail "packaged qcfc map"
+
+# Editors find the packaged syntax files where they were put: Vim through its runtime path,
+# KSyntaxHighlighting through the XDG data folders.
+share=$work/root/usr/share
+cat > "$work/filetype.vim" <<EOF
+let &runtimepath = '$share/vim/vimfiles,' . \$VIMRUNTIME
+filetype on
+syntax on
+edit $work/map.qcf
+call writefile([&filetype . ' ' . get(b:, 'current_syntax', '')], '$work/filetype')
+qall!
+EOF
+HOME=$work timeout 60 vim -N -u NONE -i NONE -n -es -S "$work/filetype.vim" < /dev/null > /dev/null 2>&1 || true
+[ "$(cat "$work/filetype" 2> /dev/null)" = "qcf qcf" ] || fail "packaged Vim files give no qcf file type and syntax"
+kate_definitions=$(XDG_DATA_DIRS=$share XDG_DATA_HOME=$work/none HOME=$work QT_QPA_PLATFORM=offscreen \
+                   timeout 60 kate-syntax-highlighter --list)
+grep -qx QCF <<< "$kate_definitions" || fail "packaged KSyntaxHighlighting definition not found"
 
 if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1; then
   cat "$work/lintian"

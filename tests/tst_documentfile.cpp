@@ -4,10 +4,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +20,36 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// The ACL of path as getfacl shows it, without the header naming the file; empty when
+// there is no getfacl.
+QString acl(const QString &path)
+{
+    QProcess getfacl;
+    getfacl.start(QStringLiteral("getfacl"), {QStringLiteral("--omit-header"), QStringLiteral("--"), path});
+    return getfacl.waitForFinished() && getfacl.exitCode() == 0 ? QString::fromUtf8(getfacl.readAllStandardOutput())
+                                                                  : QString();
+}
+
+bool setAcl(const QStringList &arguments)
+{
+    QProcess setfacl;
+    setfacl.start(QStringLiteral("setfacl"), arguments);
+    return setfacl.waitForFinished() && setfacl.exitStatus() == QProcess::NormalExit && setfacl.exitCode() == 0;
+}
+
+QByteArray readBack(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat info = {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
 }
 
 } // namespace
@@ -36,6 +71,11 @@ private slots:
     void saveKeepsModeGroupAndLink();
     void readOnlyFileIsNotReplaced();
     void byteOrderMarkIsKept();
+    void replacingKeepsWhatProtectsTheFile_data();
+    void replacingKeepsWhatProtectsTheFile();
+    void newFileFollowsTheFoldersDefaultAcl();
+    void readOnlyAdviceIsTheCallers();
+    void failedWriteInPlaceRestoresTheOldText();
 };
 
 void TestDocumentFile::decode_data()
@@ -150,6 +190,10 @@ void TestDocumentFile::failedWriteKeepsThePreviousFile()
     QVERIFY(!DocumentFile::write(dir.filePath(QStringLiteral("missing/reglas.qcf")),
                                  QStringLiteral("x"), &error));
     QVERIFY2(error.contains(QLatin1String("missing/reglas.qcf")), qPrintable(error));
+    // The folder is what refuses, and the message says so.
+    QVERIFY2(error.contains(QString::fromUtf8("no se puede crear un archivo en la carpeta «%1»")
+                                .arg(dir.filePath(QStringLiteral("missing")))),
+             qPrintable(error));
     QString text;
     QVERIFY(DocumentFile::read(path, &text, &error));
     QCOMPARE(text, QStringLiteral("5->t1:7\n"));
@@ -252,6 +296,127 @@ void TestDocumentFile::byteOrderMarkIsKept()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("\xef\xbb\xbf" "5->t1:7\n"));
+}
+
+void TestDocumentFile::replacingKeepsWhatProtectsTheFile_data()
+{
+    QTest::addColumn<QString>("acl");        // given to the file with setfacl -m
+    QTest::addColumn<QByteArray>("attribute"); // a user.* attribute given to the file
+    QTest::addColumn<bool>("hardLink");      // a second name for the file
+    QTest::newRow("named user, group narrower than the mask")
+        << "u:daemon:rw,g::r,m::rw" << QByteArray() << false;
+    QTest::newRow("named group, nothing for others") << "g:daemon:r,o::-" << QByteArray() << false;
+    QTest::newRow("extended attribute") << "" << QByteArray("user.quimbelo") << false;
+    QTest::newRow("hard link") << "" << QByteArray() << true;
+    QTest::newRow("hard link with an ACL and an attribute")
+        << "u:daemon:rw,g::r" << QByteArray("user.quimbelo") << true;
+}
+
+// A save grants nobody more or less than before: the ACL and the attributes come back as
+// they were, and a file with two names is saved in place, so both names see the new text.
+void TestDocumentFile::replacingKeepsWhatProtectsTheFile()
+{
+    QFETCH(QString, acl);
+    QFETCH(QByteArray, attribute);
+    QFETCH(bool, hardLink);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reglas.qcf"));
+    const QString other = dir.filePath(QStringLiteral("otro-nombre.qcf"));
+    QVERIFY(writeBytes(path, "5->t1:7\n"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    if (!acl.isEmpty() && !setAcl({QStringLiteral("-m"), acl, path}))
+        QSKIP("skipped: this file system takes no ACLs (or setfacl is missing)");
+    const QByteArray name = QFile::encodeName(path);
+    if (!attribute.isEmpty() && ::setxattr(name.constData(), attribute.constData(), "s\xc3\xad", 3, 0) != 0)
+        QSKIP("skipped: this file system keeps no user.* extended attributes");
+    if (hardLink)
+        QCOMPARE(::link(name.constData(), QFile::encodeName(other).constData()), 0);
+    const QString aclBefore = ::acl(path);
+    const struct stat before = statOf(path);
+
+    QString error;
+    const QString text = QStringLiteral("7<-t1:5@Vol[10,100]\n").repeated(50);
+    QVERIFY2(DocumentFile::write(path, text, &error), qPrintable(error));
+
+    QCOMPARE(readBack(path), text.toUtf8());
+    const struct stat after = statOf(path);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(::acl(path), aclBefore);
+    if (!attribute.isEmpty()) {
+        char value[8] = {};
+        QCOMPARE(::getxattr(name.constData(), attribute.constData(), value, sizeof value), ssize_t(3));
+        QCOMPARE(QByteArray(value), QByteArray("s\xc3\xad"));
+    }
+    // A single name gets a whole new file, renamed over the old one: all or nothing.
+    QCOMPARE(after.st_ino == before.st_ino, hardLink);
+    if (hardLink) {
+        QCOMPARE(after.st_nlink, nlink_t(2));
+        QCOMPARE(readBack(other), text.toUtf8());
+    }
+    // No temporary file or backup left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), hardLink ? 2 : 1);
+}
+
+// A file that did not exist is made as any program's would be, under the folder's default
+// ACL: the same ACL and mode as a file created there directly.
+void TestDocumentFile::newFileFollowsTheFoldersDefaultAcl()
+{
+    QTemporaryDir dir;
+    if (!setAcl({QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("u:daemon:rw,g::r,o::-"), dir.path()}))
+        QSKIP("skipped: this file system takes no ACLs (or setfacl is missing)");
+    const QString direct = dir.filePath(QStringLiteral("directo"));
+    QVERIFY(writeBytes(direct, "x"));
+    const QString path = dir.filePath(QStringLiteral("nuevo.qcf"));
+    QString error;
+    QVERIFY2(DocumentFile::write(path, QStringLiteral("5->t1:7\n"), &error), qPrintable(error));
+    QCOMPARE(::acl(path), ::acl(direct));
+    QCOMPARE(statOf(path).st_mode, statOf(direct).st_mode);
+}
+
+// The reason is the same everywhere; the way round it is the program's own.
+void TestDocumentFile::readOnlyAdviceIsTheCallers()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lectura.qcf"));
+    QVERIFY(writeBytes(path, "5->t1:7\n"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    QString error;
+    QVERIFY(!DocumentFile::write(path, QStringLiteral("x"), &error));
+    QCOMPARE(error, QString::fromUtf8("No se pudo guardar «%1»: el archivo es de solo lectura.").arg(path));
+    QVERIFY(!DocumentFile::write(path, QStringLiteral("x"), &error, false, QStringLiteral("pruebe otra cosa")));
+    QCOMPARE(error, QString::fromUtf8("No se pudo guardar «%1»: el archivo es de solo lectura; pruebe otra cosa.").arg(path));
+    QCOMPARE(readBack(path), QByteArray("5->t1:7\n"));
+}
+
+// A write that fails half way through the file (here past a file size limit of this
+// process) is undone from the copy of the old text: both names keep it, nothing is left over.
+void TestDocumentFile::failedWriteInPlaceRestoresTheOldText()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reglas.qcf"));
+    const QString other = dir.filePath(QStringLiteral("otro-nombre.qcf"));
+    const QByteArray old = QByteArray("5->t1:7\n").repeated(100);
+    QVERIFY(writeBytes(path, old));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+
+    struct rlimit limit = {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit before = limit;
+    limit.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QString error;
+    const bool written = DocumentFile::write(path, QStringLiteral("7<-t1:5@Vol\n").repeated(1000), &error);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!written);
+    QVERIFY2(error.endsWith(QString::fromUtf8("; el archivo quedó como estaba.")), qPrintable(error));
+    QCOMPARE(readBack(path), old);
+    QCOMPARE(readBack(other), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
 }
 
 QTEST_APPLESS_MAIN(TestDocumentFile)

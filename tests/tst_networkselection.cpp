@@ -15,6 +15,7 @@ private slots:
     void texts();
     void prefixes_data();
     void prefixes();
+    void longValuesAreCut();
     void localAddresses_data();
     void localAddresses();
 };
@@ -33,6 +34,10 @@ void TestNetworkSelection::discover_data()
     QTest::newRow("loopback first hides its second address")
         << NetworkSelection::Interfaces{{"127.0.0.1", "10.1.1.1"}} << QStringList{};
     QTest::newRow("interfaces without IPv4") << NetworkSelection::Interfaces{{}, {}} << QStringList{};
+    // Such an address can be configured, but its network holds no devices.
+    QTest::newRow("reserved and multicast networks are not offered")
+        << NetworkSelection::Interfaces{{"240.0.0.1"}, {"10.0.0.5"}, {"254.9.9.9/8"}, {"224.0.0.7"}}
+        << QStringList{"10.0.0.5"};
     QTest::newRow("prefix lengths as the system gives them")
         << NetworkSelection::Interfaces{{"127.0.0.1/8"}, {"10.0.0.5/16", "10.1.0.5/24"}} << QStringList{"10.0.0.5"};
 }
@@ -103,6 +108,8 @@ void TestNetworkSelection::prefixes_data()
     QTest::newRow("error_non-ASCII digits") << QString::fromUtf8("١٠.99.0.") << false;
     QTest::newRow("error_multicast 224") << "224.0.0." << false;
     QTest::newRow("error_multicast 239") << "239.1.2." << false;
+    QTest::newRow("error_reserved 240") << "240.1.2." << false;
+    QTest::newRow("error_reserved 254") << "254.1.2." << false;
     QTest::newRow("error_this network 0.x") << "0.0.0." << false;
     QTest::newRow("error_broadcast 255.x") << "255.255.255." << false;
 }
@@ -117,6 +124,15 @@ void TestNetworkSelection::prefixes()
         QVERIFY2(problem.contains(prefix), qPrintable(problem));
 }
 
+// A long mistake is quoted cut, not whole.
+void TestNetworkSelection::longValuesAreCut()
+{
+    const QString prefix = QString(5000, QLatin1Char('1'));
+    const QString problem = NetworkSelection::prefixProblem(prefix);
+    QVERIFY2(problem.size() < 300 && problem.contains(QString::fromUtf8("…»")), qPrintable(problem));
+    QVERIFY(NetworkSelection::localAddressProblem(prefix, {}).size() < 300);
+}
+
 void TestNetworkSelection::localAddresses_data()
 {
     QTest::addColumn<QString>("address");
@@ -127,13 +143,14 @@ void TestNetworkSelection::localAddresses_data()
     QTest::newRow("error_three octets") << "10.99.0" << "no válida";
     QTest::newRow("error_leading zero") << "192.168.001.23" << "no válida";
     QTest::newRow("error_host name") << "localhost" << "no válida";
+    QTest::newRow("error_local but reserved") << "240.0.0.1" << "reservada (clase E)";
 }
 
 void TestNetworkSelection::localAddresses()
 {
     QFETCH(QString, address);
     QFETCH(QString, problem);
-    const QString found = NetworkSelection::localAddressProblem(address, {"127.0.0.1", "192.168.1.23"});
+    const QString found = NetworkSelection::localAddressProblem(address, {"127.0.0.1", "192.168.1.23", "240.0.0.1"});
     QCOMPARE(found.isEmpty(), problem.isEmpty());
     QVERIFY2(found.contains(problem), qPrintable(found));
 }

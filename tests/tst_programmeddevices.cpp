@@ -33,8 +33,8 @@ private slots:
     void changedAndRemoved();
     void failedDevicesAreForgotten();
     void stateFileRoundTrip();
-    void badStateFiles_data();
-    void badStateFiles();
+    void stateFiles_data();
+    void stateFiles();
 };
 
 void TestProgrammedDevices::changedAndRemoved()
@@ -84,30 +84,85 @@ void TestProgrammedDevices::stateFileRoundTrip()
     QCOMPARE(read.toJson(), json);
 }
 
-void TestProgrammedDevices::badStateFiles_data()
+namespace {
+
+QByteArray state(const char *devices)
 {
-    QTest::addColumn<QByteArray>("json");
-    QTest::newRow("not JSON") << QByteArray("5->t1:7\n");
-    QTest::newRow("another format") << QByteArray("{\"formato\": \"otro\", \"version\": 1, \"dispositivos\": {}}");
-    QTest::newRow("later version") << QByteArray("{\"formato\": \"quimbelo-estado\", \"version\": 2, \"dispositivos\": {}}");
-    QTest::newRow("address not dotted decimal")
-        << QByteArray("{\"formato\": \"quimbelo-estado\", \"version\": 1, \"dispositivos\": "
-                      "{\"010.0.0.5\": {\"env\xc3\xad" "a\": [], \"recibe\": []}}}");
-    QTest::newRow("record too short")
-        << QByteArray("{\"formato\": \"quimbelo-estado\", \"version\": 1, \"dispositivos\": "
-                      "{\"10.0.0.5\": {\"env\xc3\xad" "a\": [[0, 1]], \"recibe\": []}}}");
-    QTest::newRow("number not whole")
-        << QByteArray("{\"formato\": \"quimbelo-estado\", \"version\": 1, \"dispositivos\": "
-                      "{\"10.0.0.5\": {\"env\xc3\xad" "a\": [], \"recibe\": [[0, 5, 5, 1.5, 2]]}}}");
+    return QByteArray("{\"formato\": \"quimbelo-estado\", \"version\": 1, \"dispositivos\": ") + devices + "}";
 }
 
-void TestProgrammedDevices::badStateFiles()
+} // namespace
+
+// Only the exact shape toJson() writes is read; anything else is refused with the reason.
+void TestProgrammedDevices::stateFiles_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("reason"); // empty: read
+    const char *device = "{\"env\xc3\xad" "a\": [], \"recibe\": [[0, 5, 5, 10, 100]]}";
+    QTest::newRow("one device") << state(QByteArray("{\"10.0.0.7\": ") + device + "}") << "";
+    QTest::newRow("names written with escapes") << QByteArray("{\"formato\": \"quimbelo-estado\", \"versi\\u006fn\": 1, "
+                                                              "\"dispositivos\": {\"10.0.0.5\": {\"env\\u00eda\": [], "
+                                                              "\"recibe\": []}}}")
+                                                << "";
+    QTest::newRow("error_not JSON") << QByteArray("5->t1:7\n") << "no es JSON";
+    QTest::newRow("error_cut short in a name") << QByteArray("{\"formato\": \"quim") << "no es JSON";
+    QTest::newRow("error_closed more than opened") << QByteArray("}]{\"a\\") << "no es JSON";
+    QTest::newRow("error_an array") << QByteArray("[]") << "no es un objeto JSON";
+    QTest::newRow("error_another format") << QByteArray("{\"formato\": \"otro\", \"version\": 1, \"dispositivos\": {}}")
+                                          << "\"formato\" debe ser \"quimbelo-estado\"";
+    QTest::newRow("error_later version")
+        << QByteArray("{\"formato\": \"quimbelo-estado\", \"version\": 2, \"dispositivos\": {}}") << "\"version\" debe ser 1";
+    QTest::newRow("error_version as text")
+        << QByteArray("{\"formato\": \"quimbelo-estado\", \"version\": \"1\", \"dispositivos\": {}}")
+        << "\"version\" debe ser 1";
+    // The two shapes that used to pass as an empty state, reprogramming everything.
+    QTest::newRow("error_devices an array") << state("[]") << "\"dispositivos\" debe ser un objeto";
+    QTest::newRow("error_devices missing") << QByteArray("{\"formato\": \"quimbelo-estado\", \"version\": 1}")
+                                           << "\"dispositivos\" debe ser un objeto";
+    QTest::newRow("error_a member more") << QByteArray("{\"formato\": \"quimbelo-estado\", \"version\": 1, "
+                                                       "\"dispositivos\": {}, \"notas\": 1}")
+                                         << "miembro desconocido «notas»";
+    QTest::newRow("error_a member without a name")
+        << QByteArray("{\"formato\": \"quimbelo-estado\", \"version\": 1, \"dispositivos\": {}, \"\": 1}")
+        << "miembro desconocido «»";
+    QTest::newRow("error_device given twice")
+        << state(QByteArray("{\"10.0.0.7\": ") + device + ", \"10.0.0.7\": " + device + "}")
+        << "«10.0.0.7» aparece dos veces";
+    QTest::newRow("error_device given twice, once with an escape")
+        << state(QByteArray("{\"10.0.0.7\": ") + device + ", \"10.0.0.\\u0037\": " + device + "}")
+        << "«10.0.0.7» aparece dos veces";
+    QTest::newRow("error_an empty name given twice")
+        << QByteArray("{\"\": 1, \"\": 2}") << "«» aparece dos veces";
+    QTest::newRow("error_records given twice")
+        << state("{\"10.0.0.7\": {\"recibe\": [], \"env\xc3\xad" "a\": [], \"recibe\": [[0, 5, 5, 10, 100]]}}")
+        << "«recibe» aparece dos veces";
+    QTest::newRow("error_address not dotted decimal")
+        << state(QByteArray("{\"010.0.0.5\": ") + device + "}") << "«010.0.0.5» no es la dirección de un dispositivo";
+    QTest::newRow("error_address of a network")
+        << state(QByteArray("{\"10.0.0.0\": ") + device + "}") << "no es la dirección de un dispositivo";
+    QTest::newRow("error_address on a reserved network")
+        << state(QByteArray("{\"240.0.0.5\": ") + device + "}") << "no es la dirección de un dispositivo";
+    QTest::newRow("error_device not an object") << state("{\"10.0.0.5\": [[], []]}") << "debe tener";
+    QTest::newRow("error_device without its receive records")
+        << state("{\"10.0.0.5\": {\"env\xc3\xad" "a\": []}}") << "debe tener";
+    QTest::newRow("error_device with a member more")
+        << state("{\"10.0.0.5\": {\"env\xc3\xad" "a\": [], \"recibe\": [], \"nota\": 1}}") << "debe tener";
+    QTest::newRow("error_record too short")
+        << state("{\"10.0.0.5\": {\"env\xc3\xad" "a\": [[0, 1]], \"recibe\": []}}") << "8 números enteros";
+    QTest::newRow("error_number not whole")
+        << state("{\"10.0.0.5\": {\"env\xc3\xad" "a\": [], \"recibe\": [[0, 5, 5, 1.5, 2]]}}") << "5 números enteros";
+}
+
+void TestProgrammedDevices::stateFiles()
 {
     QFETCH(QByteArray, json);
+    QFETCH(QString, reason);
     ProgrammedDevices read;
     QString error;
-    QVERIFY(!ProgrammedDevices::fromJson(json, &read, &error));
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(ProgrammedDevices::fromJson(json, &read, &error), reason.isEmpty());
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    if (reason.isEmpty())
+        QVERIFY(!read.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestProgrammedDevices)

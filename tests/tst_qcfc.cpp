@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +76,19 @@ QByteArray readUntil(QProcess &process, QProcess::ProcessChannel channel, const 
     return read;
 }
 
+// Uploads rules to 127.0.1.x with the real pacing and sends SIGTERM as soon as device 5's
+// transcript begins; the whole standard output once the program has ended.
+QByteArray terminatedDuringDevice5(QProcess &process, const QString &rules)
+{
+    process.start(program, {"upload", "--network", "127.0.1.", rules});
+    if (!process.waitForStarted())
+        return {};
+    QByteArray out = readUntil(process, QProcess::StandardOutput, "5: 127.0.1.5\n");
+    process.terminate();
+    process.waitForFinished(20000);
+    return out + process.readAllStandardOutput();
+}
+
 QString data(const char *name)
 {
     return QStringLiteral(QUIMBELO_TEST_DATA "/") + QString::fromLatin1(name);
@@ -102,6 +116,13 @@ private slots:
     void chosenDevices_data();
     void chosenDevices();
     void changedDevicesWithAStateFile();
+    void stateFileOfAnotherShape_data();
+    void stateFileOfAnotherShape();
+    void unwritableStateSendsNothing();
+    void stateNotSavedAfterAllNamesTheDevices();
+    void cancelDuringTheLastDevice();
+    void outputOverTheRulesIsRefused_data();
+    void outputOverTheRulesIsRefused();
     void parallelGivesTheSameTranscript();
     void warnings();
     void refusesWhatIsNoDocument();
@@ -171,7 +192,8 @@ void TestQcfc::usage_data()
     const QList<QPair<const char *, const char *>> prefixes = {
         {"three octets without dot", "127.0.0"}, {"octal", "010.99.0."}, {"hex", "0x0a.99.0."},
         {"leading blank", " 10.99.0."}, {"octet 256", "10.256.0."}, {"multicast", "224.0.0."},
-        {"multicast 239", "239.255.0."}, {"network 0", "0.0.0."}, {"broadcast", "255.255.255."},
+        {"multicast 239", "239.255.0."}, {"reserved 240", "240.1.2."}, {"reserved 254", "254.1.2."},
+        {"network 0", "0.0.0."}, {"broadcast", "255.255.255."},
     };
     for (const auto &prefix : prefixes)
         QTest::addRow("prefix %s", prefix.first) << QStringList{"upload", "--dry-run", "--network", prefix.second, example}
@@ -182,6 +204,16 @@ void TestQcfc::usage_data()
     QTest::newRow("ip not of this host") << QStringList{"upload", "--dry-run", "--ip", "192.0.2.77", example}
                                          << "no es una dirección de este equipo";
     QTest::newRow("host name as --ip") << QStringList{"upload", "--ip", "localhost", example} << "localhost";
+    // Quoted values are cut: the message stays readable (the bound below).
+    const QString huge = QString(5000, QLatin1Char('7'));
+    QTest::newRow("a 5,000-character network") << QStringList{"upload", "--dry-run", "--network", huge, example}
+                                               << QString::fromUtf8("777…»");
+    QTest::newRow("a 5,000-character option") << QStringList{"check", "--" + huge, example}
+                                              << QString::fromUtf8("opción desconocida: «777");
+    QTest::newRow("a 5,000-character device list")
+        << QStringList{"upload", "--dry-run", "--network", "127.0.0.", "--device", huge, example}
+        << QString::fromUtf8("777…»");
+    QTest::newRow("a 5,000-character command") << QStringList{huge, example} << QString::fromUtf8("777…");
 }
 
 void TestQcfc::usage()
@@ -192,6 +224,7 @@ void TestQcfc::usage()
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains(errorPart), qPrintable(run.err));
     QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(run.err.size() < 400, qPrintable(run.err));
     QCOMPARE(run.out, QString());
 }
 
@@ -309,12 +342,7 @@ void TestQcfc::noLocalNetwork()
 void TestQcfc::interruptFinishesTheDevice()
 {
     QProcess process;
-    process.start(program, {"upload", "--network", "127.0.1.", data("long-device.qcf")});
-    QVERIFY(process.waitForStarted());
-    QByteArray out = readUntil(process, QProcess::StandardOutput, "5: 127.0.1.5\n");
-    process.terminate();
-    QVERIFY(process.waitForFinished(20000));
-    out += process.readAllStandardOutput();
+    const QByteArray out = terminatedDuringDevice5(process, data("long-device.qcf"));
     QCOMPARE(process.exitCode(), 130);
     QVERIFY2(out.endsWith(QString::fromUtf8("envía: [8, 0, 7, 7, 0, 0, 0, 0]\n\nDispositivos sin programar:\n"
                                             "  7 (127.0.1.7): no alcanzado: subida cancelada\n\nSubida cancelada.\n")
@@ -455,6 +483,132 @@ void TestQcfc::changedDevicesWithAStateFile()
     QCOMPARE(refused.status, 2);
 }
 
+void TestQcfc::stateFileOfAnotherShape_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("reason");
+    const QByteArray head = "{\"formato\": \"quimbelo-estado\", \"version\": 1";
+    const QByteArray device = "{\"env\xc3\xad" "a\": [], \"recibe\": [[0, 5, 5, 10, 100]]}";
+    QTest::newRow("devices an array") << head + ", \"dispositivos\": []}" << "\"dispositivos\" debe ser un objeto";
+    QTest::newRow("devices missing") << head + "}" << "\"dispositivos\" debe ser un objeto";
+    QTest::newRow("a device given twice")
+        << head + ", \"dispositivos\": {\"127.0.0.7\": " + device + ", \"127.0.0.7\": " + device + "}}"
+        << QString::fromUtf8("«127.0.0.7» aparece dos veces");
+    QTest::newRow("empty") << QByteArray() << "no es JSON";
+}
+
+// Refused before the rules are even read: nothing is verified, nothing sent.
+void TestQcfc::stateFileOfAnotherShape()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, reason);
+    const QString state = m_dir.filePath("forma.json");
+    writeFile(state, json);
+    const Run run = qcfc({"upload", "--dry-run", "--network", "127.0.0.", "--changed", state, data("example.qcf")});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith(QString::fromUtf8("qcfc: «%1» no es un archivo de estado válido: ").arg(state))
+                 && run.err.contains(reason),
+             qPrintable(run.err));
+}
+
+// A state file that cannot be written is found out before the first datagram. The folder is
+// a read-only mount of a namespace of the test's own when it runs as root (which would write
+// into a folder of mode 0555 anyway), and such a folder otherwise.
+void TestQcfc::unwritableStateSendsNothing()
+{
+    const QString folder = m_dir.filePath("cerrada");
+    QVERIFY(QDir().mkpath(folder));
+    const QString script = QStringLiteral(
+        "if [ \"$(id -u)\" = 0 ]; then exec unshare -m sh -c 'mount -t tmpfs -o ro none \"$1\" && "
+        "exec \"$0\" upload --network 127.0.1. --state-out \"$1/estado.json\" \"$2\"' \"$0\" \"$1\" \"$2\"; fi; "
+        "chmod 555 \"$1\" && exec \"$0\" upload --network 127.0.1. --state-out \"$1/estado.json\" \"$2\"");
+    const Run run = shell(script, {folder, data("example.qcf")});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(QString::fromUtf8("no se puede crear un archivo en la carpeta «%1»").arg(folder)),
+             qPrintable(run.err));
+    QVERIFY2(!run.out.contains("Subiendo"), qPrintable(run.out));
+}
+
+// The disk fills while the devices are programmed: they are, and the message names them, so
+// that nobody trusts the old state. A 4 KiB tmpfs, filled, in a mount namespace (root only).
+void TestQcfc::stateNotSavedAfterAllNamesTheDevices()
+{
+    const QString folder = m_dir.filePath("llena");
+    QVERIFY(QDir().mkpath(folder));
+    const Run run = shell(QStringLiteral(
+                              "unshare -m sh -c 'mount -t tmpfs -o size=4k none \"$1\" || exit 99; "
+                              "head -c 4096 /dev/zero > \"$1/relleno\"; "
+                              "\"$0\" upload --parallel --network 127.0.1. --state-out \"$1/estado.json\" \"$2\"; "
+                              "status=$?; ls -A \"$1\"; exit $status' \"$0\" \"$1\" \"$2\""),
+                          {folder, data("example.qcf")});
+    if (run.status == 99 || run.err.contains("unshare"))
+        QSKIP("skipped: needs root (a mount namespace for a small tmpfs)");
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.out.contains(QString::fromUtf8("\nSubido... OK.\n")), qPrintable(run.out));
+    QVERIFY2(run.err.contains(QString::fromUtf8("No se pudo guardar «%1/estado.json»: no queda espacio en el "
+                                                "dispositivo. El archivo de estado no refleja esta subida: se "
+                                                "programaron los dispositivos 5, 7, 9.")
+                                  .arg(folder)),
+             qPrintable(run.err));
+    // Only the filler: no temporary file left behind.
+    QVERIFY2(run.out.endsWith("Subido... OK.\nrelleno\n"), qPrintable(run.out));
+}
+
+// Device 5 is the only one, so the signal lands while the last device is being programmed:
+// it is programmed to its end, and the upload still counts as interrupted.
+void TestQcfc::cancelDuringTheLastDevice()
+{
+    const QString rules = m_dir.filePath("uno.qcf");
+    writeFile(rules, QByteArray("5->t1:7\n").repeated(10));
+    QProcess process;
+    const QByteArray out = terminatedDuringDevice5(process, rules);
+    QCOMPARE(process.exitCode(), 130);
+    QVERIFY2(out.endsWith(QString::fromUtf8("envía: [0, 1, 7, 7, 0, 0, 0, 0]\n\nSubida cancelada; todos los "
+                                            "dispositivos quedaron programados.\n")
+                              .toUtf8()),
+             out.constData());
+}
+
+void TestQcfc::outputOverTheRulesIsRefused_data()
+{
+    QTest::addColumn<QString>("name"); // how the output names the rules
+    QTest::addColumn<QStringList>("command");
+    const QStringList map = {"map", "-o"};
+    const QStringList state = {"upload", "--network", "127.0.1.", "--state-out"};
+    for (const QStringList &command : {map, state}) {
+        for (const char *name : {"reglas.qcf", "enlace.qcf", "otro-nombre.qcf", "sub/../reglas.qcf"})
+            QTest::addRow("%s %s", qPrintable(command.first()), name) << QString::fromLatin1(name) << command;
+    }
+}
+
+// By its path, through a symbolic link, as another hard link of it, through "..": the rules
+// stay byte for byte and nothing is sent.
+void TestQcfc::outputOverTheRulesIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, command);
+    QTemporaryDir dir;
+    const QString rules = dir.filePath("reglas.qcf");
+    const QByteArray bytes = "5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n";
+    writeFile(rules, bytes);
+    QVERIFY(QFile::link(rules, dir.filePath("enlace.qcf")));
+    QCOMPARE(::link(QFile::encodeName(rules).constData(), QFile::encodeName(dir.filePath("otro-nombre.qcf")).constData()), 0);
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+
+    const Run run = qcfc(command + QStringList{dir.filePath(name), rules});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err == QString::fromUtf8("qcfc: no se escribe «%1»: es el mismo archivo que el documento de "
+                                          "reglas «%2», que se perdería\n")
+                            .arg(dir.filePath(name), rules),
+             qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QFile file(rules);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+}
+
 void TestQcfc::parallelGivesTheSameTranscript()
 {
     const QStringList upload = {"upload", "--dry-run", "--network", "127.0.0.", data("long-device.qcf")};
@@ -569,6 +723,22 @@ void TestQcfc::mapToAFile()
     const Run refused = qcfc({"map", "-o", "/nonexistent/folder/mapa.svg", data("example.qcf")});
     QCOMPARE(refused.status, 2);
     QVERIFY(refused.err.contains("/nonexistent/folder/mapa.svg"));
+
+    // A map file with a second name is written in place: both names show the new map.
+    const QString svg = m_dir.filePath("mapa.svg");
+    const QString other = m_dir.filePath("mapa-enlace.svg");
+    writeFile(svg, "viejo");
+    QCOMPARE(::link(QFile::encodeName(svg).constData(), QFile::encodeName(other).constData()), 0);
+    QCOMPARE(qcfc({"map", "-o", svg, data("example.qcf")}).status, 0);
+    QFile linked(other);
+    QVERIFY(linked.open(QIODevice::ReadOnly));
+    QVERIFY(linked.readAll().startsWith("<?xml"));
+
+    // qcfc has no "Guardar como...": the message says only what is wrong.
+    QVERIFY(QFile::setPermissions(svg, QFile::ReadOwner));
+    const Run readOnly = qcfc({"map", "-o", svg, data("example.qcf")});
+    QCOMPARE(readOnly.status, 2);
+    QCOMPARE(readOnly.err, QString::fromUtf8("qcfc: No se pudo guardar «%1»: el archivo es de solo lectura.\n").arg(svg));
 }
 
 // A qcfc copied away from its map program still checks, and says why it cannot draw.

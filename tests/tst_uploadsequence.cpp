@@ -77,6 +77,8 @@ private slots:
     void noNetwork();
     void cancelTakesEffectAtTheDeviceBoundary_data();
     void cancelTakesEffectAtTheDeviceBoundary();
+    void cancelDuringTheLastDevice_data();
+    void cancelDuringTheLastDevice();
     void abortStopsAfterTheMessageSent();
     void sideBySideKeepsEachDevicesOrderAndPause();
     void sideBySideCancelLeavesNoDeviceHalfProgrammed();
@@ -285,6 +287,42 @@ void TestUploadSequence::cancelTakesEffectAtTheDeviceBoundary()
         "envía: [0, 129, 7, 7, 9, 12, 0, 0]\n\nDispositivos sin programar:\n"
         "  7 (192.168.1.7): no alcanzado: subida cancelada\n"
         "  9 (192.168.1.9): no alcanzado: subida cancelada\n\nSubida cancelada.\n")));
+}
+
+void TestUploadSequence::cancelDuringTheLastDevice_data()
+{
+    QTest::addColumn<int>("sentBefore");
+    QTest::addColumn<qint64>("into");
+    QTest::addColumn<bool>("abort");
+    QTest::newRow("during its /initprog pause") << 9 << 100 * ms << false;
+    QTest::newRow("during its last pause") << 12 << 100 * ms << false;
+    QTest::newRow("stopped during its last pause") << 12 << 100 * ms << true;
+}
+
+// Nothing is left to leave out, so every device is programmed; the upload still ends as
+// cancelled, and says that all of them were programmed.
+void TestUploadSequence::cancelDuringTheLastDevice()
+{
+    QFETCH(int, sentBefore);
+    QFETCH(qint64, into);
+    QFETCH(bool, abort);
+    Upload upload;
+    upload.start(example);
+    upload.runUntilDatagrams(sentBefore);
+    upload.clock.advance(into);
+    if (abort)
+        upload.sequence->abort();
+    else
+        upload.sequence->cancel();
+    upload.clock.runToEnd();
+    QVERIFY(upload.finished);
+    QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
+    QCOMPARE(upload.log.datagrams().size(), 12);
+    for (const DeviceReport &report : upload.sequence->reports())
+        QCOMPARE(report.outcome, DeviceReport::Outcome::Ok);
+    QVERIFY2(upload.console.endsWith(QString::fromUtf8(
+                 "recibe: [7, 5, 10, 255, 255]\n\nSubida cancelada; todos los dispositivos quedaron programados.\n")),
+             qPrintable(upload.console));
 }
 
 void TestUploadSequence::abortStopsAfterTheMessageSent()

@@ -2,6 +2,7 @@
 // Documents in the window: new, open, save, save as, the unsaved-changes question.
 #include "testwindow.h"
 
+#include "mapview.h"
 #include "ruleeditor.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTextBlock>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestWindowFiles : public QObject
 {
@@ -28,6 +30,9 @@ private slots:
     void openRefusesWhatIsNoDocument();
     void exactTextSurvivesOpenEditVerifyAndSave();
     void emptyFileAndNewAreUnmodified();
+    void mapImageNeverGoesOverTheDocument_data();
+    void mapImageNeverGoesOverTheDocument();
+    void savingUnderAnotherNameOfItsFile();
 
 private:
     QTemporaryDir m_dir;
@@ -275,6 +280,60 @@ void TestWindowFiles::emptyFileAndNewAreUnmodified()
     QCOMPARE(window.questions, 2);
     QVERIFY(window.close());
     QCOMPARE(window.questions, 2);
+}
+
+void TestWindowFiles::mapImageNeverGoesOverTheDocument_data()
+{
+    QTest::addColumn<QString>("name"); // how the image names the document, in its folder
+    QTest::newRow("its path") << "doc.qcf";
+    QTest::newRow("a symbolic link to it") << "enlace.png";
+    QTest::newRow("another hard link") << "otro.svg";
+    QTest::newRow("a path through ..") << "sub/../doc.qcf";
+}
+
+// "Guardar imagen..." of the map never replaces the rules the map is drawn from.
+void TestWindowFiles::mapImageNeverGoesOverTheDocument()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("doc.qcf");
+    const QByteArray rules = "5->t1:7\n7<-t1:5@Vol\n";
+    writeFile(file, rules);
+    QVERIFY(QFile::link(file, dir.filePath("enlace.png")));
+    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath("otro.svg")).constData()), 0);
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    TestWindow window;
+    window.openPaths << file;
+    window.file_open();
+    auto *map = window.findChild<MapView *>();
+    QString error;
+    QVERIFY(!map->saveImage(dir.filePath(name), &error));
+    QCOMPARE(error, QString::fromUtf8("No se pudo guardar «%1»: es el mismo archivo que el documento de reglas «%2», "
+                                      "que se perdería.")
+                        .arg(dir.filePath(name), file));
+    QCOMPARE(fileBytes(file), rules);
+    QVERIFY(map->saveImage(dir.filePath("mapa.svg"), &error));
+}
+
+// Another name of the document's own file is the document: saved there, in place, and every
+// name sees it.
+void TestWindowFiles::savingUnderAnotherNameOfItsFile()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("doc.qcf");
+    const QString other = dir.filePath("otro.qcf");
+    writeFile(file, "5->t1:7\n");
+    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+    TestWindow window;
+    window.openPaths << file;
+    window.file_open();
+    window.editor->moveCursor(QTextCursor::End);
+    window.editor->insertPlainText("7<-t1:5@Vol\n");
+    window.savePaths << other;
+    QVERIFY(window.file_saveas());
+    QCOMPARE(fileBytes(file), QByteArray("5->t1:7\n7<-t1:5@Vol\n"));
+    QCOMPARE(fileBytes(other), QByteArray("5->t1:7\n7<-t1:5@Vol\n"));
+    QCOMPARE(*window.path, other);
 }
 
 QTEST_MAIN(TestWindowFiles)

@@ -30,6 +30,8 @@ private slots:
     void statusBarCountsErrorsAndWarnings();
     void deviceMapFollowsTheText();
     void deviceMapOfATextThatNeverVerified();
+    void consoleEscapesQuotedLines_data();
+    void consoleEscapesQuotedLines();
 
 private:
     QTemporaryDir m_dir;
@@ -345,6 +347,39 @@ void TestWindowFrame::deviceMapOfATextThatNeverVerified()
     auto *stale = window.findChild<QLabel *>("mapaSinVerificar");
     QTRY_VERIFY(stale->isVisible());
     QCOMPARE(stale->text(), QString::fromUtf8("El texto no verifica: aún no hay mapa que mostrar."));
+}
+
+void TestWindowFrame::consoleEscapesQuotedLines_data()
+{
+    QTest::addColumn<QString>("written"); // after "5->t1:" on the second line
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("escape sequence") << QString::fromUtf8("\x1b[31mrojo") << "\\x1b[31mrojo";
+    QTest::newRow("right-to-left override") << QString::fromUtf8("abc\u202edef") << "abc\\u202edef";
+    QTest::newRow("right-to-left mark and isolate") << QString::fromUtf8("\u200fa\u2067b") << "\\u200fa\\u2067b";
+    QTest::newRow("NUL, DEL and a C1 control") << QString::fromUtf8("a\0b\x7f" "c\u009b", 7) << "a\\x00b\\x7fc\\x9b";
+    QTest::newRow("tag character beyond the BMP") << QString::fromUtf8("x\U000E0041") << "x\\U000e0041";
+    QTest::newRow("soft hyphen, a format character") << QString::fromUtf8("a\u00adb") << "a\\xadb";
+    QTest::newRow("tab, accents and ñ as they are") << QString::fromUtf8("a\tñ é") << QString::fromUtf8("a\tñ é");
+}
+
+// A quoted rule line reads in the console as qcfc shows it on a terminal; the editor and
+// the saved file keep the exact characters.
+void TestWindowFrame::consoleEscapesQuotedLines()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, shown);
+    const QString file = m_dir.filePath("escapes.qcf");
+    const QString text = "5->t1:7\n5->t1:" + written + "\n";
+    writeFile(file, text.toUtf8());
+    TestWindow window;
+    window.openPaths << file;
+    window.file_open();
+    window.verify();
+    const QString console = window.console->toPlainText();
+    QVERIFY2(console.endsWith(QString::fromUtf8("En la línea 2 \"5->t1:") + shown + "\"\n"), qPrintable(console));
+    QCOMPARE(window.console->blockCount(), 3);
+    QCOMPARE(window.editor->text(), text);
+    QCOMPARE(fileBytes(file), text.toUtf8());
 }
 
 QTEST_MAIN(TestWindowFrame)

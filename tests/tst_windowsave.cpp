@@ -106,9 +106,13 @@ void TestWindowSave::fullDiskKeepsTheOldFile_data()
     QTest::addColumn<qint64>("free");
     QTest::addColumn<int>("lines");
     QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<bool>("hardLink"); // saved in place, with a backup of the old content first
     // 4 KiB free for a 9 KB document: the first write is short, the next one fails.
-    QTest::newRow("short write") << qint64(4096) << 340 << rules(4);
-    QTest::newRow("nothing free") << qint64(0) << 1 << QByteArray("5->t1:7 # un archivo de 36 bytes..\n");
+    QTest::newRow("short write") << qint64(4096) << 340 << rules(4) << false;
+    QTest::newRow("nothing free") << qint64(0) << 1 << QByteArray("5->t1:7 # un archivo de 36 bytes..\n") << false;
+    // Room for the backup of a 2 KB file (one page), none for the 9 KB that would follow.
+    QTest::newRow("hard link, longer text") << qint64(4096) << 340 << rules(100) << true;
+    QTest::newRow("hard link, no room for the backup") << qint64(0) << 1 << rules(100) << true;
 }
 
 void TestWindowSave::fullDiskKeepsTheOldFile()
@@ -116,8 +120,12 @@ void TestWindowSave::fullDiskKeepsTheOldFile()
     QFETCH(qint64, free);
     QFETCH(int, lines);
     QFETCH(QByteArray, old);
+    QFETCH(bool, hardLink);
     const QString file = m_disk + "/reglas.qcf";
+    const QString other = m_disk + "/otro-nombre.qcf";
     writeFile(file, old);
+    if (hardLink)
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
     TestWindow window;
     window.openPaths << file;
     window.file_open();
@@ -132,8 +140,10 @@ void TestWindowSave::fullDiskKeepsTheOldFile()
     QMessageBox *box = visibleCriticalBox(window);
     QVERIFY(box);
     QCOMPARE(box->text(), QString::fromUtf8("No se pudo guardar «%1»: no queda espacio en el dispositivo.").arg(file));
-    // Only the document and the filler remain: no temporary file.
-    QCOMPARE(QDir(m_disk).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    if (hardLink)
+        QCOMPARE(fileBytes(other), old);
+    // Only the document (with its other name) and the filler remain: no temporary file.
+    QCOMPARE(QDir(m_disk).entryList(QDir::Files | QDir::Hidden).size(), hardLink ? 3 : 2);
 
     // Verificar saves first; the failed save is reported the same way and the pass goes on.
     box->close();
@@ -155,7 +165,10 @@ void TestWindowSave::readOnlyFileIsNotReplaced()
     QVERIFY(!window.file_save());
     QCOMPARE(fileBytes(file), QByteArray("5->t1:7\n"));
     QVERIFY(window.isWindowModified());
-    QVERIFY(visibleCriticalBox(window)->text().contains(QString::fromUtf8("es de solo lectura")));
+    QCOMPARE(visibleCriticalBox(window)->text(),
+             QString::fromUtf8("No se pudo guardar «%1»: el archivo es de solo lectura; use «Guardar como...» para "
+                               "guardarlo con otro nombre.")
+                 .arg(file));
     // "Guardar como..." is the way out.
     window.savePaths << m_disk + "/copia.qcf";
     QVERIFY(window.file_saveas());

@@ -2,6 +2,8 @@
 // Which local IPv4 network the devices are reached on, and how the choice reads on screen.
 #include "networkselection.h"
 
+#include "quotedvalue.h"
+
 #include <QHostAddress>
 #include <QVector>
 #include <QNetworkInterface>
@@ -21,9 +23,10 @@ QStringList NetworkSelection::discover(const Interfaces &interfaces)
     for (const QStringList &addresses : interfaces) {
         if (addresses.isEmpty())
             continue;
-        // Only the exact loopback address is skipped; 127.0.1.1 and the like stay.
+        // Only the exact loopback address is skipped; 127.0.1.1 and the like stay. An
+        // address on a network that holds no devices is never offered.
         const QString first = addressPart(addresses.first());
-        if (first != QLatin1String("127.0.0.1"))
+        if (first != QLatin1String("127.0.0.1") && prefixProblem(prefix(first)).isEmpty())
             ips.append(first);
     }
     return ips;
@@ -120,6 +123,20 @@ bool readOctets(QStringView text, int count, int *octets)
     return true;
 }
 
+// Why a network whose first octet is `first` holds no devices, or an empty string.
+QString networkProblem(int first, const QString &prefix)
+{
+    if (first >= 224 && first <= 239)
+        return QString::fromUtf8("prefijo de red no válido: %1 es una red de multidifusión, no de dispositivos")
+            .arg(prefix);
+    if (first >= 240 && first <= 254)
+        return QString::fromUtf8("prefijo de red no válido: %1 es una red reservada (clase E), no de dispositivos")
+            .arg(prefix);
+    if (first == 0 || first == 255)
+        return QString::fromUtf8("prefijo de red no válido: %1 no es una red de dispositivos").arg(prefix);
+    return QString();
+}
+
 } // namespace
 
 QString NetworkSelection::prefixProblem(const QString &prefix)
@@ -129,13 +146,8 @@ QString NetworkSelection::prefixProblem(const QString &prefix)
         return QString::fromUtf8("prefijo de red no válido: «%1»; se esperan tres números de 0 a 255 sin "
                                  "ceros a la izquierda, separados y terminados por un punto (por ejemplo "
                                  "192.168.1.)")
-            .arg(prefix);
-    if (octets[0] >= 224 && octets[0] <= 239)
-        return QString::fromUtf8("prefijo de red no válido: %1 es una red de multidifusión, no de dispositivos")
-            .arg(prefix);
-    if (octets[0] == 0 || octets[0] == 255)
-        return QString::fromUtf8("prefijo de red no válido: %1 no es una red de dispositivos").arg(prefix);
-    return QString();
+            .arg(QuotedValue::cut(prefix));
+    return networkProblem(octets[0], prefix);
 }
 
 QString NetworkSelection::localAddressProblem(const QString &address, const QStringList &localAddresses)
@@ -144,9 +156,9 @@ QString NetworkSelection::localAddressProblem(const QString &address, const QStr
     if (!readOctets(address, 4, octets))
         return QString::fromUtf8("dirección IPv4 no válida: «%1»; se esperan cuatro números de 0 a 255 sin "
                                  "ceros a la izquierda, separados por puntos (por ejemplo 192.168.1.23)")
-            .arg(address);
+            .arg(QuotedValue::cut(address));
     if (!localAddresses.contains(address))
         return QString::fromUtf8("%1 no es una dirección de este equipo (direcciones locales: %2)")
             .arg(address, localAddresses.isEmpty() ? QStringLiteral("ninguna") : localAddresses.join(QStringLiteral(", ")));
-    return QString();
+    return networkProblem(octets[0], prefix(address));
 }

@@ -15,7 +15,8 @@ public:
     // ("10.0.0.5/16"); an address without one is on a /24.
     using Interfaces = QVector<QStringList>;
 
-    // The first IPv4 address of each interface, skipping exactly "127.0.0.1".
+    // The first IPv4 address of each interface, skipping exactly "127.0.0.1" and addresses on
+    // networks that hold no devices (see prefixProblem()).
     static QStringList discover(const Interfaces &interfaces);
     // The prefix length of an address of interfaces; 24 when not known.
     static int prefixLength(const Interfaces &interfaces, const QString &address);
@@ -43,9 +44,10 @@ public:
     // Addresses and prefixes typed by the user are canonical dotted decimal only: octets
     // 0-255 in decimal without leading zeros, signs or blanks ("010" would be octal to the
     // C library and "0x0a" hex). These return what is wrong, in Spanish, or an empty string.
-    // A prefix is three octets and the final dot; multicast (224-239), 0.x and 255.x
-    // networks hold no devices.
+    // A prefix is three octets and the final dot; multicast (224-239), reserved (240-254),
+    // 0.x and 255.x networks hold no devices. A value that is no prefix at all is quoted cut
+    // to a readable length.
     static QString prefixProblem(const QString &prefix);
-    // An address for --ip must be one of localAddresses.
+    // An address for --ip must be one of localAddresses, on a network that holds devices.
     static QString localAddressProblem(const QString &address, const QStringList &localAddresses);
 };

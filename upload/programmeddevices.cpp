@@ -4,20 +4,28 @@
 #include "programmeddevices.h"
 
 #include "networkselection.h"
+#include "quotedvalue.h"
 #include "rendering.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
 const QString formatName = QStringLiteral("quimbelo-estado");
+const QString formatKey = QStringLiteral("formato");
+const QString versionKey = QStringLiteral("version");
+const QString devicesKey = QStringLiteral("dispositivos");
 const QString sendKey = QString::fromUtf8("envía");
 const QString receiveKey = QStringLiteral("recibe");
 
+// A list of records of N whole numbers each, as toJson() writes them.
 template <size_t N>
 bool readRecords(const QJsonValue &value, std::vector<std::array<int, N>> *records)
 {
@@ -37,6 +45,98 @@ bool readRecords(const QJsonValue &value, std::vector<std::array<int, N>> *recor
         records->push_back(record);
     }
     return true;
+}
+
+// The first member of object not among `known` (whose name may be empty), or nothing.
+std::optional<QString> unknownMember(const QJsonObject &object, std::initializer_list<QString> known)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (std::find(known.begin(), known.end(), it.key()) == known.end())
+            return it.key();
+    }
+    return std::nullopt;
+}
+
+// QJsonDocument silently keeps only one of two members with the same name (and, in this
+// version of the toolkit, leaks the first when its value is an object or an array), so the
+// text is read for them before it is parsed: the first name repeated inside one object, or
+// nothing. Text that is no JSON is read just far enough not to go wrong; the parser then
+// says what is wrong with it.
+std::optional<QString> repeatedName(const QByteArray &bytes)
+{
+    std::vector<std::optional<QSet<QString>>> open; // the names of each open object; arrays hold none
+    bool nameNext = false;
+    for (int i = 0; i < bytes.size(); ++i) {
+        switch (bytes.at(i)) {
+        case '{':
+            open.emplace_back(QSet<QString>());
+            nameNext = true;
+            break;
+        case '[':
+            open.emplace_back();
+            nameNext = false;
+            break;
+        case '}':
+        case ']':
+            if (open.empty())
+                return std::nullopt;
+            open.pop_back();
+            nameNext = false;
+            break;
+        case ',':
+            nameNext = !open.empty() && open.back().has_value();
+            break;
+        case '"': {
+            int end = i + 1;
+            bool escaped = false;
+            for (; end < bytes.size() && bytes.at(end) != '"'; ++end) {
+                if (bytes.at(end) == '\\') {
+                    escaped = true;
+                    ++end;
+                }
+            }
+            if (end >= bytes.size())
+                return std::nullopt;
+            if (nameNext) {
+                const QByteArray token = bytes.mid(i, end - i + 1);
+                // Escapes are decoded as JSON decodes them: "\u0065" and "e" are one name.
+                const QString name = escaped
+                    ? QJsonDocument::fromJson('[' + token + ']').array().at(0).toString()
+                    : QString::fromUtf8(token.mid(1, token.size() - 2));
+                if (open.back()->contains(name))
+                    return name;
+                open.back()->insert(name);
+                nameNext = false;
+            }
+            i = end;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+// Why entry is not a device as toJson() writes it, or an empty string.
+QString deviceProblem(const QString &address, const QJsonValue &entry, std::vector<SendRecord> *send,
+                      std::vector<ReceiveRecord> *receive)
+{
+    const QString last = address.section(QLatin1Char('.'), 3, 3);
+    if (!NetworkSelection::localAddressProblem(address, {address}).isEmpty() || last == QLatin1String("0")
+        || last == QLatin1String("255"))
+        return QString::fromUtf8("«%1» no es la dirección de un dispositivo").arg(QuotedValue::cut(address));
+    const QJsonObject device = entry.toObject();
+    if (!entry.isObject() || unknownMember(device, {sendKey, receiveKey}) || !device.contains(sendKey)
+        || !device.contains(receiveKey))
+        return QString::fromUtf8("el dispositivo %1 debe tener \"%2\" y \"%3\", y nada más").arg(address, sendKey, receiveKey);
+    if (!readRecords(device.value(sendKey), send))
+        return QString::fromUtf8("\"%1\" del dispositivo %2 debe ser una lista de registros de 8 números enteros")
+            .arg(sendKey, address);
+    if (!readRecords(device.value(receiveKey), receive))
+        return QString::fromUtf8("\"%1\" del dispositivo %2 debe ser una lista de registros de 5 números enteros")
+            .arg(receiveKey, address);
+    return QString();
 }
 
 template <typename Record>
@@ -107,34 +207,52 @@ QByteArray ProgrammedDevices::toJson() const
                            .arg(entry.first, sendKey, recordList(entry.second.send), receiveKey,
                                 recordList(entry.second.receive)));
     }
-    const QString json = QStringLiteral("{\n  \"formato\": \"%1\",\n  \"version\": 1,\n  \"dispositivos\": {\n%2\n  }\n}\n")
-                             .arg(formatName, entries.join(QStringLiteral(",\n")));
+    const QString json = QStringLiteral("{\n  \"%1\": \"%2\",\n  \"%3\": 1,\n  \"%4\": {\n%5\n  }\n}\n")
+                             .arg(formatKey, formatName, versionKey, devicesKey, entries.join(QStringLiteral(",\n")));
     return json.toUtf8();
 }
 
 bool ProgrammedDevices::fromJson(const QByteArray &bytes, ProgrammedDevices *devices, QString *error)
 {
+    const QString problem = readJson(bytes, devices);
+    if (problem.isEmpty())
+        return true;
+    *error = problem;
+    return false;
+}
+
+QString ProgrammedDevices::readJson(const QByteArray &bytes, ProgrammedDevices *devices)
+{
+    if (const std::optional<QString> repeated = repeatedName(bytes))
+        return QString::fromUtf8("«%1» aparece dos veces en el mismo objeto").arg(QuotedValue::cut(*repeated));
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
+    if (document.isNull())
+        return QString::fromUtf8("no es JSON (error en el byte %1)").arg(parse.offset + 1);
+    if (!document.isObject())
+        return QString::fromUtf8("no es un objeto JSON");
     const QJsonObject root = document.object();
-    if (document.isNull() || !document.isObject() || root.value(QStringLiteral("formato")).toString() != formatName
-        || root.value(QStringLiteral("version")).toInt() != 1) {
-        *error = QString::fromUtf8("no es un archivo de estado de qcfc");
-        return false;
-    }
+    if (const std::optional<QString> unknown = unknownMember(root, {formatKey, versionKey, devicesKey}))
+        return QString::fromUtf8("miembro desconocido «%1»").arg(QuotedValue::cut(*unknown));
+    const QJsonValue format = root.value(formatKey);
+    if (format.toString() != formatName)
+        return QString::fromUtf8("\"%1\" debe ser \"%2\"").arg(formatKey, formatName);
+    const QJsonValue version = root.value(versionKey);
+    if (!version.isDouble() || version.toDouble() != 1)
+        return QString::fromUtf8("\"%1\" debe ser 1").arg(versionKey);
+    const QJsonValue entries = root.value(devicesKey);
+    if (!entries.isObject())
+        return QString::fromUtf8("\"%1\" debe ser un objeto con una entrada por dirección de dispositivo")
+            .arg(devicesKey);
     ProgrammedDevices read;
-    const QJsonObject entries = root.value(QStringLiteral("dispositivos")).toObject();
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
+    const QJsonObject byAddress = entries.toObject();
+    for (auto it = byAddress.begin(); it != byAddress.end(); ++it) {
         Records records;
-        const QJsonObject device = it.value().toObject();
-        if (!NetworkSelection::localAddressProblem(it.key(), {it.key()}).isEmpty()
-            || !readRecords(device.value(sendKey), &records.send)
-            || !readRecords(device.value(receiveKey), &records.receive)) {
-            *error = QString::fromUtf8("el dispositivo «%1» del archivo de estado no es válido").arg(it.key());
-            return false;
-        }
+        const QString device = deviceProblem(it.key(), it.value(), &records.send, &records.receive);
+        if (!device.isEmpty())
+            return device;
         read.m_devices[it.key()] = records;
     }
     *devices = read;
-    return true;
+    return QString();
 }

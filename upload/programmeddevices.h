@@ -30,7 +30,9 @@ public:
     // A state file: {"formato": "quimbelo-estado", "version": 1, "dispositivos":
     // {"10.0.0.5": {"envía": [[...]], "recibe": [[...]]}}}.
     QByteArray toJson() const;
-    // False with the reason in error when bytes are not such a file.
+    // False with the reason in error when bytes are not exactly such a file: the three
+    // members and no other, "dispositivos" an object of device addresses each holding only its
+    // two lists of records, and no name given twice in one object.
     static bool fromJson(const QByteArray &bytes, ProgrammedDevices *devices, QString *error);
 
 private:
@@ -42,6 +44,8 @@ private:
     };
 
     static Records recordsOf(const VerificationResult &verified, int id);
+    // What fromJson() does; the reason, or an empty string once devices holds the file.
+    static QString readJson(const QByteArray &bytes, ProgrammedDevices *devices);
 
     std::map<QString, Records> m_devices; // by address
 };

@@ -424,11 +424,12 @@ void UploadSequence::finish()
             break;
         }
     }
-    m_outcome = unreached ? Outcome::Cancelled : failed ? Outcome::DeviceErrors : Outcome::Uploaded;
+    // A cancel that came during the last device still is one: the upload was not let finish.
+    m_outcome = unreached || m_cancelled ? Outcome::Cancelled : failed ? Outcome::DeviceErrors : Outcome::Uploaded;
     QString tail = summary.isEmpty() ? QString() : ConsoleText::summaryHeading() + summary;
     switch (m_outcome) {
     case Outcome::Cancelled:
-        tail += ConsoleText::uploadCancelled();
+        tail += summary.isEmpty() ? ConsoleText::uploadCancelledAllProgrammed() : ConsoleText::uploadCancelled();
         break;
     case Outcome::DeviceErrors:
         tail += ConsoleText::uploadedWithErrors();

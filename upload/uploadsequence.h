@@ -41,6 +41,8 @@ public:
     static constexpr quint16 devicePort = 12000;
     static constexpr qint64 pauseNanoseconds = 250000000;
 
+    // Cancelled once cancel() or abort() was asked for during the upload, even when every
+    // device was programmed after all.
     enum class Outcome { Uploaded, DeviceErrors, Cancelled, NoNetwork };
     enum class Mode { OneAfterAnother, SideBySide };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text shown on a terminal with its control characters made visible, so that a rule file
-// cannot move the cursor, recolour the terminal or reorder what it shows.
+// Text shown on a terminal or in the window's console with its control characters made
+// visible, so that a rule file cannot move the cursor, recolour the terminal or reorder what
+// either shows. Both use this one escaping, so a quoted line reads the same in both.
 #pragma once
 
 #include <QString>
@@ -14,6 +15,7 @@ public:
     };
 
     // Escapes control characters other than line feed and tab, format characters (the
-    // bidirectional controls among them) and the line and paragraph separators.
+    // bidirectional controls among them) and the line and paragraph separators. Text with
+    // nothing to escape comes back as it is, without a copy.
     static QString escape(const QString &text, Style style);
 };

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text shown on a terminal with its control characters made visible, so that a rule file
-// cannot move the cursor, recolour the terminal or reorder what it shows.
+// Text shown on a terminal or in the window's console with its control characters made
+// visible, so that a rule file cannot move the cursor, recolour the terminal or reorder what
+// either shows.
 #include "terminaltext.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,15 @@ QString escaped(uint code, TerminalText::Style style)
 
 QString TerminalText::escape(const QString &text, Style style)
 {
+    // Printable ASCII and Latin letters (the soft hyphen aside, a format character), line
+    // feeds and tabs: the whole of a usual transcript, which needs nothing.
+    const auto plain = [](QChar c) {
+        const ushort code = c.unicode();
+        return (code >= 0x20 && code < 0x7f) || code == '\n' || code == '\t'
+            || (code >= 0xa0 && code < 0x300 && code != 0xad);
+    };
+    if (std::all_of(text.cbegin(), text.cend(), plain))
+        return text;
     QString result;
     result.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
