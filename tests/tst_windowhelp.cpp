@@ -208,6 +208,9 @@ void TestWindowHelp::examplesKeepUnsavedWork()
     example->trigger();
     QCOMPARE(window.questions, 2);
     QVERIFY(window.editor->text().startsWith("# Dos dispositivos"));
+    // An example is named, never reached by a path into the program's other resources.
+    QCOMPARE(ExampleDocuments::text("../referencia/lenguaje.html"), QString());
+    QCOMPARE(ExampleDocuments::text("no-existe.qcf"), QString());
 }
 
 void TestWindowHelp::searchFindsAndGoesRound()
