@@ -329,6 +329,7 @@ void MainWindow::update_title()
     setWindowTitle(name + QStringLiteral("[*] | Quimbelo Configurador"));
     // The title follows every change of the document's file, and so does the map's guard.
     map_view->setDocumentPath(path ? *path : QString());
+    update_placeholder();
 }
 
 // Quoted rule lines reach the console too: their control and bidirectional characters are

@@ -17,6 +17,7 @@
 
 class FindWindow;
 class MapView;
+class ReferenceWindow;
 class QActionGroup;
 class QDockWidget;
 class QMenu;
@@ -89,6 +90,15 @@ public:
     void actions(QAction *entry);
     void about();
 
+    // Help menu.
+    // "Referencia del lenguaje" (F1): shows the reference beside the window, leaving the
+    // focus in the editor.
+    void show_reference();
+    // An example as a new untitled, unmodified document, once unsaved changes are settled.
+    void open_example(const QString &text);
+    // A sensor or action name at the editor's cursor, as the insertion menus type it.
+    void insert_name(const QString &name);
+
     // Busy while Verificar or Subir runs, the upload included. Every action that would
     // disturb it follows busy_changed().
     bool busy() const { return is_busy; }
@@ -132,6 +142,7 @@ private:
     void create_configure_menu();
     void create_insertion_menus();
     void create_about_menu();
+    void create_help_menu();
     void create_toolbar();
     void create_map_dock();
     void update_map();
@@ -145,6 +156,9 @@ private:
     void append_console(const QString &text);
     void clear_console();
     bool maybe_save();
+    // Replaces the document with an untitled one holding text, when nothing unsaved is lost.
+    void start_untitled(const QString &text);
+    void update_placeholder();
     // Replaces the editor's text as a fresh, unmodified document.
     void set_document_text(const QString &text);
     void set_busy(bool busy);
@@ -170,6 +184,7 @@ private:
     QAction *toolbar_upload = nullptr;
     QLabel *diagnostics_label = nullptr;
     QDockWidget *map_dock = nullptr;
+    ReferenceWindow *reference_window = nullptr; // made at the first F1
     MapView *map_view = nullptr;
     QTimer *map_timer = nullptr;
     // The console line holding the last verification's error, and the line it names.

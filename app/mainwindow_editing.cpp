@@ -6,6 +6,7 @@
 #include "findwindow.h"
 #include "ruleeditor.h"
 #include "linewalker.h"
+#include "textsearch.h"
 
 #include <QAction>
 #include <QLabel>
@@ -88,11 +89,8 @@ FindWindow *MainWindow::create_find_window()
 
 void MainWindow::find_text(const QString &text, QLabel *message_label)
 {
-    QTextDocument *document = editor->document();
     // From the cursor (after the selection, if any), then once more from the start.
-    QTextCursor found = text.isEmpty() ? QTextCursor() : document->find(text, editor->textCursor());
-    if (found.isNull() && !text.isEmpty())
-        found = document->find(text, QTextCursor(document));
+    const QTextCursor found = TextSearch::findWrapping(editor->document(), text, editor->textCursor());
     if (found.isNull()) {
         message_label->setText(QLatin1Char('\'') + text + QStringLiteral("' no encontrado."));
         return;

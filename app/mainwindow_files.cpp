@@ -90,11 +90,16 @@ bool MainWindow::maybe_save()
 
 void MainWindow::file_new()
 {
+    start_untitled(QString());
+}
+
+void MainWindow::start_untitled(const QString &text)
+{
     if (busy() || !maybe_save())
         return;
     path.reset();
     byte_order_mark = false;
-    set_document_text(QString());
+    set_document_text(text);
     clear_console();
     update_title();
 }

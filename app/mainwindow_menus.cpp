@@ -31,12 +31,13 @@ void addWords(QMenu *menu, const QStringList &words, const QList<int> &breaks)
 
 void MainWindow::create_menus()
 {
-    // The menu bar reads: Archivo, Editar, Configurar, Sensores, Acciones, Acerca.
+    // The menu bar reads: Archivo, Editar, Configurar, Sensores, Acciones, Acerca, Ayuda.
     create_file_menu();
     create_edit_menu();
     create_configure_menu();
     create_insertion_menus();
     create_about_menu();
+    create_help_menu();
 }
 
 void MainWindow::create_configure_menu()
@@ -159,17 +160,24 @@ void MainWindow::edit_toggle_ip()
 
 void MainWindow::sensors(QAction *entry)
 {
-    editor->textCursor().insertText(entry->text());
+    insert_name(entry->text());
 }
 
 void MainWindow::actions(QAction *entry)
 {
-    if (NameTables::actionTakesNoMapping(entry->text())) {
-        sensors(entry);
+    insert_name(entry->text());
+}
+
+// Sensors, and the actions that take no mapping, go in alone; other actions with "[]" and
+// the cursor between the brackets, ready for the mapping.
+void MainWindow::insert_name(const QString &name)
+{
+    QTextCursor cursor = editor->textCursor();
+    if (NameTables::actionCode(name) < 0 || NameTables::actionTakesNoMapping(name)) {
+        cursor.insertText(name);
         return;
     }
-    QTextCursor cursor = editor->textCursor();
-    cursor.insertText(entry->text() + QStringLiteral("[]"));
+    cursor.insertText(name + QStringLiteral("[]"));
     cursor.movePosition(QTextCursor::Left);
     editor->setTextCursor(cursor);
 }

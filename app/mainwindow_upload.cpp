@@ -27,6 +27,11 @@ VerificationResult MainWindow::verify()
     const bool started_here = !busy();
     if (started_here)
         set_busy(true);
+    // The question for a name comes from Verificar or Subir: the console says why meanwhile.
+    if (!path) {
+        clear_console();
+        printerror(ConsoleText::savedBeforeVerifying());
+    }
     // A cancelled or failed save does not stop the pass: it reads the editor's text.
     file_save();
     clear_console();

@@ -21,6 +21,11 @@ QString ConsoleText::emptyDocument()
     return QString::fromUtf8("Error: archivo vacío.");
 }
 
+QString ConsoleText::savedBeforeVerifying()
+{
+    return QString::fromUtf8("Antes de verificar, las reglas se guardan en un archivo: elija su nombre.");
+}
+
 QString ConsoleText::deviceHeader(int id, const QString &address)
 {
     return QLatin1Char('\n') + QString::number(id) + QStringLiteral(": ") + address + QLatin1Char('\n');

@@ -16,6 +16,8 @@ public:
     static QString analyzing() { return QStringLiteral("Analizando...\n"); }
     static QString verified() { return QStringLiteral("Verificado... OK.\n"); }
     static QString emptyDocument();
+    // While the save dialog of an untitled document is open, before the pass.
+    static QString savedBeforeVerifying();
 
     // Upload transcript. Lines end in "\n"; a device block opens with an empty line.
     static QString uploading() { return QStringLiteral("\nSubiendo...\n"); }

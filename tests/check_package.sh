@@ -35,6 +35,8 @@ for path in usr/bin/quimbelo-configurador usr/bin/qcfc usr/libexec/quimbelo-conf
             usr/share/icons/hicolor/48x48/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
             usr/share/man/man1/qcfc.1.gz usr/share/man/man1/quimbelo-configurador.1.gz \
             usr/share/man/es/man1/qcfc.1.gz usr/share/man/es/man1/quimbelo-configurador.1.gz \
+            usr/share/man/man5/qcf.5.gz usr/share/man/es/man5/qcf.5.gz \
+            usr/share/doc/quimbelo-configurador/examples/01-dos-dispositivos.qcf \
             usr/share/bash-completion/completions/qcfc \
             usr/share/org.kde.syntax-highlighting/syntax/qcf.xml \
             usr/share/vim/vimfiles/syntax/qcf.vim usr/share/vim/vimfiles/ftdetect/qcf.vim \
@@ -48,6 +50,12 @@ if awk '$2 != "root/root"' "$work/contents" | grep -q .; then fail "files not ow
 # The packaged program runs and names the project's version.
 dpkg-deb -x "$deb" "$work/root"
 [ "$("$work/root/usr/bin/qcfc" --version)" = "qcfc $version" ] || fail "packaged qcfc --version"
+# The examples it installs verify, with no rule that never meets.
+for example in "$work"/root/usr/share/doc/quimbelo-configurador/examples/*.qcf; do
+  "$work/root/usr/bin/qcfc" check --warnings "$example" > /dev/null 2> "$work/warnings" \
+    || fail "packaged example $(basename "$example") does not verify"
+  [ ! -s "$work/warnings" ] || fail "packaged example $(basename "$example") warns: $(cat "$work/warnings")"
+done
 printf '5->t1:7\n7<-t1:5@Vol\n' > "$work/map.qcf"
 "$work/root/usr/bin/qcfc" map --format dot "$work/map.qcf" | grep '^digraph' > /dev/null || fail "packaged qcfc map"
 

@@ -77,7 +77,7 @@ void TestWindowFrame::menuBar()
     QStringList titles;
     for (QAction *action : window.menuBar()->actions())
         titles << action->text();
-    QCOMPARE(titles, QStringList({"&Archivo", "&Editar", "&Configurar", "&Sensores", "&Acciones", "&Acerca"}));
+    QCOMPARE(titles, QStringList({"&Archivo", "&Editar", "&Configurar", "&Sensores", "&Acciones", "&Acerca", "Ay&uda"}));
 
     const QMap<QString, QStringList> expected = {
         {"&Archivo", {"Nuevo\tCtrl+N", "Abrir\tCtrl+O", "---", "Guardar\tCtrl+S", "Guardar como...\tCtrl+Shift+S", "---",
@@ -95,11 +95,14 @@ void TestWindowFrame::menuBar()
                        "ReproTactil", "ReproBarrido", "---", "Onda1", "Frec1", "Vol1", "---", "Onda2", "Frec2", "Vol2",
                        "---", "Onda3", "Frec3", "Vol3", "---", "VolRuido"}},
         {"&Acerca", {"Acerca de Quimbelo Configurador..."}},
+        {"Ay&uda", {"Referencia del lenguaje\tF1", "Ejemplos >"}},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         QCOMPARE(describeMenu(menuNamed(window, it.key())), it.value());
     QCOMPARE(describeMenu(entry(window, "&Configurar", QString::fromUtf8("Dirección IP (Red)"))->menu()),
              QStringList({"192.168.1.23 (192.168.1.0) [x]", "10.0.0.5 (10.0.0.0) [ ]", "---", "Actualizar direcciones"}));
+    QCOMPARE(describeMenu(entry(window, "Ay&uda", "Ejemplos")->menu()),
+             QStringList({"Dos dispositivos", QString::fromUtf8("Galería"), "Cuarenta dispositivos", "Todas las acciones"}));
 }
 
 static void collectShortcuts(const QMenu *menu, QStringList &shortcuts)

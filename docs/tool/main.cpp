@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// qcf-reference: makes the manual page qcf(5) and the window's reference from a page of docs/.
+#include "htmlwriter.h"
+#include "markdownpage.h"
+#include "nametables.h"
+#include "roffwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "qcf-reference: %s\n", qPrintable(message));
+    return 1;
+}
+
+bool readPage(const QString &path, MarkdownPage *page, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    *page = MarkdownPage::parse(QString::fromUtf8(file.readAll()));
+    if (!page->problems.isEmpty()) {
+        *error = path + QStringLiteral(": ") + page->problems.join(QStringLiteral("; "));
+        return false;
+    }
+    return true;
+}
+
+bool writeFile(const QString &path, const QString &text, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The window's reference: names insert themselves, example files open.
+HtmlWriter::Options windowOptions(const QString &examplesDir)
+{
+    HtmlWriter::Options options;
+    const QStringList examples = QDir(examplesDir).entryList({QStringLiteral("*.qcf")}, QDir::Files);
+    options.linkFor = [examples](const QString &code) {
+        if (NameTables::sensorIndex(code) >= 0 || NameTables::actionCode(code) >= 0)
+            return QStringLiteral("insertar:") + code;
+        if (examples.contains(code))
+            return QStringLiteral("ejemplo:") + code;
+        return QString();
+    };
+    options.openFor = [examples](const QString &code) {
+        return examples.contains(code) ? QStringLiteral("ejemplo:") + code : QString();
+    };
+    options.openLabel = QStringLiteral("Abrir como documento nuevo");
+    options.intro = QString::fromUtf8("Haga clic en un nombre de sensor o de acción para escribirlo en el "
+                                      "editor, donde está el cursor.");
+    options.contentsLabel = QStringLiteral("Contenido");
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.size() != 4 || (arguments.at(0) != QLatin1String("man") && arguments.at(0) != QLatin1String("html")))
+        return fail(QStringLiteral("usage: qcf-reference man PAGE.md OUTPUT VERSION | html PAGE.md OUTPUT EXAMPLES_DIR"));
+    const QString &source = arguments.at(1);
+    MarkdownPage page;
+    QString error;
+    if (!readPage(source, &page, &error))
+        return fail(error);
+    const QString text = arguments.at(0) == QLatin1String("man")
+        ? RoffWriter::write(page, QStringLiteral("docs/") + QFileInfo(source).fileName(), arguments.at(3))
+        : HtmlWriter::write(page, windowOptions(arguments.at(3)));
+    if (!writeFile(arguments.at(2), text, &error))
+        return fail(error);
+    return 0;
+}
