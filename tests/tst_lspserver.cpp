@@ -278,7 +278,8 @@ void TestLspServer::malformedInput_data()
     QTest::newRow("no jsonrpc member") << frame("{\"id\": 3, \"method\": \"shutdown\"}") << invalid;
     QTest::newRow("id of the wrong type") << frame("{\"jsonrpc\": \"2.0\", \"id\": {}, \"method\": \"x\"}") << invalid;
     QTest::newRow("params not an object")
-        << frame("{\"jsonrpc\": \"2.0\", \"id\": 3, \"method\": \"textDocument/hover\", \"params\": 7}") << invalid;
+        << frame("{\"jsonrpc\": \"2.0\", \"id\": 3, \"method\": \"textDocument/hover\", \"params\": [7]}")
+        << int(LspServer::InvalidParams);
     QTest::newRow("unknown method") << request(3, "textDocument/rename", at(0, 0)) << int(LspServer::MethodNotFound);
     QTest::newRow("unknown document")
         << request(3, "textDocument/hover",

@@ -91,7 +91,7 @@ void LspServer::handle(const QByteArray &body)
     const QJsonValue method = message.value(QStringLiteral("method"));
     const QJsonValue params = message.value(QStringLiteral("params"));
     if (!json.isObject() || !validId || message.value(QStringLiteral("jsonrpc")) != QLatin1String("2.0")
-        || (!method.isString() && !method.isUndefined()) || !(params.isUndefined() || params.isObject())) {
+        || (!method.isString() && !method.isUndefined())) {
         m_log(text("mensaje que no es de JSON-RPC 2.0"));
         fail(validId && !id.isUndefined() ? id : QJsonValue::Null, InvalidRequest,
              text("mensaje que no es de JSON-RPC 2.0"));
@@ -100,6 +100,13 @@ void LspServer::handle(const QByteArray &body)
     // An answer from the client: this server asks nothing, so none is awaited.
     if (method.isUndefined())
         return;
+    // Every method of the protocol takes its parameters by name.
+    if (!params.isUndefined() && !params.isObject()) {
+        m_log(text("parámetros que no son un objeto"));
+        if (!id.isUndefined())
+            fail(id, InvalidParams, text("parámetros que no son un objeto"));
+        return;
+    }
     if (id.isUndefined())
         handleNotification(method.toString(), params.toObject());
     else
