@@ -56,7 +56,6 @@ private:
         int code;
         QString message;
     };
-    using Result = std::function<QJsonValue(const QJsonObject &params, Failure *failure)>;
 
     void handle(const QByteArray &body);
     void handleRequest(const QJsonValue &id, const QString &method, const QJsonObject &params);
