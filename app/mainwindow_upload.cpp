@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -230,6 +231,8 @@ void MainWindow::create_upload_states()
     unprogrammed_button = new QToolButton;
     unprogrammed_button->setObjectName(QStringLiteral("sinProgramar"));
     unprogrammed_button->setAutoRaise(true);
+    unprogrammed_button->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    unprogrammed_button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     unprogrammed_button->setToolTip(QStringLiteral("Ver los dispositivos que la subida no programó"));
     unprogrammed_button->hide();
     connect(unprogrammed_button, &QToolButton::clicked, this, &MainWindow::show_unprogrammed);

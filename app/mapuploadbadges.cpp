@@ -12,6 +12,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
 
 namespace {
@@ -19,7 +20,6 @@ namespace {
 using Kind = DeviceUploadState::Kind;
 
 const double pillHeight = 15;
-const double barHeight = 3;
 
 // The states in the map's colours: programming in the IDs' blue, done in green, failures in
 // the errors' red, cancelled in amber, waiting in the dimmed text colour. Each has a light
@@ -40,7 +40,7 @@ struct BadgeColours
         failed = pick("#d00000", "#ff6e6e");
         notReached = pick("#8a5a00", "#ffc94f");
         track = programming;
-        track.setAlphaF(0.22);
+        track.setAlphaF(dark ? 0.4 : 0.3);
     }
 
     QColor of(Kind kind) const
@@ -95,7 +95,7 @@ class Badge : public QGraphicsObject
 {
 public:
     Badge(int id, const QRectF &box, const QString &boxTip, MapUploadBadges *owner, MapView *view)
-        : m_id(id), m_box(box), m_boxTip(boxTip), m_owner(owner), m_view(view)
+        : m_id(id), m_box(box), m_boxTip(boxTip), m_owner(owner), m_view(view), m_colours(view->palette())
     {
         m_font = view->font();
         m_font.setPixelSize(10);
@@ -106,34 +106,42 @@ public:
 
     void setState(const DeviceUploadState &state)
     {
-        prepareGeometryChange();
         m_state = state;
         m_text = badgeText(state);
+        const QRectF pill = pillFor(m_text);
+        if (pill != m_pill) {
+            prepareGeometryChange();
+            m_pill = pill;
+        }
         QString tip = QStringLiteral("Subida: ") + UploadStates::outcomeText(state);
         if (offersRetry())
             tip += QStringLiteral("\nPulse para reintentarlo.");
         if (!m_boxTip.isEmpty())
             tip += QStringLiteral("\n\n") + m_boxTip;
         setToolTip(tip);
-        setCursor(offersRetry() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (offersRetry() != hasCursor()) {
+            if (offersRetry())
+                setCursor(Qt::PointingHandCursor);
+            else
+                unsetCursor();
+        }
         update();
     }
     void retryChanged() { setState(m_state); }
     QString text() const { return m_text; }
 
-    QRectF boundingRect() const override { return m_box.adjusted(-2, -2, 2, 2) | pill().adjusted(-1, -1, 1, 1); }
+    QRectF boundingRect() const override { return m_box.adjusted(-2, -2, 2, 2) | m_pill.adjusted(-1, -1, 1, 1); }
     QPainterPath shape() const override
     {
         QPainterPath path;
         path.addRect(m_box);
-        path.addRect(pill());
+        path.addRect(m_pill);
         return path;
     }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
-        const BadgeColours colours(m_view->palette());
-        const QColor colour = colours.of(m_state.kind);
+        const QColor colour = m_colours.of(m_state.kind);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         QPen frame(colour, m_state.kind == Kind::Waiting ? 1.4 : 2.4);
@@ -143,8 +151,9 @@ public:
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(m_box.adjusted(0.4, 0.4, -0.4, -0.4), 7, 7);
         if (m_state.kind == Kind::Programming)
-            paintBar(*painter, colours);
-        paintPill(*painter, colours, colour);
+            paintProgress(*painter, colour);
+        else
+            paintLabel(*painter, colour);
         painter->restore();
     }
 
@@ -179,37 +188,46 @@ private:
 
     bool offersRetry() const { return m_state.retryable() && m_owner && m_owner->retryEnabled(); }
 
-    QRectF pill() const
+    // Just below the box, leaving its ID and address in sight; while the device is being
+    // programmed it is a bar across the box's width.
+    QRectF pillFor(const QString &text) const
     {
-        const double width = QFontMetricsF(m_font).horizontalAdvance(m_text) + 10;
-        return QRectF(m_box.center().x() - width / 2, m_box.bottom() - pillHeight / 2, width, pillHeight);
+        double width = QFontMetricsF(m_font).horizontalAdvance(text) + 10;
+        if (m_state.kind == Kind::Programming)
+            width = qMax(width, m_box.width() - 6);
+        return QRectF(m_box.center().x() - width / 2, m_box.bottom() + 1, width, pillHeight);
     }
 
-    void paintBar(QPainter &painter, const BadgeColours &colours) const
+    // The messages sent fill the bar; the words stay in the state's colour over both parts.
+    void paintProgress(QPainter &painter, const QColor &colour) const
     {
-        const QRectF track(m_box.left() + 6, m_box.bottom() - pillHeight / 2 - barHeight - 3, m_box.width() - 12,
-                           barHeight);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colours.track);
-        painter.drawRoundedRect(track, 1.5, 1.5);
-        QRectF done = track;
-        done.setWidth(track.width() * m_state.sent / qMax(1, m_state.total));
-        painter.setBrush(colours.programming);
-        painter.drawRoundedRect(done, 1.5, 1.5);
+        const double radius = pillHeight / 2;
+        painter.setPen(QPen(colour, 1));
+        painter.setBrush(m_colours.background);
+        painter.drawRoundedRect(m_pill, radius, radius);
+        QPainterPath inside;
+        inside.addRoundedRect(m_pill, radius, radius);
+        QRectF done = m_pill;
+        done.setWidth(m_pill.width() * m_state.sent / qMax(1, m_state.total));
+        painter.save();
+        painter.setClipPath(inside);
+        painter.fillRect(done, m_colours.track);
+        painter.restore();
+        painter.setFont(m_font);
+        painter.drawText(m_pill, Qt::AlignCenter, m_text);
     }
 
     // Filled in the state's colour with the background's colour for the words, so that it
     // reads on a light and a dark map alike; waiting is only outlined, to stay quiet.
-    void paintPill(QPainter &painter, const BadgeColours &colours, const QColor &colour) const
+    void paintLabel(QPainter &painter, const QColor &colour) const
     {
         const bool quiet = m_state.kind == Kind::Waiting;
         painter.setPen(quiet ? QPen(colour, 1) : QPen(Qt::NoPen));
-        painter.setBrush(quiet ? colours.background : colour);
-        const QRectF shape = pill();
-        painter.drawRoundedRect(shape, pillHeight / 2, pillHeight / 2);
+        painter.setBrush(quiet ? m_colours.background : colour);
+        painter.drawRoundedRect(m_pill, pillHeight / 2, pillHeight / 2);
         painter.setFont(m_font);
-        painter.setPen(quiet ? colour : colours.background);
-        painter.drawText(shape, Qt::AlignCenter, m_text);
+        painter.setPen(quiet ? colour : m_colours.background);
+        painter.drawText(m_pill, Qt::AlignCenter, m_text);
     }
 
     int m_id;
@@ -217,9 +235,11 @@ private:
     QString m_boxTip;
     QPointer<MapUploadBadges> m_owner;
     MapView *m_view;
+    BadgeColours m_colours;
     QFont m_font;
     DeviceUploadState m_state;
     QString m_text;
+    QRectF m_pill;
 };
 
 } // namespace

@@ -17,13 +17,13 @@ UnprogrammedDialog::UnprogrammedDialog(const UploadStates *states, QWidget *pare
 {
     setWindowTitle(QStringLiteral("Dispositivos sin programar"));
     setModal(false);
+    auto *hint = new QLabel(QString::fromUtf8("Doble clic en un dispositivo para ir a su primera regla."));
     list = new QTreeWidget;
     list->setAccessibleName(QStringLiteral("Dispositivos sin programar"));
     list->setHeaderLabels({QStringLiteral("Dispositivo"), QString::fromUtf8("Dirección"), QStringLiteral("Motivo")});
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->header()->setStretchLastSection(true);
-    list->setToolTip(QString::fromUtf8("Doble clic o Intro: ir a la primera regla del dispositivo"));
     connect(list, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { emit deviceChosen(item->data(0, Qt::UserRole).toInt()); });
     m_empty = new QLabel(QStringLiteral("Todos los dispositivos quedaron programados."));
@@ -37,10 +37,11 @@ UnprogrammedDialog::UnprogrammedDialog(const UploadStates *states, QWidget *pare
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(hint);
     layout->addWidget(list);
     layout->addWidget(m_empty);
     layout->addWidget(buttons);
-    resize(520, 300);
+    resize(660, 280);
     connect(states, &UploadStates::unprogrammedChanged, this, &UnprogrammedDialog::refresh);
     refresh();
 }
@@ -65,6 +66,7 @@ void UnprogrammedDialog::refresh()
         const DeviceUploadState &state = *m_states->state(id);
         auto *item = new QTreeWidgetItem(list, {QString::number(id), state.address, UploadStates::outcomeText(state)});
         item->setData(0, Qt::UserRole, id);
+        item->setToolTip(2, item->text(2));
     }
     list->resizeColumnToContents(0);
     list->resizeColumnToContents(1);
