@@ -475,7 +475,7 @@ void TestWindowUpload::mapFollowsTheUpload()
     QCOMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 programado, 9 programado, 11 no alcanzado"));
     // A programmed device offers nothing; its click only shows its rule.
     QTest::mouseClick(map->viewport(), Qt::LeftButton, Qt::NoModifier, map->devicePoint(5));
-    QCoreApplication::processEvents();
+    QTest::qWait(20);
     QVERIFY(!map->findChild<QMenu *>() || !map->findChild<QMenu *>()->isVisible());
 
     // An edit forgets the states.
@@ -524,6 +524,16 @@ void TestWindowUpload::unprogrammedCountAndList()
 
     // The text changed: nothing is left to show.
     window.editor->insertPlainText("# x\n");
+    QVERIFY(!count->isVisible());
+    QVERIFY(rows(dialog->list).isEmpty());
+
+    // Changed during an upload, the text no longer is the one uploaded: the count shows
+    // while the upload runs, and goes when it ends.
+    window.upload();
+    QVERIFY(count->isVisible());
+    window.editor->insertPlainText("# z\n");
+    QVERIFY(count->isVisible());
+    window.clock->runToEnd();
     QVERIFY(!count->isVisible());
     QVERIFY(rows(dialog->list).isEmpty());
 }

@@ -43,19 +43,19 @@ const DeviceUploadState *UploadStates::state(int id) const
 
 std::vector<int> UploadStates::unprogrammed() const
 {
-    std::vector<int> ids;
-    for (const auto &[id, state] : m_states) {
-        if (state.unprogrammed())
-            ids.push_back(id);
-    }
-    return ids;
+    return idsWhere(&DeviceUploadState::unprogrammed);
 }
 
 std::vector<int> UploadStates::retryable() const
 {
+    return idsWhere(&DeviceUploadState::retryable);
+}
+
+std::vector<int> UploadStates::idsWhere(bool (DeviceUploadState::*test)() const) const
+{
     std::vector<int> ids;
     for (const auto &[id, state] : m_states) {
-        if (state.retryable())
+        if ((state.*test)())
             ids.push_back(id);
     }
     return ids;

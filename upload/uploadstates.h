@@ -47,6 +47,8 @@ signals:
     void cleared();
 
 private:
+    std::vector<int> idsWhere(bool (DeviceUploadState::*test)() const) const;
+
     std::map<int, DeviceUploadState> m_states;
     int m_unprogrammed = 0;
 };
