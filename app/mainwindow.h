@@ -83,9 +83,10 @@ public:
     // "Subir cambios": only the devices whose records differ from what this window last
     // programmed at their address.
     void upload_changes();
-    // "Reintentar fallidos": the devices the last upload did not program, from its text.
+    // "Reintentar fallidos": the devices the uploads of this text left failed or not reached,
+    // from the text last uploaded.
     void retry_failed();
-    // The same from the map: one device the last upload did not program.
+    // The same from the map: one such device.
     void retry_device(int id);
     // "Dispositivos sin programar", from the count in the status bar.
     void show_unprogrammed();
