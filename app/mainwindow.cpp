@@ -57,6 +57,7 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, QWidget *
     create_panes();
     create_status_bar();
     create_map_dock();
+    create_upload_states();
     discover_network(interfaces);
     create_menus();
     create_toolbar();

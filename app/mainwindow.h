@@ -28,7 +28,10 @@ class QPushButton;
 class QSplitter;
 class RuleEditor;
 class QTimer;
+class QToolButton;
+class UnprogrammedDialog;
 class UploadClock;
+class UploadStates;
 
 // Commands run on the window's thread. An upload is started by its command and then goes on
 // beside the window, driven by its clock, while the window stays usable; the window is busy
@@ -80,8 +83,13 @@ public:
     // "Subir cambios": only the devices whose records differ from what this window last
     // programmed at their address.
     void upload_changes();
-    // "Reintentar fallidos": the devices the last upload did not program, from its text.
+    // "Reintentar fallidos": the devices the uploads of this text left failed or not reached,
+    // from the text last uploaded.
     void retry_failed();
+    // The same from the map: one such device.
+    void retry_device(int id);
+    // "Dispositivos sin programar", from the count in the status bar.
+    void show_unprogrammed();
     void cancel_upload();
     void edit_toggle_ip();
     // "Actualizar direcciones": reads the interfaces again, keeping the chosen address.
@@ -167,6 +175,10 @@ private:
     void start_upload(const VerificationResult &verified, UploadSequence::Options options);
     void upload_finished();
     void update_retry();
+    void retry(const std::vector<int> &devices);
+    void create_upload_states();
+    void show_unprogrammed_count();
+    void go_to_device(int id);
     void create_progress();
     void show_progress(int sent, int total);
     void jump_to_console_error(const QPoint &viewportPoint);
@@ -200,8 +212,10 @@ private:
     QActionGroup *ip_group = nullptr;
     QAction *parallel_action = nullptr;
     QAction *retry_action = nullptr;
-    // The devices the last upload did not program, and what it must match to retry them.
-    std::vector<int> retry_devices;
+    // Every device the uploads of this text reached, and what it must match to retry them.
+    UploadStates *upload_states = nullptr;
+    QToolButton *unprogrammed_button = nullptr;
+    QPointer<UnprogrammedDialog> unprogrammed_dialog;
     int retry_revision = -1;
     QString retry_network;
     ProgrammedDevices programmed;

@@ -5,9 +5,14 @@
 
 #include "consoletext.h"
 #include "devicechoicedialog.h"
+#include "devicegraph.h"
+#include "mapuploadbadges.h"
+#include "mapview.h"
 #include "ruleeditor.h"
 #include "steadyclock.h"
 #include "udpdatagramsender.h"
+#include "unprogrammeddialog.h"
+#include "uploadstates.h"
 #include "verifier.h"
 
 #include <QAction>
@@ -15,6 +20,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
 
 namespace {
 
@@ -134,14 +141,26 @@ void MainWindow::upload_changes()
 
 void MainWindow::retry_failed()
 {
-    if (busy() || !retry_action->isEnabled())
+    retry(upload_states->retryable());
+}
+
+void MainWindow::retry_device(int id)
+{
+    const DeviceUploadState *state = upload_states->state(id);
+    if (state && state->retryable())
+        retry({id});
+}
+
+void MainWindow::retry(const std::vector<int> &devices)
+{
+    if (busy() || !retry_action->isEnabled() || devices.empty())
         return;
     set_busy(true);
     const VerificationResult verified = uploaded_result;
     UploadSequence::Options options;
-    options.devices = retry_devices;
+    options.devices = devices;
     clear_console();
-    append_console(ConsoleText::retrying(retry_devices));
+    append_console(ConsoleText::retrying(devices));
     start_upload(verified, options);
 }
 
@@ -154,7 +173,6 @@ void MainWindow::start_upload(const VerificationResult &verified, UploadSequence
     if (!network.isEmpty() && !warning.isEmpty())
         options.notices.prepend(warning);
     uploaded_result = verified;
-    retry_devices.clear();
     retry_revision = editor->document()->revision();
     retry_network = network;
 
@@ -165,6 +183,7 @@ void MainWindow::start_upload(const VerificationResult &verified, UploadSequence
     connect(sequence, &UploadSequence::transcript, this, &MainWindow::append_console);
     connect(sequence, &UploadSequence::progress, this, &MainWindow::show_progress);
     connect(sequence, &UploadSequence::finished, this, &MainWindow::upload_finished);
+    upload_states->follow(sequence);
     create_progress();
     upload_progress->setFormat(progressFormat);
     upload_progress->show();
@@ -177,12 +196,7 @@ void MainWindow::start_upload(const VerificationResult &verified, UploadSequence
 void MainWindow::upload_finished()
 {
     if (current_upload) {
-        const std::vector<DeviceReport> reports = current_upload->reports();
-        programmed.remember(uploaded_result, reports);
-        for (const DeviceReport &report : reports) {
-            if (report.outcome == DeviceReport::Outcome::Failed || report.outcome == DeviceReport::Outcome::NotReached)
-                retry_devices.push_back(report.id);
-        }
+        programmed.remember(uploaded_result, current_upload->reports());
         current_upload->deleteLater();
     }
     current_upload = nullptr;
@@ -195,11 +209,67 @@ void MainWindow::upload_finished()
     }
 }
 
-// Retrying makes sense for the same text on the same network only.
+// The states of the last uploads, and retrying, make sense for the same text on the same
+// network only; an edit made during an upload clears them when it ends.
 void MainWindow::update_retry()
 {
-    retry_action->setEnabled(!busy() && !retry_devices.empty() && editor->document()->revision() == retry_revision
-                             && network == retry_network);
+    const bool same = editor->document()->revision() == retry_revision && network == retry_network;
+    if (!same && !current_upload)
+        upload_states->clear();
+    const bool enabled = !busy() && same && !upload_states->retryable().empty();
+    retry_action->setEnabled(enabled);
+    map_view->uploadBadges()->setRetryEnabled(enabled);
+    if (unprogrammed_dialog)
+        unprogrammed_dialog->setRetryEnabled(enabled);
+}
+
+void MainWindow::create_upload_states()
+{
+    upload_states = new UploadStates(this);
+    map_view->setUploadStates(upload_states);
+    connect(map_view->uploadBadges(), &MapUploadBadges::retryRequested, this, &MainWindow::retry_device);
+    unprogrammed_button = new QToolButton;
+    unprogrammed_button->setObjectName(QStringLiteral("sinProgramar"));
+    unprogrammed_button->setAutoRaise(true);
+    unprogrammed_button->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    unprogrammed_button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    unprogrammed_button->setToolTip(QStringLiteral("Ver los dispositivos que la subida no programó"));
+    unprogrammed_button->hide();
+    connect(unprogrammed_button, &QToolButton::clicked, this, &MainWindow::show_unprogrammed);
+    statusBar()->addPermanentWidget(unprogrammed_button);
+    connect(upload_states, &UploadStates::unprogrammedChanged, this, &MainWindow::show_unprogrammed_count);
+}
+
+void MainWindow::show_unprogrammed_count()
+{
+    const int count = upload_states->unprogrammedCount();
+    unprogrammed_button->setText(UnprogrammedDialog::countText(count));
+    unprogrammed_button->setVisible(count > 0);
+}
+
+// Shown, not executed: the list stays open beside the window and follows the states.
+void MainWindow::show_unprogrammed()
+{
+    if (!unprogrammed_dialog) {
+        unprogrammed_dialog = new UnprogrammedDialog(upload_states, this);
+        connect(unprogrammed_dialog, &UnprogrammedDialog::deviceChosen, this, &MainWindow::go_to_device);
+        connect(unprogrammed_dialog, &UnprogrammedDialog::retryRequested, this, &MainWindow::retry_failed);
+        unprogrammed_dialog->setRetryEnabled(retry_action->isEnabled());
+    }
+    unprogrammed_dialog->show();
+    unprogrammed_dialog->raise();
+    unprogrammed_dialog->activateWindow();
+}
+
+// A device of the list: its first rule line in the editor, the window brought forward.
+void MainWindow::go_to_device(int id)
+{
+    const DeviceGraph graph = DeviceGraph::fromText(editor->text());
+    const int node = graph.nodeOf(id);
+    if (node < 0 || graph.nodes().at(node).firstLine <= 0)
+        return;
+    activateWindow();
+    select_rule_line(graph.nodes().at(node).firstLine);
 }
 
 void MainWindow::cancel_upload()

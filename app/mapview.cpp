@@ -6,6 +6,7 @@
 #include "documentfile.h"
 #include "outputguard.h"
 #include "graphlayout.h"
+#include "mapuploadbadges.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -101,6 +102,8 @@ MapView::MapView(QWidget *parent)
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setBackgroundBrush(m_painter->background());
     setAccessibleName(QStringLiteral("Mapa de dispositivos"));
+    m_uploadBadges = new MapUploadBadges(this);
+    connect(this, &MapView::shown, m_uploadBadges, &MapUploadBadges::place);
 }
 
 MapView::~MapView()
@@ -211,6 +214,19 @@ QPoint MapView::devicePoint(int id) const
     if (node < 0 || node >= m_layout.nodes.size())
         return QPoint();
     return mapFromScene(m_layout.nodes.at(node).center());
+}
+
+QRectF MapView::deviceRect(int id) const
+{
+    const int node = m_graph.nodeOf(id);
+    if (node < 0 || node >= m_layout.nodes.size())
+        return QRectF();
+    return m_layout.nodes.at(node);
+}
+
+void MapView::setUploadStates(const UploadStates *states)
+{
+    m_uploadBadges->follow(states);
 }
 
 void MapView::fit()

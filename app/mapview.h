@@ -12,7 +12,9 @@
 
 #include <memory>
 
+class MapUploadBadges;
 class QThread;
+class UploadStates;
 
 class MapView : public QGraphicsView
 {
@@ -32,6 +34,11 @@ public:
     const DeviceGraph &graph() const { return m_graph; }
     // Where a device's box is in the view, or a null point when the map has no such device.
     QPoint devicePoint(int id) const;
+    // The scene rect of a device's box, or a null rect when the map has no such device.
+    QRectF deviceRect(int id) const;
+    // Shows each device's upload state on its box, following the states as they change.
+    void setUploadStates(const UploadStates *states);
+    MapUploadBadges *uploadBadges() const { return m_uploadBadges; }
 
     // Fits the whole map in the view ("Ajustar").
     void fit();
@@ -70,4 +77,5 @@ private:
     bool m_fitted = false;
     int m_generation = 0;
     LatestJob m_layoutJob;
+    MapUploadBadges *m_uploadBadges = nullptr;
 };

@@ -93,20 +93,35 @@ QString ConsoleText::nothingChanged()
 
 QString ConsoleText::summaryFailed(int id, const QString &address, const QString &reason, bool incomplete)
 {
-    QString what = QString::fromUtf8("falló: ") + reason;
-    if (incomplete)
-        what += QString::fromUtf8("; quedó a medio programar");
-    return summaryLine(id, address, what);
+    return summaryLine(id, address, failedOutcome(reason, incomplete));
 }
 
 QString ConsoleText::summaryInvalid(int id, const QString &address)
 {
-    return summaryLine(id, address, QString::fromUtf8("dirección no válida; no se le envió nada"));
+    return summaryLine(id, address, invalidOutcome());
 }
 
 QString ConsoleText::summaryNotReached(int id, const QString &address, const QString &reason)
 {
-    return summaryLine(id, address, QStringLiteral("no alcanzado: ") + reason);
+    return summaryLine(id, address, notReachedOutcome(reason));
+}
+
+QString ConsoleText::failedOutcome(const QString &reason, bool incomplete)
+{
+    QString what = QString::fromUtf8("falló: ") + reason;
+    if (incomplete)
+        what += QString::fromUtf8("; quedó a medio programar");
+    return what;
+}
+
+QString ConsoleText::invalidOutcome()
+{
+    return QString::fromUtf8("dirección no válida; no se le envió nada");
+}
+
+QString ConsoleText::notReachedOutcome(const QString &reason)
+{
+    return QStringLiteral("no alcanzado: ") + reason;
 }
 
 QString ConsoleText::fileLoaded(const QString &fileName)

@@ -52,6 +52,10 @@ public:
     static QString summaryFailed(int id, const QString &address, const QString &reason, bool incomplete);
     static QString summaryInvalid(int id, const QString &address);
     static QString summaryNotReached(int id, const QString &address, const QString &reason);
+    // What each summary line says of its device, after "5 (192.168.1.5): ".
+    static QString failedOutcome(const QString &reason, bool incomplete);
+    static QString invalidOutcome();
+    static QString notReachedOutcome(const QString &reason);
 
     // Documents.
     static QString fileLoaded(const QString &fileName);

@@ -13,12 +13,31 @@ namespace {
 const qint64 ms = ManualClock::millisecond;
 const qint64 pause = UploadSequence::pauseNanoseconds;
 
+// "5 programando 1/4", "5 falló 1/4 (permiso denegado) incompleto".
+QString describe(int id, const DeviceUploadState &state)
+{
+    using Kind = DeviceUploadState::Kind;
+    static const std::map<Kind, QString> names = {
+        {Kind::Waiting, "espera"},         {Kind::Programming, "programando"},
+        {Kind::Programmed, "programado"},  {Kind::Failed, QString::fromUtf8("falló")},
+        {Kind::InvalidAddress, "no válida"}, {Kind::NotReached, "no alcanzado"}};
+    QString text = QString::number(id) + QLatin1Char(' ') + names.at(state.kind);
+    if (state.kind == Kind::Programming || state.kind == Kind::Failed)
+        text += QStringLiteral(" %1/%2").arg(state.sent).arg(state.total);
+    if (!state.reason.isEmpty())
+        text += QStringLiteral(" (%1)").arg(state.reason);
+    if (state.incomplete)
+        text += QStringLiteral(" incompleto");
+    return text;
+}
+
 struct Upload
 {
     ManualClock clock;
     SenderLog log;
     QString console;
     QList<QPair<int, int>> progress;
+    QStringList states; // one line per deviceChanged()
     std::unique_ptr<UploadSequence> sequence;
     bool finished = false;
     UploadSequence::Outcome outcome = UploadSequence::Outcome::Uploaded;
@@ -34,6 +53,8 @@ struct Upload
         QObject::connect(sequence.get(), &UploadSequence::transcript, [this](const QString &t) { console += t; });
         QObject::connect(sequence.get(), &UploadSequence::progress,
                          [this](int done, int total) { progress.append({done, total}); });
+        QObject::connect(sequence.get(), &UploadSequence::deviceChanged,
+                         [this](int id, const DeviceUploadState &state) { states.append(describe(id, state)); });
         QObject::connect(sequence.get(), &UploadSequence::finished, [this](UploadSequence::Outcome o) {
             finished = true;
             outcome = o;
@@ -83,6 +104,8 @@ private slots:
     void sideBySideKeepsEachDevicesOrderAndPause();
     void sideBySideCancelLeavesNoDeviceHalfProgrammed();
     void onlyTheChosenDevices();
+    void deviceStatesAsTheyChange_data();
+    void deviceStatesAsTheyChange();
 };
 
 void TestUploadSequence::exampleTranscript()
@@ -436,6 +459,59 @@ void TestUploadSequence::onlyTheChosenDevices()
     QVERIFY(none.finished);
     QVERIFY(none.log.lines.isEmpty());
     QVERIFY(none.console.endsWith(QStringLiteral("Aviso: dos\n\nSubido... OK.\n")));
+}
+
+void TestUploadSequence::deviceStatesAsTheyChange_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<int>("refused");  // the datagram the sender refuses, 0 for none
+    QTest::addColumn<int>("stopAfter"); // datagrams out before cancel() or abort(), -1 never
+    QTest::addColumn<bool>("abort");
+    QTest::addColumn<QStringList>("states");
+    const QStringList programming = {"5 programando 0/4", "5 programando 1/4", "5 programando 2/4",
+                                     "5 programando 3/4", "5 programando 4/4"};
+    QTest::newRow("programmed") << "5->t1:7\n" << 0 << -1 << false
+                                << QStringList{"5 espera"} + programming + QStringList{"5 programado"};
+    QTest::newRow("invalid address") << "0->t1:7\n" << 0 << -1 << false
+                                     << QStringList{"0 espera", QString::fromUtf8("0 no válida")};
+    QTest::newRow("first message refused")
+        << "5->t1:7\n" << 1 << -1 << false
+        << QStringList{"5 espera", "5 programando 0/4", QString::fromUtf8("5 falló 0/4 (permiso denegado)")};
+    QTest::newRow("second message refused")
+        << "5->t1:7\n" << 2 << -1 << false
+        << QStringList{"5 espera", "5 programando 0/4", "5 programando 1/4",
+                       QString::fromUtf8("5 falló 1/4 (permiso denegado) incompleto")};
+    QTest::newRow("cancelled") << "5->t1:7\n7<-t1:5@Vol\n" << 0 << 1 << false
+                               << QStringList{"5 espera", "7 espera", "5 programando 0/4", "5 programando 1/4",
+                                              "7 no alcanzado (subida cancelada)"}
+            + programming.mid(2) + QStringList{"5 programado"};
+    QTest::newRow("aborted") << "5->t1:7\n7<-t1:5@Vol\n" << 0 << 2 << true
+                             << QStringList{"5 espera", "7 espera"} + programming.mid(0, 3)
+            + QStringList{"7 no alcanzado (subida interrumpida)",
+                          QString::fromUtf8("5 falló 2/4 (subida interrumpida) incompleto")};
+}
+
+// Every device is told from the start, at every message and at its outcome, in the order
+// things happen.
+void TestUploadSequence::deviceStatesAsTheyChange()
+{
+    QFETCH(QString, rules);
+    QFETCH(int, refused);
+    QFETCH(int, stopAfter);
+    QFETCH(bool, abort);
+    QFETCH(QStringList, states);
+    Upload upload;
+    upload.log.refuse = [refused](int n, const QString &) {
+        return n == refused ? QStringLiteral("permiso denegado") : QString();
+    };
+    upload.start(rules);
+    if (stopAfter >= 0) {
+        upload.runUntilDatagrams(stopAfter);
+        abort ? upload.sequence->abort() : upload.sequence->cancel();
+    }
+    upload.clock.runToEnd();
+    QVERIFY(upload.finished);
+    QCOMPARE(upload.states, states);
 }
 
 QTEST_APPLESS_MAIN(TestUploadSequence)

@@ -83,11 +83,49 @@ struct UploadSequence::Device
         const bool skipped = state == State::Done && report.outcome != DeviceReport::Outcome::Ok;
         return skipped ? messages : report.messagesSent;
     }
+
+    DeviceUploadState uploadState() const
+    {
+        DeviceUploadState told;
+        told.address = report.address;
+        told.sent = report.messagesSent;
+        told.total = messages;
+        told.reason = report.reason;
+        told.incomplete = report.incomplete;
+        switch (state) {
+        case State::Waiting:
+            told.kind = DeviceUploadState::Kind::Waiting;
+            break;
+        case State::Sending:
+        case State::Finishing:
+            told.kind = DeviceUploadState::Kind::Programming;
+            break;
+        case State::Done:
+            told.kind = doneKind();
+            break;
+        }
+        return told;
+    }
+
+    DeviceUploadState::Kind doneKind() const
+    {
+        switch (report.outcome) {
+        case DeviceReport::Outcome::Ok:
+            return DeviceUploadState::Kind::Programmed;
+        case DeviceReport::Outcome::InvalidAddress:
+            return DeviceUploadState::Kind::InvalidAddress;
+        case DeviceReport::Outcome::NotReached:
+            return DeviceUploadState::Kind::NotReached;
+        default:
+            return DeviceUploadState::Kind::Failed;
+        }
+    }
 };
 
 UploadSequence::UploadSequence(SenderFactory senders, UploadClock &clock, QObject *parent)
     : QObject(parent), m_senders(std::move(senders)), m_clock(clock)
 {
+    qRegisterMetaType<DeviceUploadState>();
     connect(&m_clock, &UploadClock::woke, this, &UploadSequence::advance);
 }
 
@@ -150,6 +188,8 @@ void UploadSequence::start(const VerificationResult &verified, const QString &ne
         opening += ConsoleText::notice(notice);
     emit transcript(opening);
     emit progress(0, m_total);
+    for (const Device &device : m_devices)
+        announce(device);
 
     const qint64 now = m_clock.now();
     if (options.mode == Mode::SideBySide) {
@@ -296,6 +336,7 @@ void UploadSequence::begin(Device &device, qint64 now)
         return;
     }
     device.state = Device::State::Sending;
+    announce(device);
     // One after another, a pause separates every message of the upload, across devices too.
     const bool serial = m_options.mode == Mode::OneAfterAnother;
     device.due = serial && m_anySent ? qMax(now, m_lastSend + pauseNanoseconds) : now;
@@ -340,6 +381,7 @@ void UploadSequence::sendNext(Device &device, qint64)
     device.due = m_lastSend + pauseNanoseconds;
     if (device.next == device.steps.size())
         device.state = Device::State::Finishing;
+    announce(device);
     reportProgress();
 }
 
@@ -353,6 +395,7 @@ void UploadSequence::finishDevice(Device &device, DeviceReport::Outcome outcome,
         device.sender->close();
         device.sender.reset();
     }
+    announce(device);
     if (m_options.mode == Mode::OneAfterAnother && !m_cancelled) {
         for (Device &next : m_devices) {
             if (next.state == Device::State::Waiting && !next.scheduled) {
@@ -373,6 +416,7 @@ void UploadSequence::leaveUnstarted(const QString &reason)
         device.report.outcome = DeviceReport::Outcome::NotReached;
         device.report.reason = reason;
         device.state = Device::State::Done;
+        announce(device);
     }
     reportProgress();
 }
@@ -448,4 +492,9 @@ void UploadSequence::reportProgress()
     for (const Device &device : m_devices)
         done += device.progress();
     emit progress(done, m_total);
+}
+
+void UploadSequence::announce(const Device &device)
+{
+    emit deviceChanged(device.report.id, device.uploadState());
 }

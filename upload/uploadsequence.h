@@ -4,6 +4,7 @@
 
 #include "datagramsender.h"
 #include "devicereport.h"
+#include "deviceuploadstate.h"
 #include "uploadclock.h"
 #include "verificationresult.h"
 
@@ -80,6 +81,9 @@ public:
 signals:
     void transcript(const QString &text);
     void progress(int done, int total);
+    // A device of the upload moved on: every device starts Waiting when the upload starts,
+    // and each message sent, each outcome is told as it happens.
+    void deviceChanged(int id, const DeviceUploadState &state);
     void finished(UploadSequence::Outcome outcome);
 
 private:
@@ -98,6 +102,7 @@ private:
     void release();
     void finish();
     void reportProgress();
+    void announce(const Device &device);
 
     SenderFactory m_senders;
     UploadClock &m_clock;

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The upload drawn over the device map: each device's state on its box, and a retry offered
+// when a device that was not programmed is clicked.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <map>
+
+class MapView;
+class QGraphicsObject;
+class UploadStates;
+
+// The badges are items of the map's scene of their own, laid over the device boxes. The
+// map's scene is rebuilt at every new map, taking them with it: they are placed again from
+// the states kept, whenever the map shows a new scene.
+class MapUploadBadges : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MapUploadBadges(MapView *view);
+    ~MapUploadBadges() override;
+
+    void follow(const UploadStates *states);
+    // Whether clicking a device left unprogrammed offers "Reintentar".
+    void setRetryEnabled(bool enabled);
+    bool retryEnabled() const { return m_retryEnabled; }
+    // A badge for every device of the states that the map shows.
+    void place();
+
+    // What a device's badge says and its tooltip; empty when it has none.
+    QString text(int id) const;
+    QString toolTip(int id) const;
+
+signals:
+    // The user asked to program this device again.
+    void retryRequested(int id);
+
+private:
+    void show(int id);
+    void removeAll();
+    void placeSoon();
+
+    MapView *m_view;
+    QPointer<const UploadStates> m_states;
+    std::map<int, QPointer<QGraphicsObject>> m_badges;
+    bool m_retryEnabled = false;
+    bool m_placing = false; // a placing is on its way
+};

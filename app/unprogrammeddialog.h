@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Dispositivos sin programar": the devices the uploads left unprogrammed, each with its
+// address and why, beside the window.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class UploadStates;
+
+// Not modal: it stays open while the user edits, retries or looks at the map, and follows
+// the states as they change.
+class UnprogrammedDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    UnprogrammedDialog(const UploadStates *states, QWidget *parent);
+
+    // "1 dispositivo sin programar", "3 dispositivos sin programar".
+    static QString countText(int count);
+
+    void setRetryEnabled(bool enabled);
+
+    QTreeWidget *list = nullptr;
+    QPushButton *retry_button = nullptr;
+
+signals:
+    // An entry was activated: show the device's rules.
+    void deviceChosen(int id);
+    // "Reintentar fallidos".
+    void retryRequested();
+
+private:
+    void refresh();
+
+    QPointer<const UploadStates> m_states;
+    QLabel *m_empty = nullptr;
+};

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The state of every device the uploads of one text have reached, kept after they end: what
+// the map and the list of devices left unprogrammed show.
+#include "uploadstates.h"
+
+#include "consoletext.h"
+#include "uploadsequence.h"
+
+void UploadStates::follow(const UploadSequence *sequence)
+{
+    connect(sequence, &UploadSequence::deviceChanged, this, &UploadStates::set);
+}
+
+void UploadStates::set(int id, const DeviceUploadState &state)
+{
+    DeviceUploadState &kept = m_states[id];
+    const bool wasUnprogrammed = kept.unprogrammed();
+    const bool changedUnprogrammed = (wasUnprogrammed || state.unprogrammed()) && kept != state;
+    m_unprogrammed += int(state.unprogrammed()) - int(wasUnprogrammed);
+    kept = state;
+    emit deviceChanged(id);
+    if (changedUnprogrammed)
+        emit unprogrammedChanged();
+}
+
+void UploadStates::clear()
+{
+    if (m_states.empty())
+        return;
+    const bool hadUnprogrammed = m_unprogrammed > 0;
+    m_states.clear();
+    m_unprogrammed = 0;
+    emit cleared();
+    if (hadUnprogrammed)
+        emit unprogrammedChanged();
+}
+
+const DeviceUploadState *UploadStates::state(int id) const
+{
+    const auto found = m_states.find(id);
+    return found == m_states.end() ? nullptr : &found->second;
+}
+
+std::vector<int> UploadStates::unprogrammed() const
+{
+    return idsWhere(&DeviceUploadState::unprogrammed);
+}
+
+std::vector<int> UploadStates::retryable() const
+{
+    return idsWhere(&DeviceUploadState::retryable);
+}
+
+std::vector<int> UploadStates::idsWhere(bool (DeviceUploadState::*test)() const) const
+{
+    std::vector<int> ids;
+    for (const auto &[id, state] : m_states) {
+        if ((state.*test)())
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+QString UploadStates::outcomeText(const DeviceUploadState &state)
+{
+    switch (state.kind) {
+    case DeviceUploadState::Kind::Waiting:
+        return QStringLiteral("en espera");
+    case DeviceUploadState::Kind::Programming:
+        return QStringLiteral("programando: %1 de %2 mensajes").arg(state.sent).arg(state.total);
+    case DeviceUploadState::Kind::Programmed:
+        return QStringLiteral("programado");
+    case DeviceUploadState::Kind::Failed:
+        return ConsoleText::failedOutcome(state.reason, state.incomplete);
+    case DeviceUploadState::Kind::InvalidAddress:
+        return ConsoleText::invalidOutcome();
+    case DeviceUploadState::Kind::NotReached:
+        return ConsoleText::notReachedOutcome(state.reason);
+    }
+    return QString();
+}
