@@ -8,7 +8,48 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+QString character(char32_t codePoint)
+{
+    return QString::fromUcs4(&codePoint, 1);
+}
+
+// Drops text onto the editor at a position, as a drag from another program does.
+void dropText(QPlainTextEdit *editor, const QString &text, int position)
+{
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(position);
+    QMimeData data;
+    data.setText(text);
+    const QPoint point = editor->cursorRect(cursor).center();
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &move);
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &drop);
+}
+
+// The characters a QTextDocument turns into paragraph breaks, those the editor holds them by,
+// and others easy to lose on the way: each must reach the file as it was put in.
+const QVector<QPair<QByteArray, QString>> &specialCharacters()
+{
+    static const QVector<QPair<QByteArray, QString>> characters = {
+        {"U+2028", character(0x2028)}, {"U+2029", character(0x2029)},   {"U+FDD0", character(0xfdd0)},
+        {"U+FDD1", character(0xfdd1)}, {"U+FFFE", character(0xfffe)},   {"NUL", character(0)},
+        {"U+E000", character(0xe000)}, {"U+E001", character(0xe001)},   {"U+E002", character(0xe002)},
+        {"U+F8FF", character(0xf8ff)}, {"U+F900", character(0xf900)},   {"U+F0000", character(0xf0000)},
+        {"U+10FFFD", character(0x10fffd)}, {"no-break space", character(0xa0)},
+    };
+    return characters;
+}
+
+} // namespace
 
 class TestWindowEditing : public QObject
 {
@@ -21,7 +62,20 @@ private slots:
     void editMenuActsOnEditor();
     void consoleKeysActOnTheConsole();
     void insertion();
+    void pasteDropAndUndoKeepEveryCharacter_data();
+    void pasteDropAndUndoKeepEveryCharacter();
+    void deletingAllAndUndoingKeepsEveryCharacter_data();
+    void deletingAllAndUndoingKeepsEveryCharacter();
+
+private:
+    QByteArray savedBytes(TestWindow &window);
+    QTemporaryDir m_dir;
 };
+
+QByteArray TestWindowEditing::savedBytes(TestWindow &window)
+{
+    return window.file_save() ? fileBytes(*window.path) : QByteArray("<not saved>");
+}
 
 void TestWindowEditing::comment_data()
 {
@@ -173,6 +227,97 @@ void TestWindowEditing::insertion()
     entry(window, "&Sensores", "ax")->trigger();
     QCOMPARE(window.editor->toPlainText(), QStringLiteral("5->ax:7"));
     QCOMPARE(window.editor->textCursor().position(), 5);
+}
+
+void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("saved");
+    const QVector<QPair<QByteArray, QString>> files = {
+        {"into rules", QStringLiteral("5->t1:7\n# x\n")},
+        {"beside stand-ins", QString::fromUtf8("# \u2029 \ufdd0 \ufdd1\n5->t1:7\n")},
+    };
+    QVector<QPair<QByteArray, QString>> pieces = specialCharacters();
+    QString all;
+    for (const auto &piece : pieces)
+        all += piece.second;
+    pieces.append({"all of them", all});
+    for (const auto &file : files) {
+        for (const bool drop : {false, true}) {
+            const QByteArray how = drop ? "drop " : "paste ";
+            for (const auto &piece : pieces) {
+                const QString saved = file.second.left(2) + piece.second + file.second.mid(2);
+                QTest::newRow(how + piece.first + " " + file.first) << file.second << drop << piece.second << saved;
+            }
+            // Line ends become LF, as when a file is opened.
+            const QString saved = file.second.left(2) + "a\nb\nc" + file.second.mid(2);
+            QTest::newRow(how + "CR LF and lone CR " + file.first) << file.second << drop << "a\r\nb\rc" << saved;
+        }
+    }
+}
+
+// What is pasted or dropped is saved as it came; undone, the file is as it was; redone, as
+// after the paste.
+void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, drop);
+    QFETCH(QString, inserted);
+    QFETCH(QString, saved);
+    const QString path = m_dir.filePath("exacto.qcf");
+    writeFile(path, file.toUtf8());
+    TestWindow window;
+    window.openPaths << path;
+    window.file_open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTextCursor cursor = window.editor->textCursor();
+    cursor.setPosition(2);
+    window.editor->setTextCursor(cursor);
+    if (drop) {
+        dropText(window.editor, inserted, 2);
+    } else {
+        QGuiApplication::clipboard()->setText(inserted);
+        entry(window, "&Editar", "Pegar")->trigger();
+    }
+    QCOMPARE(savedBytes(window), saved.toUtf8());
+    entry(window, "&Editar", "Deshacer")->trigger();
+    QCOMPARE(savedBytes(window), file.toUtf8());
+    entry(window, "&Editar", "Rehacer")->trigger();
+    QCOMPARE(savedBytes(window), saved.toUtf8());
+}
+
+void TestWindowEditing::deletingAllAndUndoingKeepsEveryCharacter_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const auto &special : specialCharacters())
+        QTest::newRow(special.first) << "5->t1:7 # " + special.second + "\n" + special.second;
+    QString everyPrivateUse;
+    for (char32_t c = 0xe000; c <= 0xf8ff; ++c)
+        everyPrivateUse += character(c);
+    QTest::newRow("every private-use character of the BMP, U+F900 and the separators")
+        << everyPrivateUse + character(0xf900) + character(0x2029) + character(0xfdd0) + character(0xfdd1);
+}
+
+// Select all, delete, undo: the file is saved as it was opened.
+void TestWindowEditing::deletingAllAndUndoingKeepsEveryCharacter()
+{
+    QFETCH(QString, file);
+    const QString path = m_dir.filePath("todo.qcf");
+    writeFile(path, file.toUtf8());
+    TestWindow window;
+    window.openPaths << path;
+    window.file_open();
+    entry(window, "&Editar", "Seleccionar todo")->trigger();
+    QTest::keyClick(window.editor, Qt::Key_Delete);
+    QCOMPARE(savedBytes(window), QByteArray());
+    entry(window, "&Editar", "Deshacer")->trigger();
+    QCOMPARE(savedBytes(window), file.toUtf8());
+    entry(window, "&Editar", "Rehacer")->trigger();
+    entry(window, "&Editar", "Deshacer")->trigger();
+    QCOMPARE(savedBytes(window), file.toUtf8());
 }
 
 QTEST_MAIN(TestWindowEditing)
