@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -17,22 +16,6 @@ namespace {
 QString character(char32_t codePoint)
 {
     return QString::fromUcs4(&codePoint, 1);
-}
-
-// Drops text onto the editor at a position, as a drag from another program does.
-void dropText(QPlainTextEdit *editor, const QString &text, int position)
-{
-    QTextCursor cursor(editor->document());
-    cursor.setPosition(position);
-    QMimeData data;
-    data.setText(text);
-    const QPoint point = editor->cursorRect(cursor).center();
-    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor->viewport(), &enter);
-    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor->viewport(), &move);
-    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor->viewport(), &drop);
 }
 
 // The characters a QTextDocument turns into paragraph breaks, those the editor holds them by,
