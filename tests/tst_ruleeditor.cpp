@@ -551,6 +551,7 @@ public:
 
     QString text;
     bool oneUndoStepEach = true; // each edit made one step to undo, and only edits made one
+    bool cutExactly = true;      // what was cut reached the clipboard as the text held it
     void forgetHistory() { m_undo.clear(); m_redo.clear(); }
 
     // One edit; its description for a failure message.
@@ -559,7 +560,7 @@ public:
         const QString before = text;
         QSignalSpy undoSteps(m_editor->document(), &QTextDocument::undoCommandAdded);
         QString done;
-        switch (m_random.bounded(12)) {
+        switch (m_random.bounded(13)) {
         case 0:
         case 1:
         case 2:
@@ -578,7 +579,10 @@ public:
             done = removeByKey();
             break;
         case 9:
+            done = cut();
+            break;
         case 10:
+        case 11:
             return undoOrRedo(m_undo, m_redo, "undo");
         default:
             return undoOrRedo(m_redo, m_undo, "redo");
@@ -683,6 +687,16 @@ private:
         text.remove(from, to - from);
         return QStringLiteral("%1 %2-%3").arg(backspace ? "backspace" : "delete").arg(from).arg(to);
     }
+    QString cut()
+    {
+        int from, to;
+        placeCursor(&from, &to);
+        m_editor->cut();
+        if (from < to)
+            cutExactly = cutExactly && QGuiApplication::clipboard()->text() == text.mid(from, to - from);
+        text.remove(from, to - from);
+        return QStringLiteral("cut %1-%2").arg(from).arg(to);
+    }
     QString undoOrRedo(QStringList &from, QStringList &to, const char *what)
     {
         if (from.isEmpty())
@@ -710,7 +724,7 @@ void TestRuleEditor::exactTextAgainstAModel_data()
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
 }
 
-// Random typing, pasting, dropping, deleting, undoing and redoing of hostile characters,
+// Random typing, pasting, dropping, cutting, deleting, undoing and redoing of hostile characters,
 // in the window and in a plain string: the file saved holds the string, and so does the
 // file opened again.
 void TestRuleEditor::exactTextAgainstAModel()
@@ -741,6 +755,7 @@ void TestRuleEditor::exactTextAgainstAModel()
         all.select(QTextCursor::Document);
         QVERIFY2(window.editor->exactText(all) == model.text, context.constData());
         QVERIFY2(model.oneUndoStepEach, context.constData());
+        QVERIFY2(model.cutExactly, context.constData());
         if (step % 5 == 4) {
             QVERIFY2(window.file_save(), context.constData());
             QVERIFY2(fileBytes(path) == byteOrderMark + model.text.toUtf8(), context.constData());

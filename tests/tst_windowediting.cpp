@@ -41,6 +41,8 @@ private slots:
     void comment_data();
     void comment();
     void findWindows();
+    void findingMatchesTheCharactersSought_data();
+    void findingMatchesTheCharactersSought();
     void wrapAndZoom();
     void editMenuActsOnEditor();
     void consoleKeysActOnTheConsole();
@@ -123,6 +125,37 @@ void TestWindowEditing::findWindows()
     search(second, "una");
     QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("una"));
     QCOMPARE(second->message_label->text(), QString());
+}
+
+void TestWindowEditing::findingMatchesTheCharactersSought_data()
+{
+    QTest::addColumn<QString>("sought");
+    QTest::addColumn<int>("found"); // where the match starts; -1 for none
+    QTest::newRow("paragraph separator") << character(0x2029) << 2;
+    QTest::newRow("the private-use character its stand-in shows") << character(0xe000) << 6;
+    QTest::newRow("separator and letters, any case") << character(0x2029) + " A" << 2;
+    QTest::newRow("a noncharacter the text lacks") << character(0xfdd0) << -1;
+}
+
+// The window finds what the text holds, not what the editor holds it by.
+void TestWindowEditing::findingMatchesTheCharactersSought()
+{
+    QFETCH(QString, sought);
+    QFETCH(int, found);
+    TestWindow window;
+    window.editor->setText("# " + character(0x2029) + " a " + character(0xe000) + " b\n");
+    FindWindow *find = window.create_find_window();
+    for (int round = 0; round < 2; ++round) {
+        find->field->setText(sought);
+        find->button->click();
+        if (found < 0) {
+            QCOMPARE(find->message_label->text(), "'" + sought + "' no encontrado.");
+            QVERIFY(!window.editor->textCursor().hasSelection());
+        } else {
+            QCOMPARE(window.editor->textCursor().selectionStart(), found);
+            QCOMPARE(window.editor->exactText(window.editor->textCursor()).toLower(), sought.toLower());
+        }
+    }
 }
 
 void TestWindowEditing::wrapAndZoom()
@@ -215,7 +248,7 @@ void TestWindowEditing::insertion()
 void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("drop");
+    QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("inserted");
     QTest::addColumn<QString>("saved");
     const QVector<QPair<QByteArray, QString>> files = {
@@ -228,25 +261,26 @@ void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter_data()
         all += piece.second;
     pieces.append({"all of them", all});
     for (const auto &file : files) {
-        for (const bool drop : {false, true}) {
-            const QByteArray how = drop ? "drop " : "paste ";
+        for (const QByteArray how : {"paste", "drop", "input method"}) {
             for (const auto &piece : pieces) {
                 const QString saved = file.second.left(2) + piece.second + file.second.mid(2);
-                QTest::newRow(how + piece.first + " " + file.first) << file.second << drop << piece.second << saved;
+                QTest::newRow(how + " " + piece.first + " " + file.first)
+                    << file.second << QString(how) << piece.second << saved;
             }
             // Line ends become LF, as when a file is opened.
             const QString saved = file.second.left(2) + "a\nb\nc" + file.second.mid(2);
-            QTest::newRow(how + "CR LF and lone CR " + file.first) << file.second << drop << "a\r\nb\rc" << saved;
+            QTest::newRow(how + " CR LF and lone CR " + file.first)
+                << file.second << QString(how) << "a\r\nb\rc" << saved;
         }
     }
 }
 
-// What is pasted or dropped is saved as it came; undone, the file is as it was; redone, as
+// What is pasted, dropped or committed by an input method is saved as it came; undone, the file is as it was; redone, as
 // after the paste.
 void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter()
 {
     QFETCH(QString, file);
-    QFETCH(bool, drop);
+    QFETCH(QString, how);
     QFETCH(QString, inserted);
     QFETCH(QString, saved);
     const QString path = m_dir.filePath("exacto.qcf");
@@ -259,11 +293,15 @@ void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter()
     QTextCursor cursor = window.editor->textCursor();
     cursor.setPosition(2);
     window.editor->setTextCursor(cursor);
-    if (drop) {
+    if (how == "drop") {
         dropText(window.editor, inserted, 2);
-    } else {
+    } else if (how == "paste") {
         QGuiApplication::clipboard()->setText(inserted);
         entry(window, "&Editar", "Pegar")->trigger();
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(inserted);
+        QApplication::sendEvent(window.editor, &commit);
     }
     QCOMPARE(savedBytes(window), saved.toUtf8());
     entry(window, "&Editar", "Deshacer")->trigger();
@@ -293,6 +331,8 @@ void TestWindowEditing::deletingAllAndUndoingKeepsEveryCharacter()
     TestWindow window;
     window.openPaths << path;
     window.file_open();
+    QVERIFY(!window.isWindowModified());
+    QVERIFY(!window.editor->document()->isUndoAvailable());
     entry(window, "&Editar", "Seleccionar todo")->trigger();
     QTest::keyClick(window.editor, Qt::Key_Delete);
     QCOMPARE(savedBytes(window), QByteArray());
