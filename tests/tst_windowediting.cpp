@@ -53,9 +53,19 @@ private slots:
     void deletingAllAndUndoingKeepsEveryCharacter();
 
 private:
+    void openFile(TestWindow &window, const QString &text);
     QByteArray savedBytes(TestWindow &window);
     QTemporaryDir m_dir;
 };
+
+// Opens a file holding text in the window, as "Abrir" does.
+void TestWindowEditing::openFile(TestWindow &window, const QString &text)
+{
+    const QString path = m_dir.filePath("exacto.qcf");
+    writeFile(path, text.toUtf8());
+    window.openPaths << path;
+    window.file_open();
+}
 
 QByteArray TestWindowEditing::savedBytes(TestWindow &window)
 {
@@ -275,19 +285,16 @@ void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter_data()
     }
 }
 
-// What is pasted, dropped or committed by an input method is saved as it came; undone, the file is as it was; redone, as
-// after the paste.
+// What is pasted, dropped or committed by an input method is saved as it came; undone, the
+// file is as it was; redone, as after the paste.
 void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter()
 {
     QFETCH(QString, file);
     QFETCH(QString, how);
     QFETCH(QString, inserted);
     QFETCH(QString, saved);
-    const QString path = m_dir.filePath("exacto.qcf");
-    writeFile(path, file.toUtf8());
     TestWindow window;
-    window.openPaths << path;
-    window.file_open();
+    openFile(window, file);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTextCursor cursor = window.editor->textCursor();
@@ -326,11 +333,8 @@ void TestWindowEditing::deletingAllAndUndoingKeepsEveryCharacter_data()
 void TestWindowEditing::deletingAllAndUndoingKeepsEveryCharacter()
 {
     QFETCH(QString, file);
-    const QString path = m_dir.filePath("todo.qcf");
-    writeFile(path, file.toUtf8());
     TestWindow window;
-    window.openPaths << path;
-    window.file_open();
+    openFile(window, file);
     QVERIFY(!window.isWindowModified());
     QVERIFY(!window.editor->document()->isUndoAvailable());
     entry(window, "&Editar", "Seleccionar todo")->trigger();
