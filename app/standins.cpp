@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 const int standInObject = QTextFormat::UserObject + 0x5349;
@@ -23,19 +25,33 @@ QTextCharFormat standInFormat(QChar c)
     return format;
 }
 
-// Writes the characters the stand-ins of block between from and to stand for into text,
-// which begins at position offset of the document.
-void reveal(const QTextBlock &block, int from, int to, QString &text, int offset)
+bool showsStandIn(QChar c)
 {
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const QTextCharFormat format = fragment.charFormat();
-        if (format.objectType() != standInObject)
+    return ushort(c.unicode() - 0xe000) <= 2;
+}
+
+// Puts into text, the document's characters from position offset on, the characters its
+// stand-ins stand for. Only the blocks holding a character that a stand-in shows are looked
+// into, and callers first make sure text holds one: reading text without stand-ins costs
+// hardly more than reading it.
+void reveal(const QTextDocument *document, QString &text, int offset)
+{
+    const int end = offset + int(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (!showsStandIn(text.at(i)))
             continue;
-        const QChar real(ushort(format.intProperty(standsForProperty)));
-        const int end = qMin(to, fragment.position() + fragment.length());
-        for (int position = qMax(from, fragment.position()); position < end; ++position)
-            text[position - offset] = real;
+        const QTextBlock block = document->findBlock(offset + i);
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.objectType() != standInObject)
+                continue;
+            const QChar real(ushort(format.intProperty(standsForProperty)));
+            const int to = qMin(end, fragment.position() + fragment.length());
+            for (int position = qMax(offset, fragment.position()); position < to; ++position)
+                text[position - offset] = real;
+        }
+        i = block.position() + block.length() - 1 - offset;
     }
 }
 
@@ -48,11 +64,8 @@ bool StandIns::needsStandIn(QChar c)
 
 bool StandIns::needStandIns(QStringView text)
 {
-    for (QChar c : text) {
-        if (needsStandIn(c))
-            return true;
-    }
-    return false;
+    // One vectorised search for each: most texts hold none.
+    return text.contains(QChar::ParagraphSeparator) || text.contains(QChar(0xfdd0)) || text.contains(QChar(0xfdd1));
 }
 
 QChar StandIns::standInFor(QChar c)
@@ -96,7 +109,8 @@ void StandIns::fill(QTextDocument *document, const QString &text)
 QString StandIns::exactText(const QTextBlock &block)
 {
     QString text = block.text();
-    reveal(block, block.position(), block.position() + int(text.size()), text, block.position());
+    if (std::any_of(text.cbegin(), text.cend(), showsStandIn))
+        reveal(block.document(), text, block.position());
     return text;
 }
 
@@ -104,15 +118,14 @@ QString StandIns::exactText(const QTextCursor &selection)
 {
     QString text = selection.selectedText();
     // Between blocks the document has its own paragraph separators; a real one is a stand-in.
+    bool standIns = false;
     for (QChar &c : text) {
         if (c == QChar::ParagraphSeparator)
             c = QLatin1Char('\n');
+        standIns = standIns || showsStandIn(c);
     }
-    const int start = selection.selectionStart();
-    const int end = selection.selectionEnd();
-    for (QTextBlock block = selection.document()->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next())
-        reveal(block, start, end, text, start);
+    if (standIns)
+        reveal(selection.document(), text, selection.selectionStart());
     return text;
 }
 
