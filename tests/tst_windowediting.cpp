@@ -84,6 +84,10 @@ void TestWindowEditing::comment_data()
     QTest::newRow("empty line gains a mark") << "a\n\nb" << 0 << 4 << "#a\n#\n#b" << 7;
     QTest::newRow("selection ending at a line start") << "a\nb" << 0 << 2 << "#a\nb" << 3;
     QTest::newRow("no selection changes nothing") << "5->t1:7" << 3 << 3 << "5->t1:7" << 3;
+    // A paragraph separator ends a line too; the noncharacters and private-use characters
+    // stay as they were.
+    QTest::newRow("special characters") << QString::fromUtf8("a\u2029b\ufdd1\ue000\n#c") << 0 << 8
+                                         << QString::fromUtf8("#a\u2029#b\ufdd1\ue000\nc") << 9;
 }
 
 void TestWindowEditing::comment()
@@ -94,10 +98,10 @@ void TestWindowEditing::comment()
     QFETCH(QString, result);
     QFETCH(int, cursorAt);
     TestWindow window;
-    window.editor->setPlainText(text);
+    window.editor->setText(text);
     selectRange(window.editor, from, to);
     entry(window, "&Editar", "Comentar/Descomentar")->trigger();
-    QCOMPARE(window.editor->toPlainText(), result);
+    QCOMPARE(window.editor->text(), result);
     QVERIFY(!window.editor->textCursor().hasSelection());
     QCOMPARE(window.editor->textCursor().position(), cursorAt);
 }
@@ -253,6 +257,12 @@ void TestWindowEditing::insertion()
     entry(window, "&Sensores", "ax")->trigger();
     QCOMPARE(window.editor->toPlainText(), QStringLiteral("5->ax:7"));
     QCOMPARE(window.editor->textCursor().position(), 5);
+
+    // Beside a stand-in, a name is only itself.
+    window.editor->setText(QString::fromUtf8("# \u2029"));
+    window.editor->moveCursor(QTextCursor::End);
+    entry(window, "&Sensores", "ax")->trigger();
+    QCOMPARE(window.editor->text(), QString::fromUtf8("# \u2029ax"));
 }
 
 void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter_data()
