@@ -14,19 +14,23 @@ class QTextDocument;
 // private-use character whose character format carries an object type of ours and the
 // character it stands for. The format, not the character, makes a stand-in, so a real
 // private-use character, even the very one a stand-in shows, is only ever itself:
-// - Nothing from outside carries the format. Pastes and drops arrive as plain text and go in
-//   through insert(), which gives every other character a plain format; typing, completion
-//   and every QTextCursor::insertText(QString) take over the format of the character before
-//   the cursor without its object type, which is how Qt keeps typing beside an image from
-//   making images.
+// - Nothing from outside carries the format. Opened files that hold such characters,
+//   pastes, drops, input methods, menus and completion go in as plain text through
+//   insert(), which gives every character but the stand-ins a plain format. Keys type through QTextCursor::insertText(QString),
+//   which takes over the format of the character before the cursor without its object
+//   type (Qt's way of keeping typing beside an image from making images); a key that types
+//   a character needing a stand-in goes through insert() too.
 // - QTextDocument keeps each character's format with it through removal, undo and redo, so
 //   an undone deletion brings its stand-ins back as stand-ins, whatever was pasted meanwhile.
 // Stand-ins told apart by their characters alone would have to be characters absent from
-// the text, chosen again whenever a paste or an undo brings one in, while the removed
-// text kept for undoing still held the old ones; a mark on the character needs neither.
+// the text, chosen again whenever a paste or an undo brings one in, while the removed text
+// kept for undoing still held the old ones; a mark on the character needs neither, and the
+// three stand-ins can stay the same characters (U+E000, U+E001, U+E002).
 // A stand-in takes one UTF-16 unit, like the character it stands for, so positions in the
 // document and in the exact text agree. Everything that reads the document's text reads it
-// through exactText(); everything that puts text in goes through insert().
+// through exactText(): the editor's kept copy of its text (which saving, verifying, the map
+// and printing read), its blocks for colouring, hovering and completing, copying, dragging,
+// commenting and finding.
 class StandIns
 {
 public:
