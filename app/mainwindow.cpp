@@ -298,7 +298,7 @@ void MainWindow::select_rule_line(int line)
     QTextCursor cursor = editor->cursorAtLine(line);
     if (cursor.isNull())
         return;
-    const QString rest = editor->reveal(cursor.block().text()).mid(cursor.positionInBlock());
+    const QString rest = editor->exactText(cursor.block()).mid(cursor.positionInBlock());
     int length = 0;
     while (length < rest.size() && !TextLines::isBreak(rest.at(length)))
         ++length;

@@ -58,23 +58,20 @@ void MainWindow::comment()
     QTextCursor cursor = editor->textCursor();
     if (!cursor.hasSelection())
         return;
-    // Each line of the selection is toggled on its own and keeps its terminator; the
-    // editor gives paragraph breaks as U+2029, which is one of the terminators. Lines are
-    // found in the exact characters, and the edit made to the editor's own.
-    const QString selected = cursor.selectedText();
-    const QString exact = editor->reveal(selected);
+    // Each line of the selection is toggled on its own and keeps its terminator, in the
+    // exact characters.
+    const QString exact = editor->exactText(cursor);
     QString toggled;
-    toggled.reserve(selected.size() + 16);
+    toggled.reserve(exact.size() + 16);
     LineWalker::forEach(exact, [&](const LineWalker::Line &line) {
-        // The line with its terminator, in the editor's own characters.
-        const QStringView own = QStringView(selected).mid(line.offset, line.text.size() + line.terminator.size());
+        const QStringView own = QStringView(exact).mid(line.offset, line.text.size() + line.terminator.size());
         if (line.text.startsWith(QLatin1Char('#')))
             toggled += own.mid(1);
         else
             toggled += QLatin1Char('#') + own.toString();
         return true;
     });
-    cursor.insertText(toggled);
+    editor->insertExact(cursor, toggled);
     editor->setTextCursor(cursor);
 }
 
@@ -90,7 +87,7 @@ FindWindow *MainWindow::create_find_window()
 void MainWindow::find_text(const QString &text, QLabel *message_label)
 {
     // From the cursor (after the selection, if any), then once more from the start.
-    const QTextCursor found = TextSearch::findWrapping(editor->document(), text, editor->textCursor());
+    const QTextCursor found = TextSearch::findExactWrapping(editor->document(), text, editor->textCursor());
     if (found.isNull()) {
         message_label->setText(QLatin1Char('\'') + text + QStringLiteral("' no encontrado."));
         return;

@@ -5,6 +5,7 @@
 #include "consoletext.h"
 #include "documentfile.h"
 #include "ruleeditor.h"
+#include "standins.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -192,7 +193,7 @@ void MainWindow::file_print()
     // A plain copy in the editor's font: black on white, whatever the highlighting shows.
     QTextDocument copy;
     copy.setDefaultFont(editor->font());
-    copy.setPlainText(editor->text());
+    copy.setPlainText(StandIns::shown(editor->text()));
     copy.print(&printer);
 }
 

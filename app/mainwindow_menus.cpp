@@ -174,10 +174,10 @@ void MainWindow::insert_name(const QString &name)
 {
     QTextCursor cursor = editor->textCursor();
     if (NameTables::actionCode(name) < 0 || NameTables::actionTakesNoMapping(name)) {
-        cursor.insertText(name);
+        editor->insertExact(cursor, name);
         return;
     }
-    cursor.insertText(name + QStringLiteral("[]"));
+    editor->insertExact(cursor, name + QStringLiteral("[]"));
     cursor.movePosition(QTextCursor::Left);
     editor->setTextCursor(cursor);
 }

@@ -5,6 +5,7 @@
 #include "ruleeditor.h"
 
 #include "blockdiagnostics.h"
+#include "documentfile.h"
 #include "linenumberarea.h"
 #include "linewalker.h"
 #include "routingrefresh.h"
@@ -15,6 +16,7 @@
 #include <QCompleter>
 #include <QElapsedTimer>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -71,9 +73,16 @@ RuleEditor::~RuleEditor() = default;
 void RuleEditor::setText(const QString &text)
 {
     m_errorMark = QTextCursor();
-    m_text = text;
-    setPlainText(m_standIns.hide(text));
-    m_text = text;
+    const QString exact = DocumentFile::normalizeLineEnds(text);
+    m_text = exact;
+    if (StandIns::needStandIns(exact)) {
+        setPlainText(QString());
+        StandIns::fill(document(), exact);
+        moveCursor(QTextCursor::Start);
+    } else {
+        setPlainText(exact);
+    }
+    m_text = exact;
     m_typingBlock = -1;
     m_typingTimer.stop();
     colourVisibleBlocks();
@@ -95,13 +104,9 @@ void RuleEditor::onContentsChange(int position, int, int added)
     QTextCursor inserted(document());
     inserted.setPosition(position);
     inserted.setPosition(qMin(position + added, document()->characterCount() - 1), QTextCursor::KeepAnchor);
-    QString piece = inserted.selectedText();
-    for (QChar &c : piece) {
-        if (c == QChar::ParagraphSeparator)
-            c = QLatin1Char('\n');
-    }
+    const QString piece = StandIns::exactText(inserted);
     const int replaced = int(m_text.size()) - (document()->characterCount() - 1) + int(piece.size());
-    m_text.replace(position, qBound(0, replaced, int(m_text.size()) - position), m_standIns.reveal(piece));
+    m_text.replace(position, qBound(0, replaced, int(m_text.size()) - position), piece);
     const QTextBlock first = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
@@ -135,7 +140,7 @@ void RuleEditor::readBlock(const QTextBlock &block)
         state = new LineState(m_totals);
         const_cast<QTextBlock &>(block).setUserData(state);
     }
-    const QString exact = m_standIns.reveal(block.text());
+    const QString exact = StandIns::exactText(block);
     state->setFacts(BlockFacts::read(exact));
     // What the routing check said of the old text no longer holds.
     state->setWarnings({});
@@ -178,7 +183,7 @@ QTextCursor RuleEditor::cursorAtLine(int lineNumber) const
         return QTextCursor();
     int position = -1;
     LineWalker::forEach(
-        m_standIns.reveal(block.text()),
+        StandIns::exactText(block),
         [&](const LineWalker::Line &line) {
             if (line.number == lineNumber)
                 position = block.position() + int(line.offset);
@@ -255,7 +260,7 @@ void RuleEditor::colourBlock(const QTextBlock &block)
         return;
     state->formatted = m_formatGeneration;
     const QVector<QTextLayout::FormatRange> ranges = m_highlighter.formats(
-        m_standIns.reveal(block.text()), firstLineOf(block), state->warnings(), showsErrors(block));
+        StandIns::exactText(block), firstLineOf(block), state->warnings(), showsErrors(block));
     QTextLayout *layout = block.layout();
     if (ranges.isEmpty() && layout->formats().isEmpty())
         return;
@@ -378,7 +383,7 @@ Hover RuleEditor::hoverAt(const QPoint &viewportPoint) const
     }
     if (position < 0)
         return Hover();
-    const QString exact = m_standIns.reveal(block.text());
+    const QString exact = StandIns::exactText(block);
     return RuleHover::at(exact, block.blockNumber(), position, firstLineOf(block),
                          stateOf(block) ? stateOf(block)->warnings() : QVector<RoutingCheck::Warning>(),
                          showsErrors(block));
@@ -398,7 +403,7 @@ QVector<Diagnostic> RuleEditor::diagnosticsBeside(int gutterY) const
         if (gutterY < bottom) {
             const LineState *state = stateOf(block);
             QVector<Diagnostic> found =
-                BlockDiagnostics::of(m_standIns.reveal(block.text()), block.blockNumber(), firstLineOf(block),
+                BlockDiagnostics::of(StandIns::exactText(block), block.blockNumber(), firstLineOf(block),
                                      state ? state->warnings() : QVector<RoutingCheck::Warning>());
             // The line being typed shows its error after a pause, as its mark does.
             if (!showsErrors(block))
@@ -469,12 +474,7 @@ void RuleEditor::wheelEvent(QWheelEvent *event)
 QMimeData *RuleEditor::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
-    QString selected = textCursor().selectedText();
-    for (QChar &c : selected) {
-        if (c == QChar::ParagraphSeparator)
-            c = QLatin1Char('\n');
-    }
-    data->setText(m_standIns.reveal(selected));
+    data->setText(StandIns::exactText(textCursor()));
     return data;
 }
 
@@ -482,8 +482,37 @@ void RuleEditor::insertFromMimeData(const QMimeData *source)
 {
     if (!source->hasText())
         return;
-    textCursor().insertText(m_standIns.hideInserted(source->text()));
+    QTextCursor cursor = textCursor();
+    StandIns::insert(cursor, source->text());
     ensureCursorVisible();
+}
+
+// Typed text that a paragraph break of the document would replace goes in exactly. Which
+// keys type anything at all is Qt's rule for a text edit.
+bool RuleEditor::typesStandIns(const QKeyEvent *event) const
+{
+    const QString text = event->text();
+    if (isReadOnly() || !StandIns::needStandIns(text))
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    const QChar first = text.at(0);
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse || first.category() == QChar::Other_Format
+           || (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+void RuleEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (isReadOnly() || event->replacementLength() != 0 || !StandIns::needStandIns(event->commitString())) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    StandIns::insert(cursor, event->commitString());
+    setTextCursor(cursor);
+    QInputMethodEvent preedit(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&preedit);
 }
 
 // Completion -------------------------------------------------------------------------------
@@ -492,7 +521,14 @@ void RuleEditor::keyPressEvent(QKeyEvent *event)
 {
     if (completeOnKey(event))
         return;
-    QPlainTextEdit::keyPressEvent(event);
+    if (typesStandIns(event)) {
+        QTextCursor cursor = textCursor();
+        StandIns::insert(cursor, event->text());
+        setTextCursor(cursor);
+        event->accept();
+    } else {
+        QPlainTextEdit::keyPressEvent(event);
+    }
     const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
     if (typed || event->key() == Qt::Key_Backspace)
         offerCompletion();
@@ -525,7 +561,7 @@ bool RuleEditor::completeOnKey(QKeyEvent *event)
 void RuleEditor::offerCompletion()
 {
     const QTextCursor cursor = textCursor();
-    const QString exact = m_standIns.reveal(cursor.block().text());
+    const QString exact = StandIns::exactText(cursor.block());
     const Completion completion = RuleCompletion::at(exact, cursor.blockNumber(), cursor.positionInBlock(),
                                                      m_totals->rules);
     QAbstractItemView *popup = m_completer->popup();
@@ -557,7 +593,7 @@ void RuleEditor::insertCompletion(const QString &word)
     QTextCursor cursor = textCursor();
     const int typed = m_completer->completionPrefix().size();
     cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, typed);
-    cursor.insertText(word);
+    StandIns::insert(cursor, word);
     setTextCursor(cursor);
 }
 

@@ -38,9 +38,13 @@ public:
     // character stay what they are. Kept up to date by every edit, so taking it costs
     // nothing, however long the document.
     QString text() const { return m_text; }
+    // Line ends become LF, as when a file is read.
     void setText(const QString &text);
-    // The exact characters of a piece of the editor's own text (a block, a selection).
-    QString reveal(const QString &piece) const { return m_standIns.reveal(piece); }
+    // The exact characters of a block, and of a selection with its paragraph breaks as LF.
+    QString exactText(const QTextBlock &block) const { return StandIns::exactText(block); }
+    QString exactText(const QTextCursor &selection) const { return StandIns::exactText(selection); }
+    // Puts exact text in at the cursor, in place of its selection, as one step to undo.
+    void insertExact(QTextCursor &cursor, const QString &text) { StandIns::insert(cursor, text); }
 
     // Line numbers as the verification pass counts them, from 1.
     int firstLineOf(const QTextBlock &block) const;
@@ -81,6 +85,7 @@ protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void changeEvent(QEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -101,11 +106,11 @@ private:
     void updateExtraSelections();
     void updateLineNumberAreaWidth();
     void updateLineNumberArea(const QRect &rect, int dy);
+    bool typesStandIns(const QKeyEvent *event) const;
     bool completeOnKey(QKeyEvent *event);
     void offerCompletion();
     void insertCompletion(const QString &word);
 
-    StandIns m_standIns;
     QString m_text; // the exact text, patched by every edit
     std::shared_ptr<LineState::Totals> m_totals;
     RuleHighlighter m_highlighter;

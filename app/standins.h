@@ -4,27 +4,54 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
-// While in the editor, those characters are stood in for by private-use characters that the
-// text does not use; everything that reads the editor's text gets the real ones back. A
-// stand-in takes one character, like the character it stands for, so positions agree.
+class QTextBlock;
+class QTextCursor;
+class QTextDocument;
+
+// Inside the editor's document each of those characters is held by a stand-in: a
+// private-use character whose character format carries an object type of ours and the
+// character it stands for. The format, not the character, makes a stand-in, so a real
+// private-use character, even the very one a stand-in shows, is only ever itself:
+// - Nothing from outside carries the format. Opened files that hold such characters,
+//   pastes, drops, input methods, menus and completion go in as plain text through
+//   insert(), which gives every character but the stand-ins a plain format. Keys type through QTextCursor::insertText(QString),
+//   which takes over the format of the character before the cursor without its object
+//   type (Qt's way of keeping typing beside an image from making images); a key that types
+//   a character needing a stand-in goes through insert() too.
+// - QTextDocument keeps each character's format with it through removal, undo and redo, so
+//   an undone deletion brings its stand-ins back as stand-ins, whatever was pasted meanwhile.
+// Stand-ins told apart by their characters alone would have to be characters absent from
+// the text, chosen again whenever a paste or an undo brings one in, while the removed text
+// kept for undoing still held the old ones; a mark on the character needs neither, and the
+// three stand-ins can stay the same characters (U+E000, U+E001, U+E002).
+// A stand-in takes one UTF-16 unit, like the character it stands for, so positions in the
+// document and in the exact text agree. Everything that reads the document's text reads it
+// through exactText(): the editor's kept copy of its text (which saving, verifying, the map
+// and printing read), its blocks for colouring, hovering and completing, copying, dragging,
+// commenting and finding.
 class StandIns
 {
 public:
-    // Chooses stand-ins for the characters text needs and returns text with them in place.
-    QString hide(const QString &text);
-    // The same substitution with the stand-ins already chosen, for pasted text. Paragraph
-    // separators stay: in pasted text they are paragraph breaks.
-    QString hideInserted(const QString &text) const;
-    // The real characters again, position for position.
-    QString reveal(QString text) const;
+    // Whether the document cannot hold c as it is.
+    static bool needsStandIn(QChar c);
+    static bool needStandIns(QStringView text);
+    // The character shown for c, which needs a stand-in.
+    static QChar standInFor(QChar c);
 
-    bool isEmpty() const { return m_count == 0; }
+    // Puts text in at the cursor, in place of its selection, as one step to undo: LF is a
+    // paragraph break, CR LF and a lone CR too (as when a file is opened), and every other
+    // character is kept as it is.
+    static void insert(QTextCursor &cursor, const QString &text);
+    // Fills an empty document with text, without a step to undo and leaving it unmodified.
+    static void fill(QTextDocument *document, const QString &text);
 
-private:
-    static constexpr int kinds = 3;
-    // The characters that need a stand-in, and their stand-ins (null when not needed).
-    static const ushort m_real[kinds];
-    QChar m_standIn[kinds];
-    int m_count = 0;
+    // The exact characters of a block, and of a stretch of a document with its paragraph
+    // breaks as LF.
+    static QString exactText(const QTextBlock &block);
+    static QString exactText(const QTextCursor &selection);
+    // Text as a document holding it shows it: the characters that need a stand-in in their
+    // stand-ins' place, unmarked. For a copy that is only shown, and for finding text.
+    static QString shown(QString text);
 };

@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <functional>
+
 class TextSearch
 {
 public:
@@ -13,4 +15,15 @@ public:
     // allowed. A null cursor when the text is empty or nowhere.
     static QTextCursor findWrapping(const QTextDocument *document, const QString &text, const QTextCursor &from,
                                     bool backward = false);
+    // The same in a document holding stand-ins (see StandIns): a match is one of the
+    // characters they stand for, never of the characters they show.
+    static QTextCursor findExactWrapping(const QTextDocument *document, const QString &text, const QTextCursor &from,
+                                         bool backward = false);
+
+private:
+    using Accept = std::function<bool(const QTextCursor &)>;
+    static QTextCursor findWrapping(const QTextDocument *document, const QString &text, const QTextCursor &from,
+                                    bool backward, const Accept &accept);
+    static QTextCursor findAccepted(const QTextDocument *document, const QString &text, const QTextCursor &from,
+                                    QTextDocument::FindFlags flags, const Accept &accept);
 };

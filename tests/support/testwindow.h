@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -131,4 +132,20 @@ inline void selectRange(QPlainTextEdit *editor, int from, int to)
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     editor->setTextCursor(cursor);
+}
+
+// Drops text onto the editor at a position, as a drag from another program does.
+inline void dropText(QPlainTextEdit *editor, const QString &text, int position)
+{
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(position);
+    QMimeData data;
+    data.setText(text);
+    const QPoint point = editor->cursorRect(cursor).center();
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &move);
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &drop);
 }
