@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Lays a device graph out with Graphviz's "dot", and writes it in Graphviz's language.
+// Lays a device graph out with Graphviz, in the shape it is to be shown in, and writes it in
+// Graphviz's language.
 #include "graphlayout.h"
 
 #include <graphviz/gvc.h>
 
 #include <QtMath>
+
+#include <algorithm>
+#include <numeric>
 
 #include <mutex>
 
@@ -12,10 +16,14 @@ namespace {
 
 std::mutex graphviz;
 
-// Up to this many edges each label is a node of the layout, which keeps every label clear of
-// the others; the layout's time grows faster than the edges, so a larger map places its
-// labels after the layout, beside their edges, in a fraction of the time.
-const int labelNodesUpTo = 400;
+// Up to this many edges and nodes a map is ranked by "dot", each label a node of the layout;
+// beyond, ranks grow into long strips and dot's time faster than the edges.
+const int rankedEdgesUpTo = 40;
+const int rankedNodesUpTo = 30;
+// A spread map's room between boxes while neato places them, in points.
+const double spreadGap = 14;
+// The room between the rows and columns they end in, for arrows and a few labels.
+const QSizeF gridGap(22, 26);
 
 // Graphviz's remarks ("426 out of 1000 exterior labels positioned") are not for users.
 int silence(char *)
@@ -81,27 +89,18 @@ private:
     Agraph_t *m_graph;
 };
 
-} // namespace
 
-bool GraphLayout::layout(const DeviceGraph &graph, const Sizes &sizes, MapLayout *result, QString *error)
+
+// What "dot" makes of a small map: ranks in the direction that suits the shape, each label a
+// node of the layout, so no label covers another.
+bool rankedLayout(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, double aspect, MapLayout *result)
 {
-    std::lock_guard<std::mutex> lock(graphviz);
     Graph g;
-    // Flows from left to right: senders before their receivers.
-    set(g.get(), "rankdir", "LR");
+    // Senders before their receivers: left to right, or downwards where it is to be shown in
+    // something taller than wide.
+    set(g.get(), "rankdir", aspect > 0 && aspect < 1 ? "TB" : "LR");
     set(g.get(), "nodesep", "0.25");
     set(g.get(), "ranksep", "0.55");
-    // Fewer rounds of untangling than Graphviz's default: the same picture on small maps,
-    // twice as fast on large ones.
-    set(g.get(), "mclimit", "0.3");
-    set(g.get(), "nslimit", "2");
-    set(g.get(), "nslimit1", "2");
-    set(g.get(), "remincross", "false");
-    const bool labelNodes = graph.edges().size() <= labelNodesUpTo;
-    // Placed after the layout, a label that would cover another is left out rather than
-    // drawn illegibly; hovering its edge still shows its rule.
-    if (!labelNodes)
-        set(g.get(), "forcelabels", "false");
     QVector<Agnode_t *> nodes;
     QVector<Agedge_t *> edges;
     g.build(graph, &nodes, &edges);
@@ -119,13 +118,11 @@ bool GraphLayout::layout(const DeviceGraph &graph, const Sizes &sizes, MapLayout
         const QByteArray table = "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" FIXEDSIZE=\"TRUE\" WIDTH=\""
             + QByteArray::number(qCeil(label.width())) + "\" HEIGHT=\"" + QByteArray::number(qCeil(label.height()))
             + "\"><TR><TD></TD></TR></TABLE>";
-        agsafeset(edges[i], const_cast<char *>(labelNodes ? "label" : "xlabel"),
-                  agstrdup_html(g.get(), const_cast<char *>(table.constData())), const_cast<char *>(""));
+        agsafeset(edges[i], const_cast<char *>("label"), agstrdup_html(g.get(), const_cast<char *>(table.constData())),
+                  const_cast<char *>(""));
     }
-    if (gvLayout(context(), g.get(), "dot") != 0) {
-        *error = QStringLiteral("Graphviz no pudo ordenar el mapa (¿falta su módulo «dot»?)");
+    if (gvLayout(context(), g.get(), "dot") != 0)
         return false;
-    }
     const boxf box = GD_bb(g.get());
     // Graphviz's y grows upwards.
     const auto point = [&box](pointf p) { return QPointF(p.x - box.LL.x, box.UR.y - p.y); };
@@ -147,7 +144,7 @@ bool GraphLayout::layout(const DeviceGraph &graph, const Sizes &sizes, MapLayout
             if (drawn.arrow)
                 drawn.arrowTip = point(curve.ep);
         }
-        const textlabel_t *label = labelNodes ? ED_label(edge) : ED_xlabel(edge);
+        const textlabel_t *label = ED_label(edge);
         if (label && label->set) {
             const QPointF centre = point(label->pos);
             drawn.label = QRectF(centre - QPointF(label->dimen.x / 2, label->dimen.y / 2),
@@ -157,6 +154,262 @@ bool GraphLayout::layout(const DeviceGraph &graph, const Sizes &sizes, MapLayout
     }
     gvFreeLayout(context(), g.get());
     *result = laid;
+    return true;
+}
+
+// Where "neato" puts the boxes of a larger map, by node index, the boxes kept apart.
+bool spreadCentres(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, QVector<QPointF> *centres)
+{
+    Graph g;
+    set(g.get(), "overlap", "prism");
+    set(g.get(), "sep", "+" + number(spreadGap));
+    // Only the boxes' places are used: straight edges are the cheapest Graphviz makes.
+    set(g.get(), "splines", "false");
+    set(g.get(), "pack", "true");
+    // A fixed start, so that the same text gives the same map every time.
+    set(g.get(), "start", "regular");
+    QVector<Agnode_t *> nodes;
+    QVector<Agedge_t *> edges;
+    g.build(graph, &nodes, &edges);
+    for (int i = 0; i < nodes.size(); ++i) {
+        set(nodes[i], "shape", "box");
+        set(nodes[i], "fixedsize", "true");
+        set(nodes[i], "label", "");
+        set(nodes[i], "width", number(sizes.nodes.value(i).width() / 72.0));
+        set(nodes[i], "height", number(sizes.nodes.value(i).height() / 72.0));
+    }
+    if (gvLayout(context(), g.get(), "neato") != 0)
+        return false;
+    for (Agnode_t *node : qAsConst(nodes))
+        centres->append(QPointF(ND_coord(node).x, -ND_coord(node).y));
+    gvFreeLayout(context(), g.get());
+    return true;
+}
+
+QRectF boxAt(const QPointF &centre, const QSizeF &size)
+{
+    return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+QRectF boundsOf(const QVector<QPointF> &centres, const QVector<QSizeF> &sizes)
+{
+    QRectF bounds;
+    for (int i = 0; i < centres.size(); ++i)
+        bounds |= boxAt(centres.at(i), sizes.value(i));
+    return bounds;
+}
+
+// Moves the boxes apart along one axis until the map has the aspect asked for; moving apart
+// never makes boxes overlap.
+void stretch(QVector<QPointF> *centres, const QVector<QSizeF> &sizes, double aspect)
+{
+    for (int round = 0; round < 3; ++round) {
+        const QRectF bounds = boundsOf(*centres, sizes);
+        if (bounds.isEmpty())
+            return;
+        double left = centres->first().x(), right = left, top = centres->first().y(), bottom = top;
+        for (const QPointF &c : qAsConst(*centres)) {
+            left = qMin(left, c.x());
+            right = qMax(right, c.x());
+            top = qMin(top, c.y());
+            bottom = qMax(bottom, c.y());
+        }
+        const double now = bounds.width() / bounds.height();
+        if (qAbs(now - aspect) < 0.02 * aspect)
+            return;
+        const bool wider = now < aspect;
+        const double span = wider ? right - left : bottom - top;
+        if (span <= 0)
+            return;
+        const double missing = wider ? aspect * bounds.height() - bounds.width() : bounds.width() / aspect - bounds.height();
+        const double factor = 1 + missing / span;
+        const QPointF middle((left + right) / 2, (top + bottom) / 2);
+        for (QPointF &c : *centres) {
+            if (wider)
+                c.setX(middle.x() + (c.x() - middle.x()) * factor);
+            else
+                c.setY(middle.y() + (c.y() - middle.y()) * factor);
+        }
+    }
+}
+
+// The boxes in rows and columns, as many columns as make the best use of the shape asked
+// for: what neato put near each other stays near, in far less room than neato leaves (its
+// spread map of 60 devices shrinks to unreadable labels in the window's dock).
+void arrangeInRows(QVector<QPointF> *centres, const QVector<QSizeF> &sizes, double aspect)
+{
+    const int count = int(centres->size());
+    if (count == 0)
+        return;
+    QSizeF cell;
+    for (int i = 0; i < count; ++i)
+        cell = cell.expandedTo(sizes.value(i));
+    cell += QSizeF(gridGap.width(), gridGap.height());
+    int columns = 1;
+    double best = 1e18;
+    for (int c = 1; c <= count; ++c) {
+        const int rows = (count + c - 1) / c;
+        // The height of the frame of that aspect that holds the grid.
+        const double frame = qMax((c * cell.width()) / aspect, rows * cell.height());
+        if (frame < best - 1e-6) {
+            best = frame;
+            columns = c;
+        }
+    }
+    QVector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    const auto byRow = [&](int a, int b) {
+        const QPointF &p = centres->at(a), &q = centres->at(b);
+        return p.y() != q.y() ? p.y() < q.y() : p.x() < q.x();
+    };
+    std::stable_sort(order.begin(), order.end(), byRow);
+    for (int start = 0; start < count; start += columns) {
+        const auto rowEnd = order.begin() + qMin(count, start + columns);
+        std::stable_sort(order.begin() + start, rowEnd, [&](int a, int b) { return centres->at(a).x() < centres->at(b).x(); });
+    }
+    QVector<QPointF> placed(count);
+    for (int k = 0; k < count; ++k)
+        placed[order.at(k)] = QPointF((k % columns + 0.5) * cell.width(), (k / columns + 0.5) * cell.height());
+    *centres = placed;
+}
+
+// Where the line from a box's centre in a direction leaves the box.
+double exitDistance(const QSizeF &size, const QPointF &direction)
+{
+    const double across = qAbs(direction.x()) > 1e-9 ? size.width() / 2 / qAbs(direction.x()) : 1e9;
+    const double down = qAbs(direction.y()) > 1e-9 ? size.height() / 2 / qAbs(direction.y()) : 1e9;
+    return qMin(across, down);
+}
+
+// A gentle curve from box to box, bowed to its right so that the two edges of a pair that
+// sends both ways lie apart; a loop on the box's right for a device sending to itself.
+MapLayout::Edge curveBetween(const QRectF &from, const QRectF &to)
+{
+    const double arrowLength = 7;
+    MapLayout::Edge drawn;
+    drawn.arrow = true;
+    if (from == to) {
+        const QPointF start(from.right() - 6, from.top());
+        drawn.path = {start, start + QPointF(26, -22), QPointF(from.right() + 28, from.bottom() + 10),
+                      QPointF(from.right() - 4, from.bottom() + arrowLength)};
+        drawn.arrowTip = QPointF(from.right() - 6, from.bottom());
+        return drawn;
+    }
+    QPointF along = to.center() - from.center();
+    const double length = qSqrt(QPointF::dotProduct(along, along));
+    along /= length;
+    const QPointF start = from.center() + along * (exitDistance(from.size(), along) + 1);
+    const QPointF tip = to.center() - along * (exitDistance(to.size(), along) + 1);
+    const QPointF end = tip - along * arrowLength;
+    const QPointF right(-along.y(), along.x());
+    const QPointF bow = right * (0.1 * qSqrt(QPointF::dotProduct(end - start, end - start)));
+    drawn.path = {start, start + (end - start) / 3 + bow, start + (end - start) * 2 / 3 + bow, end};
+    drawn.arrowTip = tip;
+    return drawn;
+}
+
+// Each label at the middle of its curve, unless it would cover a box or a label placed
+// before it.
+void placeLabels(QVector<MapLayout::Edge> *edges, const QVector<QSizeF> &labels, const QVector<QRectF> &boxes)
+{
+    QVector<QRectF> taken = boxes;
+    for (int i = 0; i < edges->size(); ++i) {
+        MapLayout::Edge &edge = (*edges)[i];
+        const QVector<QPointF> &p = edge.path;
+        const QPointF middle = (p.at(0) + 3 * p.at(1) + 3 * p.at(2) + p.at(3)) / 8;
+        const QRectF label = boxAt(middle, labels.value(i));
+        if (label.isEmpty() || std::any_of(taken.cbegin(), taken.cend(), [&](const QRectF &r) { return r.intersects(label); }))
+            continue;
+        edge.label = label;
+        taken.append(label);
+    }
+}
+
+// Where a curve goes, closer than its control points say: a bowed edge along the map's
+// border would otherwise widen the map.
+QRectF curveBounds(const MapLayout::Edge &edge)
+{
+    const QVector<QPointF> &p = edge.path;
+    QRectF bounds(edge.arrowTip, QSizeF(0.01, 0.01));
+    for (int step = 0; step <= 8; ++step) {
+        const double t = step / 8.0, u = 1 - t;
+        const QPointF at = u * u * u * p.at(0) + 3 * u * u * t * p.at(1) + 3 * u * t * t * p.at(2) + t * t * t * p.at(3);
+        bounds |= QRectF(at, QSizeF(0.01, 0.01));
+    }
+    return bounds.adjusted(-2, -2, 2, 2);
+}
+
+bool spreadLayout(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, double aspect, MapLayout *result)
+{
+    QVector<QPointF> centres;
+    if (!spreadCentres(graph, sizes, &centres))
+        return false;
+    const QRectF natural = boundsOf(centres, sizes.nodes);
+    const double wanted = qBound(1 / GraphLayout::longestAspect,
+                                 aspect > 0 ? aspect : natural.width() / qMax(1.0, natural.height()),
+                                 GraphLayout::longestAspect);
+    arrangeInRows(&centres, sizes.nodes, wanted);
+    stretch(&centres, sizes.nodes, wanted);
+    MapLayout laid;
+    for (int i = 0; i < centres.size(); ++i)
+        laid.nodes.append(boxAt(centres.at(i), sizes.nodes.value(i)));
+    for (const DeviceGraph::Edge &edge : graph.edges())
+        laid.edges.append(curveBetween(laid.nodes.at(edge.from), laid.nodes.at(edge.to)));
+    placeLabels(&laid.edges, sizes.labels, laid.nodes);
+    QRectF bounds = boundsOf(centres, sizes.nodes);
+    for (const MapLayout::Edge &edge : qAsConst(laid.edges))
+        bounds |= curveBounds(edge);
+    // From (0, 0), as dot's maps are.
+    const QPointF shift = -bounds.topLeft();
+    for (QRectF &box : laid.nodes)
+        box.translate(shift);
+    for (MapLayout::Edge &edge : laid.edges) {
+        for (QPointF &point : edge.path)
+            point += shift;
+        edge.arrowTip += shift;
+        if (!edge.label.isEmpty())
+            edge.label.translate(shift);
+    }
+    laid.bounds = QRectF(QPointF(0, 0), bounds.size());
+    *result = laid;
+    return true;
+}
+
+double aspectOf(const MapLayout &layout)
+{
+    return layout.bounds.width() / qMax(1.0, layout.bounds.height());
+}
+
+} // namespace
+
+QString GraphLayout::tooDense(const DeviceGraph &graph)
+{
+    return QString::fromUtf8("%1 enlaces entre %2 dispositivos son demasiados para dibujarlos con claridad: "
+                             "se muestran en la tabla.")
+        .arg(graph.edges().size())
+        .arg(graph.nodes().size());
+}
+
+bool GraphLayout::layout(const DeviceGraph &graph, const Sizes &sizes, MapLayout *result, QString *error, double aspect)
+{
+    std::lock_guard<std::mutex> lock(graphviz);
+    if (!drawable(graph)) {
+        *error = tooDense(graph);
+        return false;
+    }
+    if (graph.edges().size() <= rankedEdgesUpTo && graph.nodes().size() <= rankedNodesUpTo) {
+        if (!rankedLayout(graph, sizes, aspect, result)) {
+            *error = QStringLiteral("Graphviz no pudo ordenar el mapa (¿falta su módulo «dot»?)");
+            return false;
+        }
+        const double shape = aspectOf(*result);
+        if (shape <= longestAspect && shape >= 1 / longestAspect)
+            return true;
+    }
+    if (!spreadLayout(graph, sizes, aspect, result)) {
+        *error = QStringLiteral("Graphviz no pudo ordenar el mapa (¿falta su módulo «neato»?)");
+        return false;
+    }
     return true;
 }
 
