@@ -5,15 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-quint64 cellKey(int row, int column)
-{
-    return quint64(quint32(row)) << 32 | quint32(column);
-}
-
-} // namespace
-
 DeviceTableModel::DeviceTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void DeviceTableModel::setGraph(const DeviceGraph &graph)
@@ -22,7 +13,6 @@ void DeviceTableModel::setGraph(const DeviceGraph &graph)
     m_graph = graph;
     m_rows.clear();
     m_columns.clear();
-    m_cells.clear();
     QVector<int> rowOfNode(graph.nodes().size(), -1);
     QVector<int> columnOfNode(graph.nodes().size(), -1);
     for (int i = 0; i < graph.nodes().size(); ++i) {
@@ -35,10 +25,12 @@ void DeviceTableModel::setGraph(const DeviceGraph &graph)
             m_columns.append(i);
         }
     }
-    m_cells.reserve(graph.edges().size());
-    for (int i = 0; i < graph.edges().size(); ++i) {
+    // One slot per cell, 64,000 for 253 devices all to all: found without hashing, made in
+    // a millisecond. The edges of a pair come one after the other.
+    m_firstEdge.fill(-1, m_rows.size() * m_columns.size());
+    for (int i = int(graph.edges().size()) - 1; i >= 0; --i) {
         const DeviceGraph::Edge &edge = graph.edges().at(i);
-        m_cells[cellKey(rowOfNode.at(edge.from), columnOfNode.at(edge.to))].append(i);
+        m_firstEdge[rowOfNode.at(edge.from) * m_columns.size() + columnOfNode.at(edge.to)] = i;
     }
     endResetModel();
 }
@@ -53,11 +45,19 @@ int DeviceTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-const QVector<int> &DeviceTableModel::cellEdges(int row, int column) const
+QVector<int> DeviceTableModel::cellEdges(int row, int column) const
 {
-    static const QVector<int> none;
-    const auto found = m_cells.constFind(cellKey(row, column));
-    return found == m_cells.constEnd() ? none : *found;
+    QVector<int> edges;
+    if (row < 0 || column < 0 || row >= m_rows.size() || column >= m_columns.size())
+        return edges;
+    const int first = m_firstEdge.at(row * m_columns.size() + column);
+    for (int i = first; first >= 0 && i < m_graph.edges().size(); ++i) {
+        const DeviceGraph::Edge &edge = m_graph.edges().at(i);
+        if (edge.from != m_rows.at(row) || edge.to != m_columns.at(column))
+            break;
+        edges.append(i);
+    }
+    return edges;
 }
 
 QString DeviceTableModel::cellText(int row, int column) const
@@ -80,7 +80,7 @@ QString DeviceTableModel::cellDetails(int row, int column) const
 
 bool DeviceTableModel::cellIsWarning(int row, int column) const
 {
-    const QVector<int> &edges = cellEdges(row, column);
+    const QVector<int> edges = cellEdges(row, column);
     return !edges.isEmpty()
         && std::all_of(edges.cbegin(), edges.cend(), [this](int edge) { return m_graph.edges().at(edge).warning; });
 }

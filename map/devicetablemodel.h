@@ -7,7 +7,6 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
-#include <QHash>
 #include <QVector>
 
 class DeviceTableModel : public QAbstractTableModel
@@ -39,12 +38,12 @@ public:
     QByteArray html(const QString &title) const;
 
 private:
-    const QVector<int> &cellEdges(int row, int column) const;
+    QVector<int> cellEdges(int row, int column) const;
     QString headerText(int node) const;
 
     DeviceGraph m_graph;
     QVector<int> m_rows;    // node indices of the senders
     QVector<int> m_columns; // node indices of the receivers
-    QHash<quint64, QVector<int>> m_cells; // row, column → the pair's edges
+    QVector<int> m_firstEdge; // by row × columns + column: the pair's first edge, or -1
     QColor m_warningColour = QColor(0xc9, 0x8b, 0x00);
 };
