@@ -265,6 +265,7 @@ void MainWindow::create_map_dock()
             map_view->followLine(editor->reveal(editor->textCursor().block().text()));
     });
     connect(map_view, &MapView::deviceChosen, this, &MainWindow::select_rule_line);
+    connect(content, &MapDock::ruleChosen, this, &MainWindow::select_rule_line);
     connect(map_view, &MapView::saveFailed, this, &MainWindow::dialog_critical);
 }
 

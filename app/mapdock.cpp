@@ -51,6 +51,10 @@ MapDock::MapDock(QWidget *parent)
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->setCornerButtonEnabled(false);
+    connect(m_table, &QTableView::activated, this, [this](const QModelIndex &index) {
+        if (const int line = m_model->cellLine(index.row(), index.column()))
+            emit ruleChosen(line);
+    });
     m_pages->addWidget(m_map);
     m_pages->addWidget(m_table);
     m_mapButton->setChecked(true);

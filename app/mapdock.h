@@ -29,6 +29,10 @@ public:
     // Finds a device by its ID, in the map or the table, and centres it; false when absent.
     bool findDevice(const QString &id);
 
+signals:
+    // A cell of the table was chosen: the line of its first rule.
+    void ruleChosen(int line);
+
 private:
     void graphChanged();
     void updateStale(bool stale);

@@ -349,6 +349,7 @@ QPoint MapView::devicePoint(int id) const
 
 void MapView::fit()
 {
+    m_keptFitted = true;
     if (scene()->sceneRect().isEmpty())
         return;
     fitInView(scene()->sceneRect(), Qt::KeepAspectRatio);
@@ -357,8 +358,17 @@ void MapView::fit()
         resetTransform();
 }
 
+void MapView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    // A map made while the dock was hidden, or a dock dragged wider, is fitted again.
+    if (m_keptFitted)
+        fit();
+}
+
 void MapView::wheelEvent(QWheelEvent *event)
 {
+    m_keptFitted = false;
     const double steps = event->angleDelta().y() / 120.0;
     const double factor = std::pow(1.15, steps);
     const double scale = transform().m11() * factor;
@@ -371,7 +381,7 @@ void MapView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
     QAction *save = menu.addAction(QStringLiteral("Guardar imagen..."), this, &MapView::askWhereToSave);
-    save->setEnabled(!m_graph.nodes().isEmpty());
+    save->setEnabled(!m_graph.nodes().isEmpty() && m_tooDense.isEmpty());
     menu.addAction(QStringLiteral("Ajustar"), this, &MapView::fit);
     menu.exec(event->globalPos());
 }
@@ -399,6 +409,10 @@ bool MapView::saveImage(const QString &path, QString *error) const
     const QString overRules = OutputGuard::problem(path, m_documentPath);
     if (!overRules.isEmpty()) {
         *error = QString::fromUtf8("No se pudo guardar «%1»: %2.").arg(path, overRules);
+        return false;
+    }
+    if (!m_tooDense.isEmpty()) {
+        *error = QString::fromUtf8("No se pudo guardar «%1»: %2").arg(path, m_tooDense);
         return false;
     }
     const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);

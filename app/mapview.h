@@ -53,7 +53,8 @@ public:
     // the map has neither.
     bool centreOnDevice(int id);
 
-    // Fits the whole map in the view ("Ajustar").
+    // Fits the whole map in the view ("Ajustar"), and keeps it fitted as the view is resized
+    // until the user zooms.
     void fit();
     // Writes the whole map as PNG, or as SVG when the name ends in ".svg"; never over the
     // document's file (see setDocumentPath()).
@@ -75,6 +76,7 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -98,6 +100,7 @@ private:
     QString m_drawnDevices; // the labels of the map last fitted in the view
     bool m_stale = false;
     bool m_working = false;
+    bool m_keptFitted = false;
     int m_marked = -1;
     int m_generation = 0;
     QVector<QGraphicsItem *> m_nodeItems; // by node index

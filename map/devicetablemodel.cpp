@@ -85,6 +85,17 @@ bool DeviceTableModel::cellIsWarning(int row, int column) const
         && std::all_of(edges.cbegin(), edges.cend(), [this](int edge) { return m_graph.edges().at(edge).warning; });
 }
 
+int DeviceTableModel::cellLine(int row, int column) const
+{
+    const QVector<int> edges = cellEdges(row, column);
+    int line = 0;
+    for (int edge : edges) {
+        const int at = m_graph.edges().at(edge).line;
+        line = line == 0 ? at : qMin(line, at);
+    }
+    return line;
+}
+
 QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())

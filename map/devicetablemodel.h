@@ -33,6 +33,8 @@ public:
     // What the receiver does with them, and the rules, for hovering.
     QString cellDetails(int row, int column) const;
     bool cellIsWarning(int row, int column) const;
+    // The line of the first rule of a cell, 0 for an empty one.
+    int cellLine(int row, int column) const;
 
     // The whole table as a web page, every text escaped, its headers staying in view.
     QByteArray html(const QString &title) const;

@@ -2,6 +2,7 @@
 // The device map: its graph from rule texts, its layout by Graphviz, its drawing as SVG and
 // its text in Graphviz's language.
 #include "devicegraph.h"
+#include "devicetablemodel.h"
 #include "graphlayout.h"
 #include "installationtext.h"
 #include "mappainter.h"
@@ -73,6 +74,8 @@ private slots:
     void installationsFitTheirShape();
     void sameTextSameLayout();
     void denseGraphsAreNotDrawn();
+    void tableOfAllToAll();
+    void tableAsAWebPage();
     void svgParsesBack();
     void dotParsesBack();
 };
@@ -255,6 +258,45 @@ void TestDeviceMap::denseGraphsAreNotDrawn()
     QCOMPARE(error, QString::fromUtf8("6400 enlaces entre 80 dispositivos son demasiados para dibujarlos con claridad: "
                                       "se muestran en la tabla."));
     QVERIFY(GraphLayout::drawable(DeviceGraph::fromText(InstallationText::threeDestinations(253))));
+}
+
+void TestDeviceMap::tableOfAllToAll()
+{
+    DeviceTableModel model;
+    model.setGraph(DeviceGraph::fromText(InstallationText::allToAll(253)));
+    QCOMPARE(model.rowCount(), 253);
+    QCOMPARE(model.columnCount(), 253);
+    QCOMPARE(model.headerData(252, Qt::Vertical).toString(), QStringLiteral("254"));
+    QCOMPARE(model.index(252, 0).data().toString(), QStringLiteral("t1"));
+    // The send rule of 254, before the receive rule of 2.
+    QCOMPARE(model.cellLine(252, 0), 253);
+    QCOMPARE(model.rowOf(7), 5);
+    QCOMPARE(model.columnOf(1), -1);
+}
+
+// Cells of rules with no other side are marked; every text is escaped, the file's name too.
+void TestDeviceMap::tableAsAWebPage()
+{
+    DeviceTableModel model;
+    model.setGraph(DeviceGraph::fromText(QStringLiteral("5->t1:7\n7<-t1:5@Vol\n5->ax:8\n")));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.cellText(0, 1), QStringLiteral("ax?"));
+    QVERIFY(model.cellIsWarning(0, 1) && !model.cellIsWarning(0, 0));
+    const QString page = QString::fromUtf8(model.html(QStringLiteral("<b>&\"x\".qcf")));
+    QVERIFY(page.contains(QStringLiteral("<title>&lt;b&gt;&amp;&quot;x&quot;.qcf</title>")));
+    QVERIFY(!page.contains(QStringLiteral("<b>")));
+    QVERIFY(page.contains(QStringLiteral("<td class=\"aviso\" title=\"5 → 7\n").replace("7\n", "8: ax\n")));
+    QVERIFY(page.contains(QStringLiteral("position: sticky")));
+    QXmlStreamReader xml(page.mid(page.indexOf(QStringLiteral("<table>"))).section(QStringLiteral("</table>"), 0, 0)
+                         + QStringLiteral("</table>"));
+    int cells = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("td"))
+            ++cells;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(cells, 2);
 }
 
 void TestDeviceMap::svgParsesBack()
