@@ -138,24 +138,24 @@ QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, 
     return QVariant();
 }
 
-int DeviceTableModel::rowOf(int id) const
+int DeviceTableModel::sectionOf(const QVector<int> &nodes, int id) const
 {
-    for (int row = 0; row < m_rows.size(); ++row) {
-        const DeviceGraph::Node &node = m_graph.nodes().at(m_rows.at(row));
+    for (int section = 0; section < nodes.size(); ++section) {
+        const DeviceGraph::Node &node = m_graph.nodes().at(nodes.at(section));
         if (node.kind == DeviceGraph::Node::Kind::Device && node.id == id)
-            return row;
+            return section;
     }
     return -1;
 }
 
+int DeviceTableModel::rowOf(int id) const
+{
+    return sectionOf(m_rows, id);
+}
+
 int DeviceTableModel::columnOf(int id) const
 {
-    for (int column = 0; column < m_columns.size(); ++column) {
-        const DeviceGraph::Node &node = m_graph.nodes().at(m_columns.at(column));
-        if (node.kind == DeviceGraph::Node::Kind::Device && node.id == id)
-            return column;
-    }
-    return -1;
+    return sectionOf(m_columns, id);
 }
 
 QByteArray DeviceTableModel::html(const QString &title) const

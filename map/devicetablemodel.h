@@ -41,6 +41,7 @@ public:
 
 private:
     QVector<int> cellEdges(int row, int column) const;
+    int sectionOf(const QVector<int> &nodes, int id) const;
     QString headerText(int node) const;
 
     DeviceGraph m_graph;

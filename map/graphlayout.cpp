@@ -91,6 +91,18 @@ private:
 
 
 
+// Boxes of the measured sizes, empty: the caller draws what is in them.
+void sizeBoxes(const QVector<Agnode_t *> &nodes, const GraphLayout::Sizes &sizes)
+{
+    for (int i = 0; i < nodes.size(); ++i) {
+        set(nodes[i], "shape", "box");
+        set(nodes[i], "fixedsize", "true");
+        set(nodes[i], "label", "");
+        set(nodes[i], "width", number(sizes.nodes.value(i).width() / 72.0));
+        set(nodes[i], "height", number(sizes.nodes.value(i).height() / 72.0));
+    }
+}
+
 // What "dot" makes of a small map: ranks in the direction that suits the shape, each label a
 // node of the layout, so no label covers another.
 bool rankedLayout(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, double aspect, MapLayout *result)
@@ -104,13 +116,7 @@ bool rankedLayout(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, dou
     QVector<Agnode_t *> nodes;
     QVector<Agedge_t *> edges;
     g.build(graph, &nodes, &edges);
-    for (int i = 0; i < nodes.size(); ++i) {
-        set(nodes[i], "shape", "box");
-        set(nodes[i], "fixedsize", "true");
-        set(nodes[i], "label", "");
-        set(nodes[i], "width", number(sizes.nodes.value(i).width() / 72.0));
-        set(nodes[i], "height", number(sizes.nodes.value(i).height() / 72.0));
-    }
+    sizeBoxes(nodes, sizes);
     for (int i = 0; i < edges.size(); ++i) {
         // An empty table of the label's exact size: the layout leaves room for it and says
         // where it goes; the label itself is drawn by the caller.
@@ -171,13 +177,7 @@ bool spreadCentres(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, QV
     QVector<Agnode_t *> nodes;
     QVector<Agedge_t *> edges;
     g.build(graph, &nodes, &edges);
-    for (int i = 0; i < nodes.size(); ++i) {
-        set(nodes[i], "shape", "box");
-        set(nodes[i], "fixedsize", "true");
-        set(nodes[i], "label", "");
-        set(nodes[i], "width", number(sizes.nodes.value(i).width() / 72.0));
-        set(nodes[i], "height", number(sizes.nodes.value(i).height() / 72.0));
-    }
+    sizeBoxes(nodes, sizes);
     if (gvLayout(context(), g.get(), "neato") != 0)
         return false;
     for (Agnode_t *node : qAsConst(nodes))
