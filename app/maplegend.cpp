@@ -10,9 +10,10 @@
 
 namespace {
 
-const QSize boxSize(44, 34);
+const QSize boxSize(48, 37);
 const int entryWidth = 170;
-const int rowHeight = 42;
+const int rowHeight = 44;
+const int entryCount = 6; // four boxes, two edges
 
 struct BoxEntry
 {
@@ -51,7 +52,14 @@ MapLegend::MapLegend(QWidget *parent) : QWidget(parent)
 
 QSize MapLegend::sizeHint() const
 {
-    return QSize(2 * entryWidth, 3 * rowHeight + 4);
+    return QSize(3 * entryWidth, heightForWidth(3 * entryWidth));
+}
+
+// Its six entries in as many columns as the width holds.
+int MapLegend::heightForWidth(int width) const
+{
+    const int columns = qMax(1, width / entryWidth);
+    return (entryCount + columns - 1) / columns * rowHeight + 4;
 }
 
 void MapLegend::paintEvent(QPaintEvent *)

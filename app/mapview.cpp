@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QGraphicsItem>
 #include <QMenu>
+#include <QStyleOptionGraphicsItem>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -59,6 +60,9 @@ private:
     bool m_marked = false;
 };
 
+// Edge labels are 11 px high: below this scale they are not drawn.
+const double smallestReadableLabel = 0.6;
+
 // Greyed when the text no longer verifies, dimmed when away from the device followed.
 const double staleOpacity = 0.35;
 const double dimmedOpacity = 0.2;
@@ -90,9 +94,16 @@ public:
         }
         return m_shape;
     }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
     {
-        m_painter.paintEdge(*painter, m_edge, m_laid);
+        // A label shrunk past reading is only noise over the arrows: hovering tells it.
+        if (option->levelOfDetailFromTransform(painter->worldTransform()) >= smallestReadableLabel) {
+            m_painter.paintEdge(*painter, m_edge, m_laid);
+            return;
+        }
+        MapLayout::Edge unlabelled = m_laid;
+        unlabelled.label = QRectF();
+        m_painter.paintEdge(*painter, m_edge, unlabelled);
     }
 
 private:

@@ -2,10 +2,11 @@
 // The device map of made-up installations: 15, 60 and 253 devices sending to three others
 // each, laid out in this process and in the window's worker with a probe timing the
 // window's event loop; 2,000 copies of one rule; 253 devices all to all opening in the
-// table. Medians of 7 runs. With "shot FILE DEVICES map|table", a 1280 × 800 window with
-// the dock open, grabbed into FILE once the map is drawn.
+// table. Medians of 7 runs. With "shot FILE DEVICES map|table [LINE [legend]]", a 1280 ×
+// 800 window with the dock open (the cursor on LINE, the legend shown), grabbed into FILE
+// once the map is drawn.
 //
-// Usage: bench_map [shot FILE DEVICES map|table]
+// Usage: bench_map [shot FILE DEVICES map|table [LINE [legend]]]
 #include "installationtext.h"
 #include "mainwindow.h"
 #include "mapdock.h"
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,7 +105,7 @@ void inWindow(const char *name, const QString &text)
                 median(totals), median(stalls), *std::max_element(stalls.begin(), stalls.end()));
 }
 
-int shot(const QString &file, int devices, bool table)
+int shot(const QString &file, int devices, bool table, int cursorLine, bool legend)
 {
     MainWindow window;
     window.resize(1280, 800);
@@ -118,6 +120,14 @@ int shot(const QString &file, int devices, bool table)
         changed.wait(20000);
     content->showTable(table);
     content->mapView()->fit();
+    if (cursorLine > 0)
+        window.editor->setTextCursor(window.editor->cursorAtLine(cursorLine));
+    if (legend) {
+        for (QToolButton *button : content->findChildren<QToolButton *>()) {
+            if (button->text() == QLatin1String("Leyenda"))
+                button->click();
+        }
+    }
     QSignalSpy({content, &QObject::destroyed}).wait(500);
     if (!window.grab().save(file))
         return 1;
@@ -133,8 +143,9 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() == 5 && arguments.at(1) == QLatin1String("shot"))
-        return shot(arguments.at(2), arguments.at(3).toInt(), arguments.at(4) == QLatin1String("table"));
+    if (arguments.size() >= 5 && arguments.at(1) == QLatin1String("shot"))
+        return shot(arguments.at(2), arguments.at(3).toInt(), arguments.at(4) == QLatin1String("table"),
+                    arguments.value(5).toInt(), arguments.value(6) == QLatin1String("legend"));
     const QString repeated = QStringLiteral("5->t1:7\n").repeated(2000);
     inProcess("15 devices", InstallationText::threeDestinations(15));
     inProcess("60 devices", InstallationText::threeDestinations(60));

@@ -75,6 +75,8 @@ void TestWindowMap::mapAndTable()
     MapDock *dock = openDock(window, InstallationText::threeDestinations(15));
     QVERIFY(dock->mapView()->isVisible());
     QCOMPARE(dock->mapView()->graph().nodes().size(), 15);
+    // Drawn within the pause: no "Dibujando el mapa…" came and went.
+    QVERIFY(!dock->findChild<QLabel *>("mapaEstado")->isVisible());
     button(dock, "Tabla")->click();
     QVERIFY(dock->showsTable() && dock->tableView()->isVisible() && !dock->mapView()->isVisible());
     QAbstractItemModel *model = dock->tableView()->model();
