@@ -382,6 +382,12 @@ double aspectOf(const MapLayout &layout)
 
 } // namespace
 
+bool GraphLayout::drawable(const DeviceGraph &graph)
+{
+    const int edges = int(graph.edges().size());
+    return edges <= mostEdgesDrawn && (edges <= edgesAlwaysDrawn || edges <= edgesPerDevice * graph.nodes().size());
+}
+
 QString GraphLayout::tooDense(const DeviceGraph &graph)
 {
     return QString::fromUtf8("%1 enlaces entre %2 dispositivos son demasiados para dibujarlos con claridad: "

@@ -30,13 +30,16 @@ public:
     };
 
     // Beyond this many edges a map is a thicket: the table shows it better, and laying it
-    // out would take seconds.
+    // out would take seconds. So it is with more than edgesPerDevice for each device on
+    // average, once there are more than a handful.
     static constexpr int mostEdgesDrawn = 1500;
+    static constexpr int edgesPerDevice = 8;
+    static constexpr int edgesAlwaysDrawn = 120;
     // No map is longer than this many times its width, or wider than as many times its
     // height.
     static constexpr double longestAspect = 2.5;
 
-    static bool drawable(const DeviceGraph &graph) { return graph.edges().size() <= mostEdgesDrawn; }
+    static bool drawable(const DeviceGraph &graph);
     // Why a graph that is not drawable is not drawn.
     static QString tooDense(const DeviceGraph &graph);
 

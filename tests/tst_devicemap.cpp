@@ -258,6 +258,9 @@ void TestDeviceMap::denseGraphsAreNotDrawn()
     QCOMPARE(error, QString::fromUtf8("6400 enlaces entre 80 dispositivos son demasiados para dibujarlos con claridad: "
                                       "se muestran en la tabla."));
     QVERIFY(GraphLayout::drawable(DeviceGraph::fromText(InstallationText::threeDestinations(253))));
+    // Few devices, but each sending to every other.
+    QVERIFY(!GraphLayout::drawable(DeviceGraph::fromText(InstallationText::allToAll(20))));
+    QVERIFY(GraphLayout::drawable(DeviceGraph::fromText(InstallationText::allToAll(10))));
 }
 
 void TestDeviceMap::tableOfAllToAll()
