@@ -82,6 +82,7 @@ MapDock::MapDock(QWidget *parent)
     m_status->setObjectName(QStringLiteral("mapaEstado"));
     m_status->setWordWrap(true);
     m_status->hide();
+    m_busyPause->setObjectName(QStringLiteral("pausaDelMapa"));
     m_busyPause->setSingleShot(true);
     m_busyPause->setInterval(250);
     connect(m_busyPause, &QTimer::timeout, this, &MapDock::updateStatus);

@@ -16,6 +16,7 @@
 #include <QLineF>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -50,6 +51,7 @@ private slots:
     void denseTextOpensInTheTable();
     void lastMapStaysGreyed_data();
     void lastMapStaysGreyed();
+    void slowMapSaysSo();
     void searchCentresADevice();
     void followsTheEditor();
 
@@ -171,6 +173,29 @@ void TestWindowMap::lastMapStaysGreyed()
                                     : QString::fromUtf8("El texto no verifica: aún no hay mapa que mostrar."));
     if (devices)
         QCOMPARE(boxOpacity(map, 5), 0.35);
+}
+
+// Past the pause the dock says it is drawing; at the end the new map is fitted whole.
+void TestWindowMap::slowMapSaysSo()
+{
+    TestWindow window;
+    MapDock *dock = openDock(window, InstallationText::threeDestinations(15));
+    MapView *map = dock->mapView();
+    auto *status = dock->findChild<QLabel *>("mapaEstado");
+    auto *pause = dock->findChild<QTimer *>("pausaDelMapa");
+    map->scale(4, 4);
+    QSignalSpy shown(map, &MapView::shown);
+    map->showText(InstallationText::threeDestinations(60));
+    QVERIFY(pause->isActive() && !status->isVisible());
+    // The pause ends before the map does.
+    pause->stop();
+    QVERIFY(QMetaObject::invokeMethod(pause, "timeout"));
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->text(), QString::fromUtf8("Dibujando el mapa…"));
+    QVERIFY(shown.wait(10000));
+    QVERIFY(!status->isVisible());
+    const QRectF seen = map->mapToScene(map->viewport()->rect()).boundingRect();
+    QVERIFY2(seen.adjusted(-1, -1, 1, 1).contains(map->sceneRect()), qPrintable(QStringLiteral("%1 x %2").arg(seen.width()).arg(seen.height())));
 }
 
 void TestWindowMap::searchCentresADevice()
