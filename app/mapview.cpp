@@ -12,8 +12,8 @@
 #include <QFileDialog>
 #include <QGraphicsItem>
 #include <QMenu>
-#include <QStyleOptionGraphicsItem>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
 
 #include <cmath>
