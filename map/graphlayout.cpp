@@ -5,6 +5,7 @@
 
 #include <graphviz/gvc.h>
 
+#include <QHash>
 #include <QtMath>
 
 #include <algorithm>
@@ -281,9 +282,10 @@ double exitDistance(const QSizeF &size, const QPointF &direction)
     return qMin(across, down);
 }
 
-// A gentle curve from box to box, bowed to its right so that the two edges of a pair that
-// sends both ways lie apart; a loop on the box's right for a device sending to itself.
-MapLayout::Edge curveBetween(const QRectF &from, const QRectF &to)
+// A curve from box to box, bowed to its right by a share of its length so that the two
+// edges of a pair that sends both ways lie apart; a loop on the box's right for a device
+// sending to itself.
+MapLayout::Edge curveBetween(const QRectF &from, const QRectF &to, double bowShare)
 {
     const double arrowLength = 7;
     MapLayout::Edge drawn;
@@ -302,7 +304,7 @@ MapLayout::Edge curveBetween(const QRectF &from, const QRectF &to)
     const QPointF tip = to.center() - along * (exitDistance(to.size(), along) + 1);
     const QPointF end = tip - along * arrowLength;
     const QPointF right(-along.y(), along.x());
-    const QPointF bow = right * (0.1 * qSqrt(QPointF::dotProduct(end - start, end - start)));
+    const QPointF bow = right * (bowShare * qSqrt(QPointF::dotProduct(end - start, end - start)));
     drawn.path = {start, start + (end - start) / 3 + bow, start + (end - start) * 2 / 3 + bow, end};
     drawn.arrowTip = tip;
     return drawn;
@@ -325,18 +327,85 @@ void placeLabels(QVector<MapLayout::Edge> *edges, const QVector<QSizeF> &labels,
     }
 }
 
+// The point at t (0 to 1) of a one-piece cubic curve.
+QPointF pointOn(const QVector<QPointF> &p, double t)
+{
+    const double u = 1 - t;
+    return u * u * u * p.at(0) + 3 * u * u * t * p.at(1) + 3 * u * t * t * p.at(2) + t * t * t * p.at(3);
+}
+
 // Where a curve goes, closer than its control points say: a bowed edge along the map's
 // border would otherwise widen the map.
 QRectF curveBounds(const MapLayout::Edge &edge)
 {
-    const QVector<QPointF> &p = edge.path;
     QRectF bounds(edge.arrowTip, QSizeF(0.01, 0.01));
-    for (int step = 0; step <= 8; ++step) {
-        const double t = step / 8.0, u = 1 - t;
-        const QPointF at = u * u * u * p.at(0) + 3 * u * u * t * p.at(1) + 3 * u * t * t * p.at(2) + t * t * t * p.at(3);
-        bounds |= QRectF(at, QSizeF(0.01, 0.01));
-    }
+    for (int step = 0; step <= 8; ++step)
+        bounds |= QRectF(pointOn(edge.path, step / 8.0), QSizeF(0.01, 0.01));
     return bounds.adjusted(-2, -2, 2, 2);
+}
+
+// The boxes in buckets as large as the largest box, for asking which box a point is in.
+class BoxIndex
+{
+public:
+    explicit BoxIndex(const QVector<QRectF> &boxes) : m_boxes(boxes)
+    {
+        for (const QRectF &box : boxes)
+            m_bucket = m_bucket.expandedTo(box.size());
+        m_bucket = m_bucket.expandedTo(QSizeF(1, 1));
+        for (int i = 0; i < boxes.size(); ++i) {
+            const QRectF &box = boxes.at(i);
+            for (int x = column(box.left()); x <= column(box.right()); ++x) {
+                for (int y = row(box.top()); y <= row(box.bottom()); ++y)
+                    m_buckets[key(x, y)].append(i);
+            }
+        }
+    }
+
+    // How many points along a curve lie in boxes other than its two ends'.
+    int crossings(const QVector<QPointF> &curve, int from, int to) const
+    {
+        int count = 0;
+        for (int step = 1; step < 10; ++step) {
+            const QPointF at = pointOn(curve, step / 10.0);
+            for (int box : m_buckets.value(key(column(at.x()), row(at.y())))) {
+                if (box != from && box != to && m_boxes.at(box).contains(at))
+                    ++count;
+            }
+        }
+        return count;
+    }
+
+private:
+    int column(double x) const { return qFloor(x / m_bucket.width()); }
+    int row(double y) const { return qFloor(y / m_bucket.height()); }
+    static quint64 key(int x, int y) { return quint64(quint32(x)) << 32 | quint32(y); }
+
+    const QVector<QRectF> &m_boxes;
+    QSizeF m_bucket;
+    QHash<quint64, QVector<int>> m_buckets;
+};
+
+// The curve from box to box that passes over the fewest other boxes, the least bowed of
+// equals: an edge drawn under a box it does not reach would seem to end there. Only the
+// least bowed may leave the area of the boxes, which would change the map's shape.
+MapLayout::Edge clearestCurve(const BoxIndex &index, const QVector<QRectF> &boxes, const QRectF &area, int from, int to)
+{
+    MapLayout::Edge best;
+    int fewest = -1;
+    for (double bowShare : {0.1, 0.22, 0.35}) {
+        const MapLayout::Edge curve = curveBetween(boxes.at(from), boxes.at(to), bowShare);
+        if (fewest >= 0 && !area.contains(curveBounds(curve)))
+            continue;
+        const int crossed = from == to ? 0 : index.crossings(curve.path, from, to);
+        if (fewest < 0 || crossed < fewest) {
+            best = curve;
+            fewest = crossed;
+        }
+        if (fewest == 0)
+            break;
+    }
+    return best;
 }
 
 bool spreadLayout(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, double aspect, MapLayout *result)
@@ -353,8 +422,10 @@ bool spreadLayout(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, dou
     MapLayout laid;
     for (int i = 0; i < centres.size(); ++i)
         laid.nodes.append(boxAt(centres.at(i), sizes.nodes.value(i)));
+    const BoxIndex index(laid.nodes);
+    const QRectF area = boundsOf(centres, sizes.nodes);
     for (const DeviceGraph::Edge &edge : graph.edges())
-        laid.edges.append(curveBetween(laid.nodes.at(edge.from), laid.nodes.at(edge.to)));
+        laid.edges.append(clearestCurve(index, laid.nodes, area, edge.from, edge.to));
     placeLabels(&laid.edges, sizes.labels, laid.nodes);
     QRectF bounds = boundsOf(centres, sizes.nodes);
     for (const MapLayout::Edge &edge : qAsConst(laid.edges))
