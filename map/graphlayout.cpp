@@ -23,7 +23,8 @@ const int rankedEdgesUpTo = 40;
 const int rankedNodesUpTo = 30;
 // A spread map's room between boxes while neato places them, in points.
 const double spreadGap = 14;
-// The room between the rows and columns they end in, for arrows and a few labels.
+// The room between the rows and columns they end in, for arrows and a few labels, at 60
+// devices and more.
 const QSizeF gridGap(22, 26);
 
 // Graphviz's remarks ("426 out of 1000 exterior labels positioned") are not for users.
@@ -245,7 +246,9 @@ void arrangeInRows(QVector<QPointF> *centres, const QVector<QSizeF> &sizes, doub
     QSizeF cell;
     for (int i = 0; i < count; ++i)
         cell = cell.expandedTo(sizes.value(i));
-    cell += QSizeF(gridGap.width(), gridGap.height());
+    // Smaller maps have the room to spare: up to twice the gap, for their labels.
+    const double roomier = qBound(1.0, qSqrt(60.0 / count), 2.0);
+    cell += gridGap * roomier;
     int columns = 1;
     double best = 1e18;
     for (int c = 1; c <= count; ++c) {
