@@ -2,6 +2,7 @@
 // The window's frame: panes, status bar, toolbar, title and the console.
 #include "mainwindow.h"
 
+#include "mapdock.h"
 #include "mapview.h"
 #include "ruleeditor.h"
 #include "terminaltext.h"
@@ -235,30 +236,8 @@ void MainWindow::create_map_dock()
 {
     map_dock = new QDockWidget(QStringLiteral("Mapa de dispositivos"), this);
     map_dock->setObjectName(QStringLiteral("mapa"));
-    map_view = new MapView;
-    auto *fit = new QPushButton(QStringLiteral("Ajustar"));
-    fit->setToolTip(QStringLiteral("Mostrar todo el mapa"));
-    connect(fit, &QPushButton::clicked, map_view, &MapView::fit);
-    auto *stale = new QLabel;
-    stale->setObjectName(QStringLiteral("mapaSinVerificar"));
-    stale->setWordWrap(true);
-    stale->hide();
-    connect(map_view, &MapView::staleChanged, stale, [this, stale](bool isStale) {
-        // Until a text has verified once there is no map to keep.
-        stale->setText(map_view->graph().nodes().empty()
-                           ? QString::fromUtf8("El texto no verifica: aún no hay mapa que mostrar.")
-                           : QString::fromUtf8("El texto no verifica: se muestra el último mapa válido."));
-        stale->setVisible(isStale);
-    });
-    auto *row = new QHBoxLayout;
-    row->addWidget(stale, 1);
-    row->addStretch();
-    row->addWidget(fit);
-    auto *content = new QWidget;
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(row);
-    layout->addWidget(map_view, 1);
+    auto *content = new MapDock;
+    map_view = content->mapView();
     map_dock->setWidget(content);
     addDockWidget(Qt::RightDockWidgetArea, map_dock);
     map_dock->hide();
@@ -281,7 +260,13 @@ void MainWindow::create_map_dock()
         }
         update_map();
     });
+    // The device of the rule under the cursor stands out on the map.
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (map_dock->isVisible())
+            map_view->followLine(editor->exactText(editor->textCursor().block()));
+    });
     connect(map_view, &MapView::deviceChosen, this, &MainWindow::select_rule_line);
+    connect(content, &MapDock::ruleChosen, this, &MainWindow::select_rule_line);
     connect(map_view, &MapView::saveFailed, this, &MainWindow::dialog_critical);
 }
 
@@ -290,6 +275,7 @@ void MainWindow::update_map()
     map_timer->stop();
     map_view->setNetwork(network);
     map_view->showText(editor->text());
+    map_view->followLine(editor->exactText(editor->textCursor().block()));
 }
 
 // A device chosen on the map: its first rule line, selected in the editor.

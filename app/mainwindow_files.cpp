@@ -4,6 +4,7 @@
 
 #include "consoletext.h"
 #include "documentfile.h"
+#include "mapview.h"
 #include "ruleeditor.h"
 #include "standins.h"
 
@@ -136,6 +137,8 @@ void MainWindow::set_document_text(const QString &text)
 {
     editor->setText(text);
     editor->document()->setModified(false);
+    // Made now, hidden or not, so that the map of the text as opened stays at hand.
+    map_view->showDocument(text, path ? *path : QString());
     // Clearing resets the document's flag without the signal the title follows.
     setWindowModified(false);
 }

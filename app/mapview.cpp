@@ -7,12 +7,14 @@
 #include "outputguard.h"
 #include "graphlayout.h"
 #include "mapuploadbadges.h"
+#include "ruleline.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGraphicsItem>
 #include <QMenu>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -33,7 +35,14 @@ public:
     QRectF boundingRect() const override { return m_box; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
-        m_painter.paintNode(*painter, m_node, m_box);
+        m_painter.paintNode(*painter, m_node, m_box, m_marked);
+    }
+    void setMarked(bool marked)
+    {
+        if (marked != m_marked) {
+            m_marked = marked;
+            update();
+        }
     }
 
 protected:
@@ -49,21 +58,29 @@ private:
     QRectF m_box;
     const MapPainter &m_painter;
     MapView *m_view;
+    bool m_marked = false;
 };
+
+// Edge labels are 11 px high: below this scale they are not drawn.
+const double smallestReadableLabel = 0.6;
+
+// Greyed when the text no longer verifies, dimmed when away from the device followed.
+const double staleOpacity = 0.35;
+const double dimmedOpacity = 0.2;
 
 class EdgeItem : public QGraphicsItem
 {
 public:
-    EdgeItem(const DeviceGraph::Edge &edge, const MapLayout::Edge &laid, const MapPainter &painter)
+    EdgeItem(const DeviceGraph::Edge &edge, const MapLayout::Edge &laid, const MapPainter &painter, const QString &tip)
         : m_edge(edge), m_laid(laid), m_painter(painter)
     {
+        setToolTip(tip);
         QRectF bounds = laid.label;
         for (const QPointF &point : laid.path)
             bounds |= QRectF(point, QSizeF(0.01, 0.01));
         if (laid.arrow)
             bounds |= QRectF(laid.arrowTip, QSizeF(0.01, 0.01));
         m_bounds = bounds.adjusted(-6, -6, 6, 6);
-        setToolTip(edge.rule);
     }
     QRectF boundingRect() const override { return m_bounds; }
     // Easy to point at: a band around the curve, and the label. Made only when the pointer
@@ -78,9 +95,16 @@ public:
         }
         return m_shape;
     }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
     {
-        m_painter.paintEdge(*painter, m_edge, m_laid);
+        // A label shrunk past reading is only noise over the arrows: hovering tells it.
+        if (option->levelOfDetailFromTransform(painter->worldTransform()) >= smallestReadableLabel) {
+            m_painter.paintEdge(*painter, m_edge, m_laid);
+            return;
+        }
+        MapLayout::Edge unlabelled = m_laid;
+        unlabelled.label = QRectF();
+        m_painter.paintEdge(*painter, m_edge, unlabelled);
     }
 
 private:
@@ -111,29 +135,76 @@ MapView::~MapView()
     m_layoutJob.wait();
 }
 
+void MapView::showDocument(const QString &text, const QString &path)
+{
+    if (path.isEmpty() || path != m_shownDocument) {
+        // The text of another document: its map is no longer anything to keep.
+        ++m_generation;
+        m_graph = DeviceGraph();
+        m_layout = MapLayout();
+        m_tooDense.clear();
+        m_drawnDevices.clear();
+        m_marked = -1;
+        rebuild();
+        emit graphChanged();
+    }
+    m_shownDocument = path;
+    showText(text);
+}
+
 void MapView::showText(const QString &text)
 {
-    const DeviceGraph graph = DeviceGraph::fromText(text);
+    const int generation = ++m_generation;
+    setWorking(true);
+    // Reading a large text takes a while too: 64,000 rules, a quarter of a second.
+    m_layoutJob.run([this, text, generation] {
+        const DeviceGraph graph = DeviceGraph::fromText(text);
+        QMetaObject::invokeMethod(
+            this, [this, generation, graph] { graphMade(generation, graph); }, Qt::QueuedConnection);
+    });
+}
+
+void MapView::graphMade(int generation, const DeviceGraph &graph)
+{
+    // A newer text is on its way.
+    if (generation != m_generation)
+        return;
     if (!graph.verified()) {
         setStale(true);
+        setWorking(false);
         return;
     }
-    layOut(graph, ++m_generation);
+    if (!GraphLayout::drawable(graph)) {
+        m_graph = graph;
+        m_layout = MapLayout();
+        m_tooDense = GraphLayout::tooDense(graph);
+        m_drawnDevices.clear();
+        rebuild();
+        setStale(false);
+        emit graphChanged();
+        setWorking(false);
+        return;
+    }
+    layOut(graph, generation);
 }
 
 void MapView::layOut(const DeviceGraph &graph, int generation)
 {
     // Measured here, where fonts may be used; laid out there, where Graphviz takes its time.
     const GraphLayout::Sizes sizes = m_painter->measure(graph);
-    m_layoutJob.run([this, graph, sizes, generation] {
+    const QSize room = viewport()->size();
+    const double aspect = room.height() > 50 && room.width() > 50 ? double(room.width()) / room.height() : 0;
+    m_layoutJob.run([this, graph, sizes, generation, aspect] {
         MapLayout layout;
         QString error;
-        const bool ok = GraphLayout::layout(graph, sizes, &layout, &error);
+        const bool ok = GraphLayout::layout(graph, sizes, &layout, &error, aspect);
         QMetaObject::invokeMethod(
             this,
             [this, generation, graph, layout, ok] {
                 if (ok)
                     laidOut(generation, graph, layout);
+                else if (generation == m_generation)
+                    setWorking(false);
             },
             Qt::QueuedConnection);
     });
@@ -141,31 +212,39 @@ void MapView::layOut(const DeviceGraph &graph, int generation)
 
 void MapView::laidOut(int generation, const DeviceGraph &graph, const MapLayout &layout)
 {
-    // A newer text is on its way.
     if (generation != m_generation)
         return;
     m_graph = graph;
     m_layout = layout;
+    m_tooDense.clear();
     rebuild();
     setStale(false);
-    if (!m_fitted) {
-        m_fitted = true;
+    // Fitted to what is drawn when the devices change, and kept where the user put it while
+    // only the flows between them do.
+    QStringList labels;
+    for (const DeviceGraph::Node &node : m_graph.nodes())
+        labels << node.label;
+    const QString devices = labels.join(QLatin1Char(' '));
+    if (devices != m_drawnDevices) {
+        m_drawnDevices = devices;
         fit();
-        // A large installation shrunk whole is unreadable: it starts at full size, from the
-        // top left, and "Ajustar" shows it whole.
-        if (transform().m11() < 0.6) {
-            resetTransform();
-            centerOn(scene()->sceneRect().topLeft() + QPointF(viewport()->width(), viewport()->height()) / 2);
-        }
     }
+    emit graphChanged();
     emit shown();
+    setWorking(false);
 }
 
 void MapView::rebuild()
 {
+    m_nodeItems.clear();
+    m_edgeItems.clear();
     scene()->clear();
-    for (int i = 0; i < m_graph.edges().size() && i < m_layout.edges.size(); ++i)
-        scene()->addItem(new EdgeItem(m_graph.edges().at(i), m_layout.edges.at(i), *m_painter));
+    for (int i = 0; i < m_graph.edges().size() && i < m_layout.edges.size(); ++i) {
+        const DeviceGraph::Edge &edge = m_graph.edges().at(i);
+        auto *item = new EdgeItem(edge, m_layout.edges.at(i), *m_painter, DeviceGraph::describe(edge, m_graph.nodes()));
+        m_edgeItems.append(item);
+        scene()->addItem(item);
+    }
     for (int i = 0; i < m_graph.nodes().size() && i < m_layout.nodes.size(); ++i) {
         const DeviceGraph::Node &node = m_graph.nodes().at(i);
         auto *item = new NodeItem(node, m_layout.nodes.at(i), *m_painter, this);
@@ -174,6 +253,8 @@ void MapView::rebuild()
                                               : m_network + QString::number(node.id);
             if (node.invalid)
                 tip += QString::fromUtf8(" (dirección no válida)");
+            if (!node.actions.isEmpty())
+                tip += QString::fromUtf8("\nacciones: ") + node.actions.join(QStringLiteral(", "));
             const QString records = m_graph.recordsOf(node.id);
             tip += records.isEmpty() ? QString::fromUtf8("\nsolo destino: no recibe ninguna subida")
                                      : QLatin1Char('\n') + records;
@@ -181,13 +262,35 @@ void MapView::rebuild()
         } else {
             item->setToolTip(QString::fromUtf8("Dispositivos %1").arg(node.label));
         }
+        m_nodeItems.append(item);
         scene()->addItem(item);
     }
     const double margin = MapPainter::margin;
     scene()->setSceneRect(m_layout.bounds.adjusted(-margin, -margin, margin, margin));
-    if (m_stale)
-        for (QGraphicsItem *item : scene()->items())
-            item->setOpacity(0.35);
+    emphasise();
+}
+
+// Greyed when stale; else the device followed, its edges and its neighbours at full
+// strength and the rest dimmed.
+void MapView::emphasise()
+{
+    const int marked = m_graph.nodeOf(m_marked);
+    QVector<bool> near(m_nodeItems.size(), marked < 0);
+    if (marked >= 0 && marked < near.size())
+        near[marked] = true;
+    for (int i = 0; i < m_edgeItems.size(); ++i) {
+        const DeviceGraph::Edge &edge = m_graph.edges().at(i);
+        const bool touches = marked < 0 || edge.from == marked || edge.to == marked;
+        if (touches && marked >= 0) {
+            near[edge.from] = true;
+            near[edge.to] = true;
+        }
+        m_edgeItems[i]->setOpacity(m_stale ? staleOpacity : touches ? 1.0 : dimmedOpacity);
+    }
+    for (int i = 0; i < m_nodeItems.size(); ++i) {
+        m_nodeItems[i]->setOpacity(m_stale ? staleOpacity : near.at(i) ? 1.0 : dimmedOpacity);
+        static_cast<NodeItem *>(m_nodeItems[i])->setMarked(i == marked);
+    }
 }
 
 void MapView::setStale(bool stale)
@@ -195,9 +298,45 @@ void MapView::setStale(bool stale)
     if (stale == m_stale)
         return;
     m_stale = stale;
-    for (QGraphicsItem *item : scene()->items())
-        item->setOpacity(stale ? 0.35 : 1.0);
+    emphasise();
     emit staleChanged(stale);
+}
+
+void MapView::setWorking(bool working)
+{
+    if (working == m_working)
+        return;
+    m_working = working;
+    emit workingChanged(working);
+}
+
+void MapView::followLine(QStringView line)
+{
+    const RuleLine rule = RuleLine::read(line, 1);
+    markDevice(rule.isError() ? -1 : rule.hasSend ? rule.sender : rule.hasReceive ? rule.receiver : -1);
+}
+
+void MapView::markDevice(int id)
+{
+    if (id == m_marked)
+        return;
+    m_marked = id;
+    emphasise();
+}
+
+bool MapView::centreOnDevice(int id)
+{
+    QRectF box = deviceRect(id);
+    for (int i = 0; box.isNull() && i < m_graph.nodes().size() && i < m_layout.nodes.size(); ++i) {
+        const DeviceGraph::Node &node = m_graph.nodes().at(i);
+        if (node.kind == DeviceGraph::Node::Kind::Range && id >= qMin(node.id, node.last) && id <= qMax(node.id, node.last))
+            box = m_layout.nodes.at(i);
+    }
+    if (box.isNull())
+        return false;
+    centerOn(box.center());
+    markDevice(id);
+    return true;
 }
 
 void MapView::setNetwork(const QString &prefix)
@@ -208,20 +347,18 @@ void MapView::setNetwork(const QString &prefix)
     rebuild();
 }
 
-QPoint MapView::devicePoint(int id) const
-{
-    const int node = m_graph.nodeOf(id);
-    if (node < 0 || node >= m_layout.nodes.size())
-        return QPoint();
-    return mapFromScene(m_layout.nodes.at(node).center());
-}
-
 QRectF MapView::deviceRect(int id) const
 {
     const int node = m_graph.nodeOf(id);
     if (node < 0 || node >= m_layout.nodes.size())
         return QRectF();
     return m_layout.nodes.at(node);
+}
+
+QPoint MapView::devicePoint(int id) const
+{
+    const QRectF box = deviceRect(id);
+    return box.isNull() ? QPoint() : mapFromScene(box.center());
 }
 
 void MapView::setUploadStates(const UploadStates *states)
@@ -231,6 +368,7 @@ void MapView::setUploadStates(const UploadStates *states)
 
 void MapView::fit()
 {
+    m_keptFitted = true;
     if (scene()->sceneRect().isEmpty())
         return;
     fitInView(scene()->sceneRect(), Qt::KeepAspectRatio);
@@ -239,8 +377,17 @@ void MapView::fit()
         resetTransform();
 }
 
+void MapView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    // A map made while the dock was hidden, or a dock dragged wider, is fitted again.
+    if (m_keptFitted)
+        fit();
+}
+
 void MapView::wheelEvent(QWheelEvent *event)
 {
+    m_keptFitted = false;
     const double steps = event->angleDelta().y() / 120.0;
     const double factor = std::pow(1.15, steps);
     const double scale = transform().m11() * factor;
@@ -253,7 +400,7 @@ void MapView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
     QAction *save = menu.addAction(QStringLiteral("Guardar imagen..."), this, &MapView::askWhereToSave);
-    save->setEnabled(!m_graph.nodes().isEmpty());
+    save->setEnabled(!m_graph.nodes().isEmpty() && m_tooDense.isEmpty());
     menu.addAction(QStringLiteral("Ajustar"), this, &MapView::fit);
     menu.exec(event->globalPos());
 }
@@ -283,6 +430,10 @@ bool MapView::saveImage(const QString &path, QString *error) const
         *error = QString::fromUtf8("No se pudo guardar «%1»: %2.").arg(path, overRules);
         return false;
     }
+    if (!m_tooDense.isEmpty()) {
+        *error = QString::fromUtf8("No se pudo guardar «%1»: %2").arg(path, m_tooDense);
+        return false;
+    }
     const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
     const QByteArray bytes = svg ? m_painter->svg(m_graph, m_layout, QStringLiteral("Mapa de dispositivos"))
                                  : m_painter->png(m_graph, m_layout);
@@ -294,6 +445,8 @@ void MapView::changeEvent(QEvent *event)
     QGraphicsView::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
         // The items draw with the painter: they go before it does.
+        m_nodeItems.clear();
+        m_edgeItems.clear();
         scene()->clear();
         m_painter = std::make_unique<MapPainter>(palette(), font());
         setBackgroundBrush(m_painter->background());

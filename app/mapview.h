@@ -10,6 +10,9 @@
 
 #include <QGraphicsView>
 
+#include <QStringView>
+#include <QVector>
+
 #include <memory>
 
 class MapUploadBadges;
@@ -24,23 +27,39 @@ public:
     explicit MapView(QWidget *parent = nullptr);
     ~MapView() override;
 
-    // Draws the map of a rule text: its graph now, its layout on another thread. A text that
-    // does not verify leaves the last good map on screen, greyed.
+    // Draws the map of a rule text, its graph and its layout made on another thread. A text
+    // that does not verify leaves the last good map on screen, greyed.
     void showText(const QString &text);
+    // The text of a document just opened or started: another document's map goes first, so
+    // that what stays greyed is always a map of the document in the window.
+    void showDocument(const QString &text, const QString &path);
     // The network prefix, for the addresses hovering a device shows.
     void setNetwork(const QString &prefix);
     bool isStale() const { return m_stale; }
     bool isLayingOut() const { return m_layoutJob.busy(); }
+    // From a new text until its map, or the reason there is none, is on screen.
+    bool isWorking() const { return m_working; }
     const DeviceGraph &graph() const { return m_graph; }
+    // Why the graph is not drawn, empty when it is.
+    const QString &tooDense() const { return m_tooDense; }
     // Where a device's box is in the view, or a null point when the map has no such device.
     QPoint devicePoint(int id) const;
-    // The scene rect of a device's box, or a null rect when the map has no such device.
+    // A device's box in scene coordinates, or a null rectangle.
     QRectF deviceRect(int id) const;
+    // The device a rule line is about (its sender, or else its receiver) and its neighbours
+    // stand out, the rest is dimmed; a line of no rule dims nothing.
+    void followLine(QStringView line);
+    void markDevice(int id);
+    int markedDevice() const { return m_marked; }
+    // Centres the view on a device (or the range that holds it) and marks it; false when
+    // the map has neither.
+    bool centreOnDevice(int id);
     // Shows each device's upload state on its box, following the states as they change.
     void setUploadStates(const UploadStates *states);
     MapUploadBadges *uploadBadges() const { return m_uploadBadges; }
 
-    // Fits the whole map in the view ("Ajustar").
+    // Fits the whole map in the view ("Ajustar"), and keeps it fitted as the view is resized
+    // until the user zooms.
     void fit();
     // Writes the whole map as PNG, or as SVG when the name ends in ".svg"; never over the
     // document's file (see setDocumentPath()).
@@ -55,17 +74,25 @@ signals:
     void saveFailed(const QString &message);
     // A new map is on screen.
     void shown();
+    // A new graph has verified, drawn or not: what the table shows.
+    void graphChanged();
+    // Work on a new text has started (true) or ended (false).
+    void workingChanged(bool working);
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    void graphMade(int generation, const DeviceGraph &graph);
     void layOut(const DeviceGraph &graph, int generation);
     void laidOut(int generation, const DeviceGraph &graph, const MapLayout &layout);
     void rebuild();
+    void emphasise();
     void setStale(bool stale);
+    void setWorking(bool working);
     void askWhereToSave();
 
     std::unique_ptr<MapPainter> m_painter;
@@ -73,9 +100,16 @@ private:
     MapLayout m_layout;
     QString m_network;
     QString m_documentPath;
+    QString m_tooDense;
+    QString m_shownDocument;
+    QString m_drawnDevices; // the labels of the map last fitted in the view
     bool m_stale = false;
-    bool m_fitted = false;
+    bool m_working = false;
+    bool m_keptFitted = false;
+    int m_marked = -1;
     int m_generation = 0;
+    QVector<QGraphicsItem *> m_nodeItems; // by node index
+    QVector<QGraphicsItem *> m_edgeItems; // by edge index
     LatestJob m_layoutJob;
     MapUploadBadges *m_uploadBadges = nullptr;
 };

@@ -23,7 +23,7 @@ int runCommand(char *argv[])
         "  upload [--ip DIRECCIÓN | --network PREFIJO] [--parallel] [--device LISTA]\n"
         "         [--changed ESTADO] [--state-out ESTADO] [--dry-run] [--json] ARCHIVO\n"
         "                           verifica y programa los dispositivos\n"
-        "  map [--format svg|png|dot] [-o ARCHIVO] ARCHIVO\n"
+        "  map [--format svg|png|dot|table-html] [-o ARCHIVO] ARCHIVO\n"
         "                           dibuja el mapa de dispositivos\n"
         "  lsp [--stdio]            servidor del protocolo Language Server para editores"));
     CommandLine::addHelp(parser);

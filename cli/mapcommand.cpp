@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// "qcfc map": the map of who sends what to whom, as SVG, PNG or Graphviz's language.
+// "qcfc map": the map of who sends what to whom, as SVG, PNG, Graphviz's language or a table.
 #include "mapcommand.h"
 
 #include "commandline.h"
 #include "devicegraph.h"
+#include "devicetablemodel.h"
 #include "documentfile.h"
 #include "graphlayout.h"
 #include "mappainter.h"
@@ -23,7 +24,8 @@ int MapCommand::run(const QStringList &arguments)
         "Dibuja el mapa de dispositivos de un documento .qcf: quién envía qué a quién."));
     CommandLine::addHelp(parser);
     const QCommandLineOption format(QStringLiteral("format"),
-                                    QString::fromUtf8("svg (por omisión), png o dot (el lenguaje de Graphviz)."),
+                                    QString::fromUtf8("svg (por omisión), png, dot (el lenguaje de Graphviz) o table-html (la tabla de "
+                                                     "quién envía a quién, como página web)."),
                                     QStringLiteral("FORMATO"), QStringLiteral("svg"));
     parser.addOption(format);
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
@@ -37,8 +39,11 @@ int MapCommand::run(const QStringList &arguments)
     if (const std::optional<int> ended = CommandLine::parse(parser, arguments, &path))
         return *ended;
     const QString kind = parser.value(format);
-    if (kind != QLatin1String("svg") && kind != QLatin1String("png") && kind != QLatin1String("dot"))
-        return CommandLine::fail(QString::fromUtf8("formato desconocido: %1 (svg, png o dot)").arg(QuotedValue::cut(kind)));
+    const bool table = kind == QLatin1String("table-html");
+    const bool image = kind == QLatin1String("svg") || kind == QLatin1String("png");
+    if (!image && !table && kind != QLatin1String("dot"))
+        return CommandLine::fail(
+            QString::fromUtf8("formato desconocido: %1 (svg, png, dot o table-html)").arg(QuotedValue::cut(kind)));
     if (kind == QLatin1String("png") && !parser.isSet(output) && ::isatty(STDOUT_FILENO))
         return CommandLine::fail(QString::fromUtf8("un PNG no se escribe en la terminal; use -o ARCHIVO"));
 
@@ -58,9 +63,16 @@ int MapCommand::run(const QStringList &arguments)
         return CommandLine::ruleError;
     }
 
+    if (image && !GraphLayout::drawable(graph))
+        return CommandLine::fail(GraphLayout::tooDense(graph) + QString::fromUtf8(" Use --format table-html."));
+
     QByteArray bytes;
     if (kind == QLatin1String("dot")) {
         bytes = GraphLayout::dot(graph);
+    } else if (table) {
+        DeviceTableModel model;
+        model.setGraph(graph);
+        bytes = model.html(QFileInfo(path).fileName());
     } else {
         const MapPainter painter;
         MapLayout layout;

@@ -6,12 +6,10 @@
 #include "linewalker.h"
 #include "nametables.h"
 #include "receiverule.h"
-#include "routingcheck.h"
 #include "ruleline.h"
 #include "verificationpass.h"
 
-#include <QSet>
-#include <QStringList>
+#include <QHash>
 
 namespace {
 
@@ -29,17 +27,58 @@ QString sensorNames(int mask)
     return names.join(QLatin1Char(','));
 }
 
-// "t1 → Vol [10,100]": the sensor, the action as written and the mapping when present.
-QString receiveLabel(QStringView line, const RuleLine &rule)
+// Sender and receiver in one key; senders go up to 999, receivers to 254.
+quint32 pairKey(int from, int to)
 {
-    const ReceiveRule::Match m = ReceiveRule::match(line);
-    QString label = NameTables::sensors().at(rule.receive[0]) + QString::fromUtf8(" → ") + m.action.toString();
-    if (m.hasMapping)
-        label += QLatin1Char(' ') + m.mapping.toString();
-    return label;
+    return quint32(from) << 16 | quint32(to);
 }
 
+struct Rule
+{
+    QString text;
+    RuleLine rule;
+    int line = 0;
+};
+
+// What one side of a pair carries: the solid flows or the dashed ones.
+struct Flows
+{
+    int sensors = 0;
+    QStringList drives;
+    std::map<QString, int> written; // each rule line as written, and how often
+    int rules = 0;
+    int line = 0;
+    QString rule;
+
+    void add(const Rule &from, int mask, const QString &drive = QString())
+    {
+        sensors |= mask;
+        if (!drive.isEmpty() && !drives.contains(drive))
+            drives.append(drive);
+        ++written[from.text];
+        if (rules++ == 0) {
+            line = from.line;
+            rule = from.text;
+        }
+    }
+    int mostRepeated() const
+    {
+        int most = 0;
+        for (const auto &entry : written)
+            most = qMax(most, entry.second);
+        return most;
+    }
+};
+
 } // namespace
+
+struct DeviceGraph::PairFlows
+{
+    int from = 0;
+    int to = 0;
+    Flows met;
+    Flows unmet;
+};
 
 int DeviceGraph::deviceNode(int id)
 {
@@ -80,18 +119,13 @@ DeviceGraph DeviceGraph::fromText(QStringView text)
 {
     DeviceGraph graph;
     VerificationPass pass;
-    RoutingCheck routing;
-    QVector<QPair<QString, RuleLine>> rules; // the rule lines, in order
-    QVector<int> numbers;
+    QVector<Rule> rules;
     bool verifying = true;
     LineWalker::forEach(text, [&](const LineWalker::Line &line) {
         const RuleLine rule = RuleLine::read(line.text, line.number);
         verifying = pass.add(line.number, rule);
-        routing.add(line.number, rule);
-        if (rule.isRule()) {
-            rules.append({line.text.toString(), rule});
-            numbers.append(line.number);
-        }
+        if (rule.isRule())
+            rules.append({line.text.toString(), rule, line.number});
         return verifying;
     });
     const VerificationResult result = pass.finish();
@@ -100,63 +134,149 @@ DeviceGraph DeviceGraph::fromText(QStringView text)
     graph.m_verified = true;
     graph.m_send = result.send;
     graph.m_receive = result.receive;
-
-    QSet<int> warned;
-    for (const RoutingCheck::Warning &warning : routing.warnings())
-        warned.insert(warning.line);
     // Devices in ascending order first, so the layout sees them in a steady order.
     for (int id : result.keylist)
         graph.deviceNode(id);
 
-    for (int i = 0; i < rules.size(); ++i) {
-        const QString &text = rules.at(i).first;
-        const RuleLine &rule = rules.at(i).second;
-        const int line = numbers.at(i);
-        Edge edge;
-        edge.line = line;
-        edge.rule = text;
-        edge.warning = warned.contains(line);
-        if (rule.hasSend) {
-            edge.kind = Edge::Kind::Send;
-            edge.from = graph.deviceNode(rule.sender);
-            edge.label = sensorNames(rule.send[0] << 8 | rule.send[1]);
-            for (int pair = 0; pair < 3; ++pair) {
-                const int first = rule.send[2 + 2 * pair];
-                const int last = rule.send[3 + 2 * pair];
-                if (first == 0)
-                    continue;
-                if (qAbs(last - first) + 1 > largestDrawnOneByOne) {
-                    edge.to = graph.rangeNode(first, last);
-                    graph.m_edges.append(edge);
-                    continue;
-                }
-                for (int id = qMin(first, last); id <= qMax(first, last); ++id) {
-                    edge.to = graph.deviceNode(id);
-                    graph.m_edges.append(edge);
-                }
-            }
-        }
-        if (rule.hasReceive) {
-            edge.kind = Edge::Kind::Receive;
-            edge.from = graph.deviceNode(rule.receive[1]);
-            edge.to = graph.deviceNode(rule.receiver);
-            edge.label = receiveLabel(text, rule);
-            graph.m_edges.append(edge);
+    // Who listens to whom for which sensors, and who sends whom which.
+    QHash<quint32, int> heard;
+    QHash<quint32, int> sent;
+    for (const Rule &r : qAsConst(rules)) {
+        if (r.rule.hasReceive)
+            heard[pairKey(r.rule.receive[1], r.rule.receiver)] |= 1 << r.rule.receive[0];
+        if (!r.rule.hasSend)
+            continue;
+        const int mask = r.rule.send[0] << 8 | r.rule.send[1];
+        for (int slot = 0; slot < 3; ++slot) {
+            const int first = r.rule.send[2 + 2 * slot];
+            const int last = r.rule.send[3 + 2 * slot];
+            for (int id = qMin(first, last); first != 0 && id <= qMax(first, last); ++id)
+                sent[pairKey(r.rule.sender, id)] |= mask;
         }
     }
+
+    QVector<PairFlows> pairs;
+    QHash<quint64, int> pairIndex;
+    const auto pair = [&](int fromNode, int toNode) -> PairFlows & {
+        const quint64 key = quint64(fromNode) << 32 | quint32(toNode);
+        auto found = pairIndex.find(key);
+        if (found == pairIndex.end()) {
+            found = pairIndex.insert(key, int(pairs.size()));
+            pairs.append(PairFlows{fromNode, toNode, {}, {}});
+        }
+        return pairs[*found];
+    };
+    for (const Rule &r : qAsConst(rules)) {
+        if (r.rule.hasSend) {
+            const int sender = graph.deviceNode(r.rule.sender);
+            const int mask = r.rule.send[0] << 8 | r.rule.send[1];
+            for (int slot = 0; slot < 3; ++slot) {
+                const int first = r.rule.send[2 + 2 * slot];
+                const int last = r.rule.send[3 + 2 * slot];
+                if (first == 0)
+                    continue;
+                const bool oneByOne = qAbs(last - first) + 1 <= largestDrawnOneByOne;
+                int deaf = 0;
+                for (int id = qMin(first, last); id <= qMax(first, last); ++id) {
+                    const int listened = mask & heard.value(pairKey(r.rule.sender, id));
+                    if (listened)
+                        pair(sender, graph.deviceNode(id)).met.add(r, listened);
+                    else
+                        ++deaf;
+                    if (oneByOne && (mask & ~listened))
+                        pair(sender, graph.deviceNode(id)).unmet.add(r, mask & ~listened);
+                }
+                // The range stands for its members that listen to none of it.
+                if (!oneByOne && deaf > 0)
+                    pair(sender, graph.rangeNode(first, last)).unmet.add(r, mask);
+            }
+        }
+        if (r.rule.hasReceive) {
+            const ReceiveRule::Match m = ReceiveRule::match(r.text);
+            const int sensor = r.rule.receive[0];
+            QString drive = NameTables::sensors().at(sensor) + QString::fromUtf8(" → ") + m.action.toString();
+            if (m.hasMapping)
+                drive += QLatin1Char(' ') + m.mapping.toString();
+            const int receiver = graph.deviceNode(r.rule.receiver);
+            PairFlows &flows = pair(graph.deviceNode(r.rule.receive[1]), receiver);
+            const bool isSent = sent.value(pairKey(r.rule.receive[1], r.rule.receiver)) & (1 << sensor);
+            (isSent ? flows.met : flows.unmet).add(r, 1 << sensor, drive);
+            QStringList &actions = graph.m_nodes[receiver].actions;
+            if (!actions.contains(m.action))
+                actions.append(m.action.toString());
+        }
+    }
+    graph.addEdges(pairs);
+
     // Who has rules of its own, and where the first of them is.
-    for (int i = 0; i < rules.size(); ++i) {
-        const RuleLine &rule = rules.at(i).second;
-        for (int id : {rule.hasSend ? rule.sender : -1, rule.hasReceive ? rule.receiver : -1}) {
+    for (const Rule &r : qAsConst(rules)) {
+        for (int id : {r.rule.hasSend ? r.rule.sender : -1, r.rule.hasReceive ? r.rule.receiver : -1}) {
             if (id < 0)
                 continue;
             Node &node = graph.m_nodes[graph.deviceNode(id)];
             node.programmed = true;
             if (node.firstLine == 0)
-                node.firstLine = numbers.at(i);
+                node.firstLine = r.line;
         }
     }
     return graph;
+}
+
+void DeviceGraph::addEdges(const QVector<PairFlows> &pairs)
+{
+    m_edges.reserve(pairs.size());
+    for (const PairFlows &pair : pairs) {
+        for (const Flows *flows : {&pair.met, &pair.unmet}) {
+            if (flows->rules == 0)
+                continue;
+            Edge edge;
+            edge.from = pair.from;
+            edge.to = pair.to;
+            edge.sensors = flows->sensors;
+            edge.label = sensorNames(flows->sensors);
+            const int repeated = flows->mostRepeated();
+            if (repeated > 1)
+                edge.label += QString::fromUtf8(" ×") + QString::number(repeated);
+            edge.drives = flows->drives;
+            edge.warning = flows == &pair.unmet;
+            edge.rules = flows->rules;
+            edge.line = flows->line;
+            edge.rule = flows->rule;
+            m_nodes[pair.from].sends = true;
+            m_nodes[pair.to].receives = true;
+            m_edges.append(edge);
+        }
+    }
+}
+
+QString DeviceGraph::actionSummary(const Node &node)
+{
+    if (node.actions.isEmpty())
+        return QString();
+    QString summary = node.actions.first();
+    if (node.actions.size() > 1)
+        summary += QStringLiteral(" +") + QString::number(node.actions.size() - 1);
+    return summary;
+}
+
+QString DeviceGraph::describe(const Edge &edge, const QVector<Node> &nodes)
+{
+    QString text = nodes.at(edge.from).label + QString::fromUtf8(" → ") + nodes.at(edge.to).label + QStringLiteral(": ")
+        + edge.label;
+    if (edge.warning)
+        text += QString::fromUtf8("\nnunca se encuentran: falta la regla del otro lado");
+    // Enough to read; a long list ends in a count.
+    const int shown = qMin(int(edge.drives.size()), 8);
+    for (int i = 0; i < shown; ++i)
+        text += QLatin1Char('\n') + edge.drives.at(i);
+    if (edge.drives.size() > shown)
+        text += QString::fromUtf8("\n… y %1 más").arg(edge.drives.size() - shown);
+    text += edge.rules == 1 ? QStringLiteral("\nlínea %1: %2").arg(edge.line).arg(edge.rule)
+                            : QString::fromUtf8("\n%1 reglas, la primera en la línea %2: %3")
+                                  .arg(edge.rules)
+                                  .arg(edge.line)
+                                  .arg(edge.rule);
+    return text;
 }
 
 QString DeviceGraph::recordsOf(int id) const

@@ -5,15 +5,19 @@
 #include "records.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVector>
 
 #include <map>
 
-// Built from a text that verifies; every device named anywhere is a node. A send rule gives
-// an edge from its sender to each destination, a range of more than three devices being one
-// node of its own; a receive rule gives an edge from the sender it names to its receiver.
-// Edges of rules that can never meet (the routing warnings) are marked.
+// Built from a text that verifies; every device named anywhere is a node. Each sender →
+// receiver pair is one edge carrying the sensors that reach the receiver and what the
+// receiver drives with them; what one side says and the other never answers (a send nobody
+// listens to, a receive from a sender that never sends it) is a second, dashed edge of the
+// same pair. A send to a range of more than three devices reaches the members that listen
+// as pairs of their own; the range, one node, stands for the members that do not, dashed.
+// Repeated rules add to the same edge and are counted.
 class DeviceGraph
 {
 public:
@@ -27,17 +31,21 @@ public:
         bool programmed = false; // it has rules of its own and receives an upload
         bool invalid = false;    // no host address: 0, 255 and above
         int firstLine = 0;       // its first rule line, 0 when it has none
+        QStringList actions;     // the actions it drives, each once, in rule order
+        bool sends = false;      // it is the start of an edge
+        bool receives = false;   // it is the end of an edge
     };
     struct Edge
     {
-        enum class Kind { Send, Receive };
-        Kind kind = Kind::Send;
         int from = 0; // node index
         int to = 0;   // node index
-        QString label;  // "t1,ax" or "t1 → Vol [10,100]"
-        bool warning = false;
-        int line = 0;   // the rule's line
-        QString rule;   // the rule's line as written
+        int sensors = 0;     // the sensors' mask
+        QString label;       // "t1,ax", with " ×3" when one rule is written three times
+        QStringList drives;  // what the receiver does with them: "t1 → Vol [10,100]"
+        bool warning = false; // the dashed edge: rules whose other side is missing
+        int rules = 0;        // rule lines merged into this edge
+        int line = 0;         // the first of them
+        QString rule;         // that line as written
     };
 
     // Empty, with verified() false, when the text does not verify.
@@ -50,10 +58,16 @@ public:
     int nodeOf(int id) const;
     // The records a device receives, as the upload transcript shows them, one per line.
     QString recordsOf(int id) const;
+    // "Vol +2": the first action a device drives and how many others, empty when none.
+    static QString actionSummary(const Node &node);
+    // The edge's hover text: its first rule, the sensors, what they drive, and the count.
+    static QString describe(const Edge &edge, const QVector<Node> &nodes);
 
 private:
+    struct PairFlows;
     int deviceNode(int id);
     int rangeNode(int first, int last);
+    void addEdges(const QVector<PairFlows> &pairs);
 
     bool m_verified = false;
     QVector<Node> m_nodes;

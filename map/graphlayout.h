@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Lays a device graph out with Graphviz's "dot", and writes it in Graphviz's language.
+// Lays a device graph out with Graphviz, in the shape it is to be shown in, and writes it in
+// Graphviz's language.
 #pragma once
 
 #include "devicegraph.h"
@@ -11,19 +12,41 @@
 #include <QVector>
 
 // Graphviz keeps state of its own: one layout at a time in the process, from any thread.
+//
+// A small map is ranked by "dot", every label a node of the layout and kept clear of the
+// others. A larger one is spread by "neato" and then stretched to the shape asked for: its
+// edges are gentle curves from box to box, and labels that would cover something are left
+// out (hovering the edge shows them). A map whose edges are too many to tell apart is not
+// drawn at all; the table shows it.
 class GraphLayout
 {
 public:
     // The room each node and each edge label takes, in points, measured by whoever draws
-    // them: the layout keeps labels apart exactly.
+    // them.
     struct Sizes
     {
         QVector<QSizeF> nodes;  // by node index
         QVector<QSizeF> labels; // by edge index
     };
 
-    // False, with the reason, when Graphviz cannot lay the graph out.
-    static bool layout(const DeviceGraph &graph, const Sizes &sizes, MapLayout *result, QString *error);
+    // Beyond this many edges a map is a thicket: the table shows it better, and laying it
+    // out would take seconds. So it is with more than edgesPerDevice for each device on
+    // average, once there are more than a handful.
+    static constexpr int mostEdgesDrawn = 1500;
+    static constexpr int edgesPerDevice = 8;
+    static constexpr int edgesAlwaysDrawn = 120;
+    // No map is longer than this many times its width, or wider than as many times its
+    // height.
+    static constexpr double longestAspect = 2.5;
+
+    static bool drawable(const DeviceGraph &graph);
+    // Why a graph that is not drawable is not drawn.
+    static QString tooDense(const DeviceGraph &graph);
+
+    // False, with the reason, when Graphviz cannot lay the graph out. aspect is the width
+    // over the height of where it is shown, 0 when anything within longestAspect will do.
+    static bool layout(const DeviceGraph &graph, const Sizes &sizes, MapLayout *result, QString *error,
+                       double aspect = 0);
 
     // The graph in Graphviz's text language, with its labels and the warning edges dashed.
     static QByteArray dot(const DeviceGraph &graph);

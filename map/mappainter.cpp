@@ -19,11 +19,14 @@ QColor pick(bool dark, const char *light, const char *darkColour)
     return QColor(QLatin1String(dark ? darkColour : light));
 }
 
-// "5" in bold and ".5", the last octet of its address, below.
+// "5" in bold and below it what it drives ("Vol +2"), or else ".5", the last octet of its
+// address.
 QString lowerLine(const DeviceGraph::Node &node)
 {
-    return node.kind == DeviceGraph::Node::Kind::Range ? QStringLiteral("rango")
-                                                       : QLatin1Char('.') + QString::number(node.id);
+    if (node.kind == DeviceGraph::Node::Kind::Range)
+        return QStringLiteral("rango");
+    const QString drives = DeviceGraph::actionSummary(node);
+    return drives.isEmpty() ? QLatin1Char('.') + QString::number(node.id) : drives;
 }
 
 } // namespace
@@ -42,8 +45,8 @@ MapPainter::MapPainter(const QPalette &palette, const QFont &font)
     m_text = palette.color(QPalette::Text);
     m_dim = m_text;
     m_dim.setAlphaF(0.6);
-    // The colours of the editor's rules: IDs in blue, sends in the arrows' orange, receives
-    // in the actions' purple, errors red and warnings amber.
+    // The colours of the editor's rules: IDs in blue, flows in the arrows' orange, errors red
+    // and warnings amber.
     m_fill = pick(m_dark, "#dce8fb", "#22344b");
     m_border = pick(m_dark, "#1a4f9c", "#82b1ff");
     m_rangeFill = pick(m_dark, "#eef2f7", "#262b33");
@@ -51,7 +54,6 @@ MapPainter::MapPainter(const QPalette &palette, const QFont &font)
     m_errorFill = pick(m_dark, "#fde2e2", "#4a2226");
     m_warning = pick(m_dark, "#c98b00", "#ffd54f");
     m_send = pick(m_dark, "#b35900", "#ffab40");
-    m_receive = pick(m_dark, "#7b2fa6", "#d7a6ff");
 }
 
 GraphLayout::Sizes MapPainter::measure(const DeviceGraph &graph) const
@@ -70,18 +72,16 @@ GraphLayout::Sizes MapPainter::measure(const DeviceGraph &graph) const
 
 QColor MapPainter::edgeColour(const DeviceGraph::Edge &edge) const
 {
-    if (edge.warning)
-        return m_warning;
-    return edge.kind == DeviceGraph::Edge::Kind::Send ? m_send : m_receive;
+    return edge.warning ? m_warning : m_send;
 }
 
-void MapPainter::paintNode(QPainter &painter, const DeviceGraph::Node &node, const QRectF &box) const
+void MapPainter::paintNode(QPainter &painter, const DeviceGraph::Node &node, const QRectF &box, bool marked) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const bool range = node.kind == DeviceGraph::Node::Kind::Range;
     const QColor ink = node.invalid ? m_error : m_border;
-    QPen pen(ink, node.programmed ? 1.6 : 1.2);
+    QPen pen(ink, marked ? 3.2 : node.programmed ? 1.6 : 1.2);
     if (range)
         pen.setStyle(Qt::DashLine);
     painter.setPen(pen);

@@ -25,7 +25,8 @@ public:
     // The room each node and edge label takes, for the layout.
     GraphLayout::Sizes measure(const DeviceGraph &graph) const;
 
-    void paintNode(QPainter &painter, const DeviceGraph::Node &node, const QRectF &box) const;
+    // marked: drawn with a heavier border, as the device the user is at.
+    void paintNode(QPainter &painter, const DeviceGraph::Node &node, const QRectF &box, bool marked = false) const;
     void paintEdge(QPainter &painter, const DeviceGraph::Edge &edge, const MapLayout::Edge &laid) const;
     // The whole map, its bounds moved to (margin, margin), over the background.
     void paint(QPainter &painter, const DeviceGraph &graph, const MapLayout &layout) const;
@@ -38,6 +39,8 @@ public:
     QByteArray svg(const DeviceGraph &graph, const MapLayout &layout, const QString &title) const;
 
     QColor background() const { return m_background; }
+    QColor warning() const { return m_warning; }
+    QColor flow() const { return m_send; }
 
 private:
     QColor edgeColour(const DeviceGraph::Edge &edge) const;
@@ -55,5 +58,4 @@ private:
     QColor m_errorFill;
     QColor m_warning;
     QColor m_send;
-    QColor m_receive;
 };

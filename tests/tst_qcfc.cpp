@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The headless checker on real files: standard output, standard error and exit status.
+#include "installationtext.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -130,6 +132,7 @@ private slots:
     void map_data();
     void map();
     void mapToAFile();
+    void mapOfADenseInstallation();
     void mapProgramMissing();
 
 private:
@@ -682,6 +685,8 @@ void TestQcfc::map_data()
     QTest::addColumn<QString>("starts");
     QTest::newRow("svg by default") << QStringList{"map", data("example.qcf")} << 0 << "<?xml";
     QTest::newRow("dot") << QStringList{"map", "--format", "dot", data("example.qcf")} << 0 << "digraph mapa {";
+    QTest::newRow("table") << QStringList{"map", "--format", "table-html", data("example.qcf")} << 0
+                           << "<!DOCTYPE html>";
     QTest::newRow("rule error: no map") << QStringList{"map", data("crlf-range-error.qcf")} << 1 << "";
     QTest::newRow("unknown format") << QStringList{"map", "--format", "gif", data("example.qcf")} << 2 << "";
     QTest::newRow("unreadable") << QStringList{"map", "/nonexistent/x.qcf"} << 2 << "";
@@ -740,6 +745,25 @@ void TestQcfc::mapToAFile()
     const Run readOnly = qcfc({"map", "-o", svg, data("example.qcf")});
     QCOMPARE(readOnly.status, 2);
     QCOMPARE(readOnly.err, QString::fromUtf8("qcfc: No se pudo guardar «%1»: el archivo es de solo lectura.\n").arg(svg));
+}
+
+// 80 devices all to all: no picture, which would take minutes and show a wall of arrows;
+// the table, at once.
+void TestQcfc::mapOfADenseInstallation()
+{
+    const QString rules = m_dir.filePath("denso.qcf");
+    writeFile(rules, InstallationText::allToAll(80).toUtf8());
+    for (const QString &format : {"svg", "png"}) {
+        const Run refused = qcfc({"map", "--format", format, "-o", m_dir.filePath("denso." + format), rules});
+        QCOMPARE(refused.status, 2);
+        QCOMPARE(refused.err, QString::fromUtf8("qcfc: 6400 enlaces entre 80 dispositivos son demasiados para dibujarlos "
+                                                "con claridad: se muestran en la tabla. Use --format table-html.\n"));
+        QVERIFY(!QFile::exists(m_dir.filePath("denso." + format)));
+    }
+    const Run table = qcfc({"map", "--format", "table-html", rules});
+    QCOMPARE(table.status, 0);
+    QCOMPARE(table.out.count("<tr><th>"), 1 + 80); // the receivers, then one row per sender
+    QCOMPARE(table.out.count(">t1</td>"), 6400);
 }
 
 // A qcfc copied away from its map program still checks, and says why it cannot draw.

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The contents of the device map's dock: the map or its table ("Mapa", "Tabla"), a search
+// for a device, the legend, and a line on what is shown and why.
+#pragma once
+
+#include <QWidget>
+
+class DeviceTableModel;
+class MapLegend;
+class MapView;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTableView;
+class QTimer;
+class QToolButton;
+
+class MapDock : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MapDock(QWidget *parent = nullptr);
+
+    MapView *mapView() const { return m_map; }
+    QTableView *tableView() const { return m_table; }
+    bool showsTable() const;
+    void showTable(bool table);
+    // Finds a device by its ID, in the map or the table, and centres it; false when absent.
+    bool findDevice(const QString &id);
+
+signals:
+    // A cell of the table was chosen: the line of its first rule.
+    void ruleChosen(int line);
+
+private:
+    void graphChanged();
+    void updateStale(bool stale);
+    void updateStatus();
+
+    MapView *m_map;
+    DeviceTableModel *m_model;
+    QTableView *m_table;
+    QStackedWidget *m_pages;
+    QToolButton *m_mapButton;
+    QToolButton *m_tableButton;
+    QLineEdit *m_search;
+    MapLegend *m_legend;
+    QLabel *m_stale;
+    QLabel *m_status;
+    // A layout that ends within this pause shows no "Dibujando el mapa…": no flicker.
+    QTimer *m_busyPause;
+    bool m_tableForDensity = false;
+};
