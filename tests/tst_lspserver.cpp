@@ -374,6 +374,10 @@ void TestLspServer::programExitStatus_data()
     QTest::addColumn<int>("status");
     const QByteArray start = request(1, "initialize") + notification("initialized");
     QTest::newRow("exit after shutdown") << start + request(2, "shutdown") + notification("exit") << 0;
+    QTest::newRow("shutdown and exit with params null")
+        << start + message({{"id", 2}, {"method", "shutdown"}, {"params", QJsonValue::Null}})
+               + message({{"method", "exit"}, {"params", QJsonValue::Null}})
+        << 0;
     QTest::newRow("exit without shutdown") << start + notification("exit") << 1;
     QTest::newRow("input closed without exit") << start << 1;
     QTest::newRow("exit before initialize") << notification("exit") << 1;
