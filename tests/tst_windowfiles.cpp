@@ -6,6 +6,7 @@
 #include "ruleeditor.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -32,6 +33,8 @@ private slots:
     void emptyFileAndNewAreUnmodified();
     void mapImageNeverGoesOverTheDocument_data();
     void mapImageNeverGoesOverTheDocument();
+    void printIntoAFileNeverGoesOverTheDocument_data();
+    void printIntoAFileNeverGoesOverTheDocument();
     void savingUnderAnotherNameOfItsFile();
 
 private:
@@ -313,6 +316,44 @@ void TestWindowFiles::mapImageNeverGoesOverTheDocument()
                         .arg(dir.filePath(name), file));
     QCOMPARE(fileBytes(file), rules);
     QVERIFY(map->saveImage(dir.filePath("mapa.svg"), &error));
+}
+
+void TestWindowFiles::printIntoAFileNeverGoesOverTheDocument_data()
+{
+    mapImageNeverGoesOverTheDocument_data();
+}
+
+// The print dialog's "print into a file" never replaces the rules with a PDF; another file
+// gets the PDF, and one that cannot be written is reported, not passed over.
+void TestWindowFiles::printIntoAFileNeverGoesOverTheDocument()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("doc.qcf");
+    const QByteArray rules = "5->t1:7\n7<-t1:5@Vol\n";
+    writeFile(file, rules);
+    QVERIFY(QFile::link(file, dir.filePath("enlace.png")));
+    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath("otro.svg")).constData()), 0);
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    TestWindow window;
+    window.openPaths << file;
+    window.file_open();
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(name));
+    QVERIFY(!window.print_document(&printer));
+    QVERIFY(visibleCriticalBox(window));
+    QCOMPARE(visibleCriticalBox(window)->text(),
+             QString::fromUtf8("No se pudo imprimir en «%1»: es el mismo archivo que el documento de reglas «%2», "
+                               "que se perdería.")
+                 .arg(dir.filePath(name), file));
+    QCOMPARE(fileBytes(file), rules);
+
+    printer.setOutputFileName(dir.filePath("copia.pdf"));
+    QVERIFY(window.print_document(&printer));
+    QVERIFY(fileBytes(dir.filePath("copia.pdf")).startsWith("%PDF"));
+    printer.setOutputFileName(dir.filePath("no/such/folder/copia.pdf"));
+    QVERIFY(!window.print_document(&printer));
 }
 
 // Another name of the document's own file is the document: saved there, in place, and every
