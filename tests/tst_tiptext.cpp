@@ -3,6 +3,8 @@
 // bidirectional characters escaped, never acting on the text around them.
 #include "tiptext.h"
 
+#include "quotedescapes.h"
+
 #include <QTextDocument>
 #include <QtTest>
 
@@ -16,14 +18,7 @@ private slots:
 
 void TestTipText::quotedLinesAreEscaped_data()
 {
-    QTest::addColumn<QString>("written"); // the comment of the quoted rule line
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("escape sequence") << QString::fromUtf8("\x1b[31mrojo") << "\\x1b[31mrojo";
-    QTest::newRow("right-to-left override") << QString::fromUtf8("abc\u202edef") << "abc\\u202edef";
-    QTest::newRow("right-to-left mark and isolate") << QString::fromUtf8("\u200fa\u2067b") << "\\u200fa\\u2067b";
-    QTest::newRow("NUL, DEL and a C1 control") << QString::fromUtf8("a\0b\x7f" "c\u009b", 7) << "a\\x00b\\x7fc\\x9b";
-    QTest::newRow("tag character beyond the BMP") << QString::fromUtf8("x\U000E0041") << "x\\U000e0041";
-    QTest::newRow("plain text and accents") << QString::fromUtf8("volumen de la sala ñ") << QString::fromUtf8("volumen de la sala ñ");
+    addQuotedEscapeRows(); // written in the comment of the quoted rule line
 }
 
 // Both the hover and the gutter show the diagnostics through one text; the hint goes through

@@ -31,10 +31,8 @@ private slots:
     void openRefusesWhatIsNoDocument();
     void exactTextSurvivesOpenEditVerifyAndSave();
     void emptyFileAndNewAreUnmodified();
-    void mapImageNeverGoesOverTheDocument_data();
-    void mapImageNeverGoesOverTheDocument();
-    void printIntoAFileNeverGoesOverTheDocument_data();
-    void printIntoAFileNeverGoesOverTheDocument();
+    void outputsNeverGoOverTheDocument_data();
+    void outputsNeverGoOverTheDocument();
     void savingUnderAnotherNameOfItsFile();
 
 private:
@@ -285,17 +283,18 @@ void TestWindowFiles::emptyFileAndNewAreUnmodified()
     QCOMPARE(window.questions, 2);
 }
 
-void TestWindowFiles::mapImageNeverGoesOverTheDocument_data()
+void TestWindowFiles::outputsNeverGoOverTheDocument_data()
 {
-    QTest::addColumn<QString>("name"); // how the image names the document, in its folder
+    QTest::addColumn<QString>("name"); // how the output names the document, in its folder
     QTest::newRow("its path") << "doc.qcf";
     QTest::newRow("a symbolic link to it") << "enlace.png";
     QTest::newRow("another hard link") << "otro.svg";
     QTest::newRow("a path through ..") << "sub/../doc.qcf";
 }
 
-// "Guardar imagen..." of the map never replaces the rules the map is drawn from.
-void TestWindowFiles::mapImageNeverGoesOverTheDocument()
+// "Guardar imagen..." of the map never replaces the rules the map is drawn from, nor does
+// printing into a file.
+void TestWindowFiles::outputsNeverGoOverTheDocument()
 {
     QFETCH(QString, name);
     QTemporaryDir dir;
@@ -316,28 +315,9 @@ void TestWindowFiles::mapImageNeverGoesOverTheDocument()
                         .arg(dir.filePath(name), file));
     QCOMPARE(fileBytes(file), rules);
     QVERIFY(map->saveImage(dir.filePath("mapa.svg"), &error));
-}
 
-void TestWindowFiles::printIntoAFileNeverGoesOverTheDocument_data()
-{
-    mapImageNeverGoesOverTheDocument_data();
-}
-
-// The print dialog's "print into a file" never replaces the rules with a PDF; another file
-// gets the PDF, and one that cannot be written is reported, not passed over.
-void TestWindowFiles::printIntoAFileNeverGoesOverTheDocument()
-{
-    QFETCH(QString, name);
-    QTemporaryDir dir;
-    const QString file = dir.filePath("doc.qcf");
-    const QByteArray rules = "5->t1:7\n7<-t1:5@Vol\n";
-    writeFile(file, rules);
-    QVERIFY(QFile::link(file, dir.filePath("enlace.png")));
-    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath("otro.svg")).constData()), 0);
-    QVERIFY(QDir(dir.path()).mkdir("sub"));
-    TestWindow window;
-    window.openPaths << file;
-    window.file_open();
+    // Printing into a file, offered by the print dialog, does the same; a file that cannot be
+    // written is reported, not passed over.
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(name));
@@ -348,7 +328,6 @@ void TestWindowFiles::printIntoAFileNeverGoesOverTheDocument()
                                "que se perdería.")
                  .arg(dir.filePath(name), file));
     QCOMPARE(fileBytes(file), rules);
-
     printer.setOutputFileName(dir.filePath("copia.pdf"));
     QVERIFY(window.print_document(&printer));
     QVERIFY(fileBytes(dir.filePath("copia.pdf")).startsWith("%PDF"));
