@@ -67,14 +67,25 @@ bool isMalformedMapping(QStringView action)
     return bracket > 0 && NameTables::actionCode(action.left(bracket)) >= 0;
 }
 
-QString actionHint(QStringView action)
+// The line verifies once the blanks around the action, and its mapping, are taken out.
+bool onlyBlanksAround(QStringView line, qsizetype start, QStringView action)
 {
+    const QStringView trimmed = action.trimmed();
+    if (trimmed.size() == action.size())
+        return false;
+    const QString mended =
+        line.left(start).toString() + trimmed.toString() + line.mid(start + action.size()).toString();
+    return !RuleLine::read(mended, 1).isError();
+}
+
+QString actionHint(QStringView line, qsizetype start, QStringView action)
+{
+    // Checked first: Vol[10,100] with a blank at the end of the line has a right mapping.
+    if (onlyBlanksAround(line, start, action))
+        return QString::fromUtf8("Sobran espacios junto a la acción %1.").arg(action.trimmed());
     if (isMalformedMapping(action))
         return QString::fromUtf8("El mapeo se escribe [mín,máx] o [máx], con valores de 0 a 127 y sin espacios, "
                                  "p. ej. Vol[10,100].");
-    const QStringView trimmed = action.trimmed();
-    if (trimmed.size() < action.size() && NameTables::actionCode(trimmed) >= 0)
-        return QString::fromUtf8("Sobran espacios junto a la acción %1.").arg(trimmed);
     return didYouMean(action, CompletionContext::words(CompletionContext::Kind::Action),
                       QString::fromUtf8("La lista de acciones está en el menú Acciones y en qcf(5)."));
 }
@@ -161,7 +172,7 @@ QString FixHint::of(QStringView line, const RuleLine &rule)
         return QString::fromUtf8("Escriba una acción tras @, p. ej. 7<-t1:5@Vol. La lista de acciones está en el "
                                  "menú Acciones y en qcf(5).");
     case RuleFault::Kind::ActionName:
-        return actionHint(part);
+        return actionHint(line, rule.fault.start, part);
     case RuleFault::Kind::MappingRange:
         return outOfBounds(part, "los valores del mapeo van de 0 a 127");
     }

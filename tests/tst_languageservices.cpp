@@ -163,6 +163,10 @@ void TestLanguageServices::hints_data()
                                        << QString::fromUtf8("El mapeo se escribe [mín,máx] o [máx]");
     QTest::newRow("empty mapping") << "7<-t1:5@Vol[]" << "Vol[]" << QString::fromUtf8("El mapeo se escribe [mín,máx]");
     QTest::newRow("blank after the action") << "7<-t1:5@Vol " << "Vol " << "Sobran espacios junto a la acción Vol.";
+    QTest::newRow("blank after a right mapping")
+        << "7<-t1:5@Vol[10,100] " << "Vol[10,100] " << "Sobran espacios junto a la acción Vol[10,100].";
+    QTest::newRow("blank after a wrong mapping")
+        << "7<-t1:5@Vol[10,] " << "Vol[10,] " << QString::fromUtf8("El mapeo se escribe [mín,máx]");
     QTest::newRow("mapping value") << "7<-t1:5@Vol[128]" << "128" << "128 queda fuera: los valores del mapeo van de 0 a 127.";
     QTest::newRow("first mapping value") << "7<-t1:5@Vol[300,2]" << "300" << "300 queda fuera";
     QTest::newRow("receiver") << "1<-t1:5@Vol" << "1" << "1 queda fuera: el dispositivo que recibe va del 2 al 254.";
