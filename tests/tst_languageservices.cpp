@@ -182,6 +182,14 @@ void TestLanguageServices::hints_data()
     QTest::newRow("send shape") << "1234->t1:7" << "1234->t1:7" << QString::fromUtf8("Una regla de envío");
     QTest::newRow("receive shape") << "7<-t1:5" << "7<-t1:5" << QString::fromUtf8("Una regla de recepción");
     QTest::newRow("single word") << "Vol" << "Vol" << "Una palabra sola";
+    QTest::newRow("several sensors received")
+        << "7<-t1,t2:5@Vol" << "t1,t2" << QString::fromUtf8("Una regla de recepción lleva un solo sensor");
+    QTest::newRow("colon in a send rule's comment")
+        << "5->t1:7 # sala: norte" << "t1:7 # sala" << QString::fromUtf8("El comentario no puede llevar «:»");
+    QTest::newRow("send arrow in a receive rule's comment")
+        << "7<-t1:5@Vol # 5->x" << "7<-t1:5@Vol # 5->x" << QString::fromUtf8("El comentario no puede llevar «->»");
+    QTest::newRow("receive arrow in a send rule's comment")
+        << "5->t1:7 # a <- b" << "5->t1:7 # a <- b" << QString::fromUtf8("El comentario no puede llevar «<-»");
 }
 
 void TestLanguageServices::hints()
