@@ -23,6 +23,7 @@ class QDockWidget;
 class QMenu;
 class QLabel;
 class QPlainTextEdit;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -61,6 +62,9 @@ public:
     bool file_saveas();
     bool _save_to_path(QString p);
     void file_print();
+    // Prints the editor's text on printer; false, with the reason shown, when it printed
+    // nothing (never into a file that is the document's own).
+    bool print_document(QPrinter *printer);
     void file_quit();
     void dialog_critical(const QString &s);
 

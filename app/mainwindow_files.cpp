@@ -5,6 +5,7 @@
 #include "consoletext.h"
 #include "documentfile.h"
 #include "mapview.h"
+#include "outputguard.h"
 #include "ruleeditor.h"
 #include "standins.h"
 
@@ -193,11 +194,29 @@ void MainWindow::file_print()
     QPrintDialog dialog(&printer);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    print_document(&printer);
+}
+
+bool MainWindow::print_document(QPrinter *printer)
+{
+    // The print dialog can print into a file: a slip there must not turn the rules into a PDF.
+    const QString file = printer->outputFileName();
+    const QString overRules = path && !file.isEmpty() ? OutputGuard::problem(file, *path) : QString();
+    if (!overRules.isEmpty()) {
+        dialog_critical(QString::fromUtf8("No se pudo imprimir en «%1»: %2.").arg(file, overRules));
+        return false;
+    }
     // A plain copy in the editor's font: black on white, whatever the highlighting shows.
     QTextDocument copy;
     copy.setDefaultFont(editor->font());
     copy.setPlainText(StandIns::shown(editor->text()));
-    copy.print(&printer);
+    copy.print(printer);
+    if (printer->printerState() == QPrinter::Error) {
+        dialog_critical(file.isEmpty() ? QString::fromUtf8("No se pudo imprimir.")
+                                       : QString::fromUtf8("No se pudo imprimir en «%1».").arg(file));
+        return false;
+    }
+    return true;
 }
 
 void MainWindow::file_quit()

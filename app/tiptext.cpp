@@ -3,6 +3,8 @@
 // mend it, wrapped only between the tokens of a rule.
 #include "tiptext.h"
 
+#include "terminaltext.h"
+
 #include <QStringList>
 
 namespace {
@@ -10,9 +12,12 @@ namespace {
 const QChar wordJoiner(0x2060);
 const QChar zeroWidthSpace(0x200b);
 
+// A message quotes its rule line: its control and bidirectional characters are shown as the
+// console shows them, so that a U+202E cannot reverse the rest of the tooltip.
 QString paragraph(const QString &text, bool italic = false)
 {
-    const QString escaped = TipText::glued(text).toHtmlEscaped();
+    const QString escaped =
+        TipText::glued(TerminalText::escape(text, TerminalText::Style::Console)).toHtmlEscaped();
     return QStringLiteral("<p style=\"white-space:pre-wrap; margin:0\">") + (italic ? QStringLiteral("<i>") : QString())
         + escaped + (italic ? QStringLiteral("</i>") : QString()) + QStringLiteral("</p>");
 }

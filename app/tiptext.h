@@ -13,7 +13,8 @@
 class TipText
 {
 public:
-    // The hover's description and diagnostics, each hint in italics under its message.
+    // The hover's description and diagnostics, each hint in italics under its message. Control
+    // and bidirectional characters are escaped as in the console.
     static QString html(const Hover &hover);
     // The diagnostics of a line, as the gutter shows them.
     static QString html(const QVector<Diagnostic> &diagnostics);

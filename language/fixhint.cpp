@@ -60,6 +60,43 @@ QString sensorHint(QStringView name)
     return didYouMean(name, NameTables::sensors(), listed);
 }
 
+// A receive rule that names several sensors, each of them right.
+bool isSensorList(QStringView text)
+{
+    if (!text.contains(QLatin1Char(',')))
+        return false;
+    for (const QStringView piece : text.split(QLatin1Char(',')))
+        if (NameTables::sensorIndex(piece) < 0)
+            return false;
+    return true;
+}
+
+// When the rule before the first "#" verifies alone, what in its comment is read as part of
+// the rule; empty otherwise.
+QString commentHint(QStringView line)
+{
+    const qsizetype hash = line.indexOf(QLatin1Char('#'));
+    if (hash <= 0)
+        return QString();
+    QStringView rule = line.left(hash);
+    while (!rule.isEmpty() && rule.back().isSpace())
+        rule.chop(1);
+    const RuleLine alone = RuleLine::read(rule, 1);
+    if (alone.isError() || !alone.isRule())
+        return QString();
+    const QStringView comment = line.mid(hash);
+    QStringList hints;
+    if (alone.hasSend && comment.contains(QLatin1Char(':')))
+        hints << QString::fromUtf8("El comentario no puede llevar «:»: los destinos empiezan tras el último «:» "
+                                   "de la línea.");
+    if (!alone.hasSend && comment.contains(QLatin1String("->")))
+        hints << QString::fromUtf8("El comentario no puede llevar «->»: la línea se lee también como regla de envío.");
+    if (!alone.hasReceive && comment.contains(QLatin1String("<-")))
+        hints << QString::fromUtf8("El comentario no puede llevar «<-»: la línea se lee también como regla de "
+                                   "recepción.");
+    return hints.join(QLatin1Char(' '));
+}
+
 // A mapping the action text swallowed: a valid action directly followed by "[".
 bool isMalformedMapping(QStringView action)
 {
@@ -67,14 +104,25 @@ bool isMalformedMapping(QStringView action)
     return bracket > 0 && NameTables::actionCode(action.left(bracket)) >= 0;
 }
 
-QString actionHint(QStringView action)
+// The line verifies once the blanks around the action, and its mapping, are taken out.
+bool onlyBlanksAround(QStringView line, qsizetype start, QStringView action)
 {
+    const QStringView trimmed = action.trimmed();
+    if (trimmed.size() == action.size())
+        return false;
+    const QString mended =
+        line.left(start).toString() + trimmed.toString() + line.mid(start + action.size()).toString();
+    return !RuleLine::read(mended, 1).isError();
+}
+
+QString actionHint(QStringView line, qsizetype start, QStringView action)
+{
+    // Checked first: Vol[10,100] with a blank at the end of the line has a right mapping.
+    if (onlyBlanksAround(line, start, action))
+        return QString::fromUtf8("Sobran espacios junto a la acción %1.").arg(action.trimmed());
     if (isMalformedMapping(action))
         return QString::fromUtf8("El mapeo se escribe [mín,máx] o [máx], con valores de 0 a 127 y sin espacios, "
                                  "p. ej. Vol[10,100].");
-    const QStringView trimmed = action.trimmed();
-    if (trimmed.size() < action.size() && NameTables::actionCode(trimmed) >= 0)
-        return QString::fromUtf8("Sobran espacios junto a la acción %1.").arg(trimmed);
     return didYouMean(action, CompletionContext::words(CompletionContext::Kind::Action),
                       QString::fromUtf8("La lista de acciones está en el menú Acciones y en qcf(5)."));
 }
@@ -122,6 +170,11 @@ QStringList FixHint::nearest(QStringView word, const QStringList &candidates)
 QString FixHint::of(QStringView line, const RuleLine &rule)
 {
     const QStringView part = line.mid(rule.fault.start, rule.fault.length);
+    if (rule.fault.kind != RuleFault::Kind::None) {
+        const QString inComment = commentHint(line);
+        if (!inComment.isEmpty())
+            return inComment;
+    }
     switch (rule.fault.kind) {
     case RuleFault::Kind::None:
         return QString();
@@ -156,12 +209,14 @@ QString FixHint::of(QStringView line, const RuleLine &rule)
     case RuleFault::Kind::EmptySensor:
         return QString::fromUtf8("Escriba un sensor entre <- y :, p. ej. 7<-t1:5@Vol.");
     case RuleFault::Kind::SensorText:
+        if (isSensorList(part))
+            return QString::fromUtf8("Una regla de recepción lleva un solo sensor: escriba una regla para cada uno.");
         return sensorHint(part);
     case RuleFault::Kind::EmptyAction:
         return QString::fromUtf8("Escriba una acción tras @, p. ej. 7<-t1:5@Vol. La lista de acciones está en el "
                                  "menú Acciones y en qcf(5).");
     case RuleFault::Kind::ActionName:
-        return actionHint(part);
+        return actionHint(line, rule.fault.start, part);
     case RuleFault::Kind::MappingRange:
         return outOfBounds(part, "los valores del mapeo van de 0 a 127");
     }

@@ -163,6 +163,10 @@ void TestLanguageServices::hints_data()
                                        << QString::fromUtf8("El mapeo se escribe [mín,máx] o [máx]");
     QTest::newRow("empty mapping") << "7<-t1:5@Vol[]" << "Vol[]" << QString::fromUtf8("El mapeo se escribe [mín,máx]");
     QTest::newRow("blank after the action") << "7<-t1:5@Vol " << "Vol " << "Sobran espacios junto a la acción Vol.";
+    QTest::newRow("blank after a right mapping")
+        << "7<-t1:5@Vol[10,100] " << "Vol[10,100] " << "Sobran espacios junto a la acción Vol[10,100].";
+    QTest::newRow("blank after a wrong mapping")
+        << "7<-t1:5@Vol[10,] " << "Vol[10,] " << QString::fromUtf8("El mapeo se escribe [mín,máx]");
     QTest::newRow("mapping value") << "7<-t1:5@Vol[128]" << "128" << "128 queda fuera: los valores del mapeo van de 0 a 127.";
     QTest::newRow("first mapping value") << "7<-t1:5@Vol[300,2]" << "300" << "300 queda fuera";
     QTest::newRow("receiver") << "1<-t1:5@Vol" << "1" << "1 queda fuera: el dispositivo que recibe va del 2 al 254.";
@@ -178,6 +182,14 @@ void TestLanguageServices::hints_data()
     QTest::newRow("send shape") << "1234->t1:7" << "1234->t1:7" << QString::fromUtf8("Una regla de envío");
     QTest::newRow("receive shape") << "7<-t1:5" << "7<-t1:5" << QString::fromUtf8("Una regla de recepción");
     QTest::newRow("single word") << "Vol" << "Vol" << "Una palabra sola";
+    QTest::newRow("several sensors received")
+        << "7<-t1,t2:5@Vol" << "t1,t2" << QString::fromUtf8("Una regla de recepción lleva un solo sensor");
+    QTest::newRow("colon in a send rule's comment")
+        << "5->t1:7 # sala: norte" << "t1:7 # sala" << QString::fromUtf8("El comentario no puede llevar «:»");
+    QTest::newRow("send arrow in a receive rule's comment")
+        << "7<-t1:5@Vol # 5->x" << "7<-t1:5@Vol # 5->x" << QString::fromUtf8("El comentario no puede llevar «->»");
+    QTest::newRow("receive arrow in a send rule's comment")
+        << "5->t1:7 # a <- b" << "5->t1:7 # a <- b" << QString::fromUtf8("El comentario no puede llevar «<-»");
 }
 
 void TestLanguageServices::hints()

@@ -295,12 +295,20 @@ void TestLspServer::malformedInput_data()
         << "Content-Length: " + QByteArray::number(body.size() - 5) + "\r\n\r\n" + body << parse;
     QTest::newRow("Content-Length too long")
         << "Content-Length: " + QByteArray::number(body.size() + 500) + "\r\n\r\n" + body << parse;
+    // The next frame is then read from the middle of its header.
+    QTest::newRow("Content-Length one too long")
+        << "Content-Length: " + QByteArray::number(body.size() + 1) + "\r\n\r\n" + body << parse;
+    QTest::newRow("header lines ended by LF alone")
+        << "Content-Length: " + QByteArray::number(body.size()) + "\n\n" + body << parse;
     QTest::newRow("over the bound, body never sent") << QByteArray("Content-Length: 1000000000000\r\n\r\n") << parse;
     QTest::newRow("over the bound, body sent") << "Content-Length: 2000\r\n\r\n" + QByteArray(2000, ' ') << parse;
     QTest::newRow("bytes before a header") << QByteArray("hola\r\n\r\n") << parse;
     QTest::newRow("a header that never ends") << QByteArray(5000, 'x') << parse;
-    // Not wrong: a message cut anywhere arrives whole.
+    // Not wrong: a message cut anywhere arrives whole; a header may name the content's type first.
     QTest::newRow("pieces") << QByteArray() << 0;
+    const QByteArray hover = request(5, "textDocument/hover", at(0, 0));
+    QTest::newRow("Content-Type before Content-Length")
+        << "Content-Type: application/vscode-jsonrpc; charset=utf-8\r\n" + hover << 0;
 }
 
 // Each wrong input is answered with the protocol's error, and the request after it is still
@@ -325,6 +333,9 @@ void TestLspServer::malformedInput()
         if (code != 0) {
             QCOMPARE(answers.first().value("error").toObject().value("code").toInt(), code);
             QVERIFY(!answers.first().value("error").toObject().value("message").toString().isEmpty());
+        } else {
+            QCOMPARE(answers.size(), bytes.isEmpty() ? 1 : 2);
+            QVERIFY(answers.first().contains("result"));
         }
         QCOMPARE(answers.last().value("id").toInt(), 99);
         QVERIFY(answers.last().contains("result"));
@@ -374,6 +385,10 @@ void TestLspServer::programExitStatus_data()
     QTest::addColumn<int>("status");
     const QByteArray start = request(1, "initialize") + notification("initialized");
     QTest::newRow("exit after shutdown") << start + request(2, "shutdown") + notification("exit") << 0;
+    QTest::newRow("shutdown and exit with params null")
+        << start + message({{"id", 2}, {"method", "shutdown"}, {"params", QJsonValue::Null}})
+               + message({{"method", "exit"}, {"params", QJsonValue::Null}})
+        << 0;
     QTest::newRow("exit without shutdown") << start + notification("exit") << 1;
     QTest::newRow("input closed without exit") << start << 1;
     QTest::newRow("exit before initialize") << notification("exit") << 1;

@@ -6,6 +6,7 @@
 #include "ruleeditor.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -30,8 +31,8 @@ private slots:
     void openRefusesWhatIsNoDocument();
     void exactTextSurvivesOpenEditVerifyAndSave();
     void emptyFileAndNewAreUnmodified();
-    void mapImageNeverGoesOverTheDocument_data();
-    void mapImageNeverGoesOverTheDocument();
+    void outputsNeverGoOverTheDocument_data();
+    void outputsNeverGoOverTheDocument();
     void savingUnderAnotherNameOfItsFile();
 
 private:
@@ -282,17 +283,18 @@ void TestWindowFiles::emptyFileAndNewAreUnmodified()
     QCOMPARE(window.questions, 2);
 }
 
-void TestWindowFiles::mapImageNeverGoesOverTheDocument_data()
+void TestWindowFiles::outputsNeverGoOverTheDocument_data()
 {
-    QTest::addColumn<QString>("name"); // how the image names the document, in its folder
+    QTest::addColumn<QString>("name"); // how the output names the document, in its folder
     QTest::newRow("its path") << "doc.qcf";
     QTest::newRow("a symbolic link to it") << "enlace.png";
     QTest::newRow("another hard link") << "otro.svg";
     QTest::newRow("a path through ..") << "sub/../doc.qcf";
 }
 
-// "Guardar imagen..." of the map never replaces the rules the map is drawn from.
-void TestWindowFiles::mapImageNeverGoesOverTheDocument()
+// "Guardar imagen..." of the map never replaces the rules the map is drawn from, nor does
+// printing into a file.
+void TestWindowFiles::outputsNeverGoOverTheDocument()
 {
     QFETCH(QString, name);
     QTemporaryDir dir;
@@ -313,6 +315,24 @@ void TestWindowFiles::mapImageNeverGoesOverTheDocument()
                         .arg(dir.filePath(name), file));
     QCOMPARE(fileBytes(file), rules);
     QVERIFY(map->saveImage(dir.filePath("mapa.svg"), &error));
+
+    // Printing into a file, offered by the print dialog, does the same; a file that cannot be
+    // written is reported, not passed over.
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(name));
+    QVERIFY(!window.print_document(&printer));
+    QVERIFY(visibleCriticalBox(window));
+    QCOMPARE(visibleCriticalBox(window)->text(),
+             QString::fromUtf8("No se pudo imprimir en «%1»: es el mismo archivo que el documento de reglas «%2», "
+                               "que se perdería.")
+                 .arg(dir.filePath(name), file));
+    QCOMPARE(fileBytes(file), rules);
+    printer.setOutputFileName(dir.filePath("copia.pdf"));
+    QVERIFY(window.print_document(&printer));
+    QVERIFY(fileBytes(dir.filePath("copia.pdf")).startsWith("%PDF"));
+    printer.setOutputFileName(dir.filePath("no/such/folder/copia.pdf"));
+    QVERIFY(!window.print_document(&printer));
 }
 
 // Another name of the document's own file is the document: saved there, in place, and every

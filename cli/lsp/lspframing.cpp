@@ -41,6 +41,32 @@ qsizetype findLengthField(const QByteArray &bytes, qsizetype from, qsizetype to,
     return -1;
 }
 
+// True when the bytes from a start in [from, before) to the end of bytes may still grow into
+// a "Content-Length:" line: its name, or part of it, then blanks and digits, and a CR.
+bool mayBecomeLengthField(const QByteArray &bytes, qsizetype from, qsizetype before)
+{
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = qMax<qsizetype>(0, from); i < before; ++i) {
+        if ((data[i] | 0x20) != 'c')
+            continue;
+        qsizetype j = i;
+        while (j < size && j - i < lengthFieldSize && (data[j] | 0x20) == lengthField[j - i])
+            ++j;
+        if (j == size)
+            return true;
+        if (j - i < lengthFieldSize)
+            continue;
+        while (j < size && data[j] == ' ')
+            ++j;
+        while (j < size && data[j] >= '0' && data[j] <= '9')
+            ++j;
+        if (j == size || (j + 1 == size && data[j] == '\r'))
+            return true;
+    }
+    return false;
+}
+
 // A Content-Length value: digits only, blanks around them allowed; -1 when it is none.
 qint64 lengthValue(QByteArray value)
 {
@@ -138,6 +164,17 @@ bool LspFraming::readHeader(Frame *frame)
         m_droppedGarbage = true;
         return error(frame, QString::fromUtf8("cabecera de más de %1 bytes").arg(maxHeader));
     }
+    // A length field before the blank line that does not start a line of its own, or a second
+    // one: the header before it never ended (lines ended by LF alone, say), and what stood
+    // between was its body.
+    const qsizetype second = findLengthField(m_buffer, 1, end + 2, true);
+    const char *data = m_buffer.constData();
+    const bool ownLine = second >= 2 && data[second - 2] == '\r' && data[second - 1] == '\n';
+    if (second > 0 && (!ownLine || startsWithField(data, data + end, lengthField, lengthFieldSize))) {
+        m_buffer.remove(0, int(second));
+        m_droppedGarbage = true;
+        return error(frame, QString::fromUtf8("cabecera sin su línea en blanco"));
+    }
     m_droppedGarbage = false;
     qint64 length = -1;
     bool lengthGiven = false;
@@ -174,18 +211,23 @@ bool LspFraming::readHeader(Frame *frame)
 
 bool LspFraming::readBody(Frame *frame)
 {
-    if (m_buffer.size() >= m_bodyLength) {
-        frame->body = m_buffer.left(int(m_bodyLength));
-        m_buffer.remove(0, int(m_bodyLength));
+    // A header that starts inside the body shows that the length was wrong, whether the body
+    // is still awaited or already here with the start of the next message in it.
+    const bool complete = m_buffer.size() >= m_bodyLength;
+    const qsizetype searched = complete ? qMin<qsizetype>(m_buffer.size(), m_bodyLength + longestLengthLine)
+                                        : m_buffer.size();
+    const qsizetype found = findLengthField(m_buffer, m_scanned - longestLengthLine, searched, true);
+    m_scanned = searched;
+    if (found >= 0 && found < m_bodyLength) {
+        m_buffer.remove(0, int(found));
         m_state = State::Header;
-        return true;
+        return error(frame, QString::fromUtf8("Content-Length mayor que el mensaje"));
     }
-    // Still awaited: a header inside shows that the length was wrong.
-    const qsizetype found = findLengthField(m_buffer, m_scanned - longestLengthLine, m_buffer.size(), true);
-    m_scanned = m_buffer.size();
-    if (found < 0)
+    // A valid body ends in "}": its last bytes can start no header, so it is never held back.
+    if (!complete || mayBecomeLengthField(m_buffer, m_bodyLength - longestLengthLine, m_bodyLength))
         return false;
-    m_buffer.remove(0, int(found));
+    frame->body = m_buffer.left(int(m_bodyLength));
+    m_buffer.remove(0, int(m_bodyLength));
     m_state = State::Header;
-    return error(frame, QString::fromUtf8("Content-Length mayor que el mensaje"));
+    return true;
 }

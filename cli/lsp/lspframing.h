@@ -9,9 +9,10 @@
 // Bad input never stops the reading: a frame that cannot be read comes out as an error, and
 // reading goes on at the next "Content-Length:" header. Bodies above the bound are refused
 // unread and never held. A body cannot hold "Content-Length: N" and a CR LF outside a string
-// (valid JSON has no such text, and no raw CR LF inside one), so finding that in a body still
-// awaited, or in one being skipped, shows that its Content-Length was wrong: the frame is
-// given up there and the next one read.
+// (valid JSON has no such text, and no raw CR LF inside one), so finding that in a body, or
+// in one being skipped, shows that its Content-Length was wrong, and finding it inside a
+// header that it ends a header that never did: the frame is given up there and the next one
+// read.
 class LspFraming
 {
 public:

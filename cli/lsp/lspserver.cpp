@@ -100,8 +100,9 @@ void LspServer::handle(const QByteArray &body)
     // An answer from the client: this server asks nothing, so none is awaited.
     if (method.isUndefined())
         return;
-    // Every method of the protocol takes its parameters by name.
-    if (!params.isUndefined() && !params.isObject()) {
+    // Every method of the protocol takes its parameters by name. Clients send "shutdown" and
+    // "exit", which take none, with "params": null as often as without params.
+    if (!params.isUndefined() && !params.isNull() && !params.isObject()) {
         m_log(text("parámetros que no son un objeto"));
         if (!id.isUndefined())
             fail(id, InvalidParams, text("parámetros que no son un objeto"));
