@@ -8,6 +8,7 @@
 #include "linenumberarea.h"
 #include "linewalker.h"
 #include "routingrefresh.h"
+#include "ruledocumentlayout.h"
 #include "rulecompletion.h"
 #include "tiptext.h"
 
@@ -38,6 +39,11 @@ RuleEditor::RuleEditor(QWidget *parent)
       m_lineNumbers(new LineNumberArea(this)), m_routing(new RoutingRefresh(this)),
       m_completer(new QCompleter(this)), m_words(new QStringListModel(this))
 {
+    auto *rules = new QTextDocument(this);
+    auto *layout = new RuleDocumentLayout(rules);
+    layout->setPrepare([this](const QTextBlock &block) { return setBlockFormats(block); });
+    rules->setDocumentLayout(layout);
+    setDocument(rules);
     // First of all: every other reaction to a change finds the blocks already read.
     connect(document(), &QTextDocument::contentsChange, this, &RuleEditor::onContentsChange);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &RuleEditor::updateLineNumberAreaWidth);
@@ -71,9 +77,9 @@ RuleEditor::~RuleEditor() = default;
 void RuleEditor::setText(const QString &text)
 {
     m_errorMark = QTextCursor();
-    m_text = text;
     setPlainText(m_standIns.hide(text));
     m_text = text;
+    m_textRevision = m_revision;
     m_typingBlock = -1;
     m_typingTimer.stop();
     colourVisibleBlocks();
@@ -89,19 +95,8 @@ void RuleEditor::onContentsChange(int position, int, int added)
     if (m_colouring)
         return;
     ++m_revision;
-    // The exact text follows the edit. Inside the document every paragraph break is a
-    // PARAGRAPH SEPARATOR, and the real ones of the text are stand-ins there. The document
-    // counts one separator more than the text has, at its end.
-    QTextCursor inserted(document());
-    inserted.setPosition(position);
-    inserted.setPosition(qMin(position + added, document()->characterCount() - 1), QTextCursor::KeepAnchor);
-    QString piece = inserted.selectedText();
-    for (QChar &c : piece) {
-        if (c == QChar::ParagraphSeparator)
-            c = QLatin1Char('\n');
-    }
-    const int replaced = int(m_text.size()) - (document()->characterCount() - 1) + int(piece.size());
-    m_text.replace(position, qBound(0, replaced, int(m_text.size()) - position), m_standIns.reveal(piece));
+    m_text.clear();
+    m_changing = true;
     const QTextBlock first = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
@@ -123,9 +118,26 @@ void RuleEditor::onContentsChange(int position, int, int added)
     }
     // Colours now, inside the change, so the changed lines on screen are laid out once.
     colourVisibleBlocks();
+    m_changing = false;
     m_warningTimer.start();
     announceDiagnostics();
     emit edited();
+}
+
+QString RuleEditor::text() const
+{
+    if (m_textRevision != m_revision) {
+        // Inside the document every paragraph break is a PARAGRAPH SEPARATOR, and the real
+        // ones of the text are stand-ins there.
+        QString raw = document()->toRawText();
+        for (QChar &c : raw) {
+            if (c == QChar::ParagraphSeparator)
+                c = QLatin1Char('\n');
+        }
+        m_text = m_standIns.reveal(std::move(raw));
+        m_textRevision = m_revision;
+    }
+    return m_text;
 }
 
 void RuleEditor::readBlock(const QTextBlock &block)
@@ -250,19 +262,31 @@ void RuleEditor::colourVisibleBlocks()
 // Blocks off screen wait until they are scrolled into view: callers pass blocks on screen.
 void RuleEditor::colourBlock(const QTextBlock &block)
 {
+    if (!setBlockFormats(block))
+        return;
+    // Inside an edit, the layout that follows the edit takes the new formats; otherwise the
+    // block is laid out again now.
+    if (!m_changing) {
+        m_colouring = true;
+        document()->markContentsDirty(block.position(), block.length());
+        m_colouring = false;
+    }
+}
+
+// The block's formats, when they are stale; true when they were set.
+bool RuleEditor::setBlockFormats(const QTextBlock &block)
+{
     LineState *state = stateOf(block);
     if (!state || state->formatted == m_formatGeneration)
-        return;
+        return false;
     state->formatted = m_formatGeneration;
     const QVector<QTextLayout::FormatRange> ranges = m_highlighter.formats(
         m_standIns.reveal(block.text()), firstLineOf(block), state->warnings(), showsErrors(block));
     QTextLayout *layout = block.layout();
     if (ranges.isEmpty() && layout->formats().isEmpty())
-        return;
-    m_colouring = true;
+        return false;
     layout->setFormats(ranges);
-    document()->markContentsDirty(block.position(), block.length());
-    m_colouring = false;
+    return true;
 }
 
 void RuleEditor::startWarningCheck()

@@ -35,9 +35,9 @@ public:
 
     // The document's exact text, as the file holds it and as verification reads it. Unlike
     // toPlainText(), no-break spaces, line and paragraph separators and every other
-    // character stay what they are. Kept up to date by every edit, so taking it costs
-    // nothing, however long the document.
-    QString text() const { return m_text; }
+    // character stay what they are. Put together from the document the first time it is
+    // asked for after an edit, so that a keystroke never costs the length of the document.
+    QString text() const;
     void setText(const QString &text);
     // The exact characters of a piece of the editor's own text (a block, a selection).
     QString reveal(const QString &piece) const { return m_standIns.reveal(piece); }
@@ -92,6 +92,7 @@ private:
     LineState *stateOf(const QTextBlock &block) const;
     void colourVisibleBlocks();
     void colourBlock(const QTextBlock &block);
+    bool setBlockFormats(const QTextBlock &block);
     bool showsErrors(const QTextBlock &block) const;
     void stopTyping();
     void startWarningCheck();
@@ -106,7 +107,8 @@ private:
     void insertCompletion(const QString &word);
 
     StandIns m_standIns;
-    QString m_text; // the exact text, patched by every edit
+    mutable QString m_text; // the exact text, as of the edit m_textRevision
+    mutable int m_textRevision = -1;
     std::shared_ptr<LineState::Totals> m_totals;
     RuleHighlighter m_highlighter;
     int m_formatGeneration = 0;
@@ -118,6 +120,7 @@ private:
     QTextCursor m_errorMark; // the start of the line a verification rejected
     int m_revision = 0; // counts the edits
     bool m_colouring = false;
+    bool m_changing = false; // inside an edit's change signal
     // The first line of blocks, cached while no line is added or removed above them.
     mutable std::vector<int> m_firstLines;
     mutable int m_firstLinesRevision = -1;
