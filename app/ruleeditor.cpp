@@ -41,7 +41,13 @@ RuleEditor::RuleEditor(QWidget *parent)
 {
     auto *rules = new QTextDocument(this);
     auto *layout = new RuleDocumentLayout(rules);
-    layout->setPrepare([this](const QTextBlock &block) { return setBlockFormats(block); });
+    layout->setPrepare([this](const QTextBlock &block) {
+        // The glyphs shaped to lay the block out serve again to paint it: each coloured part is
+        // shaped on its own, which would cost a block with colours several times a plain one
+        // on every paint.
+        block.layout()->setCacheEnabled(true);
+        return setBlockFormats(block);
+    });
     rules->setDocumentLayout(layout);
     setDocument(rules);
     // First of all: every other reaction to a change finds the blocks already read.
@@ -259,10 +265,11 @@ void RuleEditor::colourVisibleBlocks()
         colourBlock(block);
 }
 
-// Blocks off screen wait until they are scrolled into view: callers pass blocks on screen.
+// Blocks off screen wait until they are scrolled into view: callers pass blocks on screen. A
+// block not laid out yet gets its colours from the layout, when it lays it out.
 void RuleEditor::colourBlock(const QTextBlock &block)
 {
-    if (!setBlockFormats(block))
+    if (block.layout()->lineCount() == 0 || !setBlockFormats(block))
         return;
     // Inside an edit, the layout that follows the edit takes the new formats; otherwise the
     // block is laid out again now.
