@@ -85,6 +85,8 @@ private slots:
     void lineBeingTypedWaitsForAPause();
     void countsFollowTheText();
     void onlyVisibleBlocksAreColoured();
+    void keyRelaysOutItsBlockOnly_data();
+    void keyRelaysOutItsBlockOnly();
     void longLinesGetTheirMarkOnly();
     void completionOffersNames();
     void ctrlWheelZooms();
@@ -404,6 +406,46 @@ void TestRuleEditor::onlyVisibleBlocksAreColoured()
     editor.setTextCursor(cursor);
     editor.centerCursor();
     QVERIFY(far.layout()->formats().size() > 0);
+}
+
+void TestRuleEditor::keyRelaysOutItsBlockOnly_data()
+{
+    QTest::addColumn<int>("blockNumber");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("key");
+    QTest::newRow("start") << 3 << 0 << int(Qt::Key_9);
+    QTest::newRow("middle") << 3 << 1 << int(Qt::Key_0);
+    QTest::newRow("end") << 3 << 7 << int(Qt::Key_1);
+    QTest::newRow("delete in a comment") << 5 << 3 << int(Qt::Key_Backspace);
+}
+
+// A key inside a line, colours and all, lays out and repaints that line alone, not the view.
+void TestRuleEditor::keyRelaysOutItsBlockOnly()
+{
+    QFETCH(int, blockNumber);
+    QFETCH(int, column);
+    QFETCH(int, key);
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText(QString("5->t1:7\n7<-t1:5@Vol\n# nota\n").repeated(30));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QTextBlock typed = editor.document()->findBlockByNumber(blockNumber);
+    QTextCursor cursor(typed);
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    editor.setTextCursor(cursor);
+    QAbstractTextDocumentLayout *layout = editor.document()->documentLayout();
+    QSignalSpy wholeView(layout, &QAbstractTextDocumentLayout::update);
+    QVector<int> blocks;
+    connect(layout, &QAbstractTextDocumentLayout::updateBlock, this,
+            [&blocks](const QTextBlock &block) { blocks.append(block.blockNumber()); });
+    const QTextBlock next = typed.next();
+    QVERIFY(next.layout()->lineCount() > 0);
+    QTest::keyClick(&editor, Qt::Key(key));
+    QCOMPARE(wholeView.count(), 0);
+    QCOMPARE(blocks, QVector<int>{blockNumber});
+    QVERIFY(next.layout()->lineCount() > 0);
+    QVERIFY(typed.layout()->lineCount() > 0);
+    QVERIFY(!typed.layout()->formats().isEmpty());
 }
 
 void TestRuleEditor::longLinesGetTheirMarkOnly()
