@@ -83,15 +83,23 @@ RuleEditor::~RuleEditor() = default;
 void RuleEditor::setText(const QString &text)
 {
     m_errorMark = QTextCursor();
-    setPlainText(m_standIns.hide(text));
-    m_text = text;
-    m_textRevision = m_revision;
+    const QString hidden = m_standIns.hide(text);
+    // The gutter takes its width for the new text while the document is empty: a new width
+    // lays out every block again, and gives each block a layout object of its own, which for
+    // a long document takes more memory than its text.
+    const int width = lineNumberAreaWidth(int(hidden.count(QLatin1Char('\n'))) + 1);
+    if (width != viewportMargins().left()) {
+        clear();
+        setViewportMargins(width, 0, 0, 0);
+    }
+    setPlainText(hidden);
     m_typingBlock = -1;
     m_typingTimer.stop();
     colourVisibleBlocks();
     announceDiagnostics();
     m_warningTimer.stop();
-    startWarningCheck();
+    // The text as given is the document's: no need to put it together again.
+    m_routing->request(text, m_revision);
 }
 
 // Reads again every block the change touched; work proportional to the change.
@@ -101,7 +109,6 @@ void RuleEditor::onContentsChange(int position, int, int added)
     if (m_colouring)
         return;
     ++m_revision;
-    m_text.clear();
     m_changing = true;
     const QTextBlock first = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
@@ -130,20 +137,16 @@ void RuleEditor::onContentsChange(int position, int, int added)
     emit edited();
 }
 
+// Inside the document every paragraph break is a PARAGRAPH SEPARATOR, and the real ones of
+// the text are stand-ins there.
 QString RuleEditor::text() const
 {
-    if (m_textRevision != m_revision) {
-        // Inside the document every paragraph break is a PARAGRAPH SEPARATOR, and the real
-        // ones of the text are stand-ins there.
-        QString raw = document()->toRawText();
-        for (QChar &c : raw) {
-            if (c == QChar::ParagraphSeparator)
-                c = QLatin1Char('\n');
-        }
-        m_text = m_standIns.reveal(std::move(raw));
-        m_textRevision = m_revision;
+    QString raw = document()->toRawText();
+    for (QChar &c : raw) {
+        if (c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
     }
-    return m_text;
+    return m_standIns.reveal(std::move(raw));
 }
 
 void RuleEditor::readBlock(const QTextBlock &block)
@@ -596,8 +599,13 @@ void RuleEditor::insertCompletion(const QString &word)
 
 int RuleEditor::lineNumberAreaWidth() const
 {
+    return lineNumberAreaWidth(blockCount() + m_totals->rules.extraLines());
+}
+
+int RuleEditor::lineNumberAreaWidth(int lines) const
+{
     int digits = 1;
-    for (int max = qMax(1, blockCount() + m_totals->rules.extraLines()); max >= 10; max /= 10)
+    for (int max = qMax(1, lines); max >= 10; max /= 10)
         ++digits;
     // Room for a mark before the numbers.
     return fontMetrics().height() + 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * qMax(digits, 2);

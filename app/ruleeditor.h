@@ -35,8 +35,8 @@ public:
 
     // The document's exact text, as the file holds it and as verification reads it. Unlike
     // toPlainText(), no-break spaces, line and paragraph separators and every other
-    // character stay what they are. Put together from the document the first time it is
-    // asked for after an edit, so that a keystroke never costs the length of the document.
+    // character stay what they are. Put together from the document when asked for, so that
+    // a keystroke never costs the length of the document.
     QString text() const;
     void setText(const QString &text);
     // The exact characters of a piece of the editor's own text (a block, a selection).
@@ -100,6 +100,7 @@ private:
     bool continueWarnings();
     void announceDiagnostics();
     void updateExtraSelections();
+    int lineNumberAreaWidth(int lines) const;
     void updateLineNumberAreaWidth();
     void updateLineNumberArea(const QRect &rect, int dy);
     bool completeOnKey(QKeyEvent *event);
@@ -107,8 +108,6 @@ private:
     void insertCompletion(const QString &word);
 
     StandIns m_standIns;
-    mutable QString m_text; // the exact text, as of the edit m_textRevision
-    mutable int m_textRevision = -1;
     std::shared_ptr<LineState::Totals> m_totals;
     RuleHighlighter m_highlighter;
     int m_formatGeneration = 0;
