@@ -149,23 +149,43 @@ QString RuleEditor::text() const
     return m_standIns.reveal(std::move(raw));
 }
 
+// A block without a rule, an error or a second line (a comment, an empty line) keeps no
+// state: in a long document that is a good part of its blocks.
 void RuleEditor::readBlock(const QTextBlock &block)
 {
-    LineState *state = stateOf(block);
-    if (!state) {
-        state = new LineState(m_totals);
-        const_cast<QTextBlock &>(block).setUserData(state);
+    const BlockFacts facts = BlockFacts::read(m_standIns.reveal(block.text()));
+    QTextBlock changed = block;
+    markStale(changed);
+    const LineFacts &first = facts.line(0);
+    if (facts.lines() == 1 && facts.errors() == 0 && !first.send && !first.receive) {
+        changed.setUserData(nullptr);
+        return;
     }
-    const QString exact = m_standIns.reveal(block.text());
-    state->setFacts(BlockFacts::read(exact));
+    LineState *state = stateFor(changed);
+    state->setFacts(facts);
     // What the routing check said of the old text no longer holds.
     state->setWarnings({});
-    state->formatted = -1;
 }
 
 LineState *RuleEditor::stateOf(const QTextBlock &block) const
 {
     return static_cast<LineState *>(block.userData());
+}
+
+LineState *RuleEditor::stateFor(QTextBlock &block)
+{
+    LineState *state = stateOf(block);
+    if (!state) {
+        state = new LineState(m_totals);
+        block.setUserData(state);
+    }
+    return state;
+}
+
+// A block's user state is the format generation its colours show; anything else is stale.
+void RuleEditor::markStale(QTextBlock &block)
+{
+    block.setUserState(-1);
 }
 
 int RuleEditor::firstLineOf(const QTextBlock &block) const
@@ -249,10 +269,9 @@ void RuleEditor::stopTyping()
     m_typingTimer.stop();
     if (m_typingBlock < 0)
         return;
-    const QTextBlock block = document()->findBlockByNumber(m_typingBlock);
+    QTextBlock block = document()->findBlockByNumber(m_typingBlock);
     m_typingBlock = -1;
-    if (LineState *state = stateOf(block))
-        state->formatted = -1;
+    markStale(block);
     colourVisibleBlocks();
     m_lineNumbers->update();
     announceDiagnostics();
@@ -286,12 +305,13 @@ void RuleEditor::colourBlock(const QTextBlock &block)
 // The block's formats, when they are stale; true when they were set.
 bool RuleEditor::setBlockFormats(const QTextBlock &block)
 {
-    LineState *state = stateOf(block);
-    if (!state || state->formatted == m_formatGeneration)
+    if (block.userState() == m_formatGeneration)
         return false;
-    state->formatted = m_formatGeneration;
-    const QVector<QTextLayout::FormatRange> ranges = m_highlighter.formats(
-        m_standIns.reveal(block.text()), firstLineOf(block), state->warnings(), showsErrors(block));
+    QTextBlock(block).setUserState(m_formatGeneration);
+    const LineState *state = stateOf(block);
+    const QVector<QTextLayout::FormatRange> ranges =
+        m_highlighter.formats(m_standIns.reveal(block.text()), firstLineOf(block),
+                              state ? state->warnings() : QVector<RoutingCheck::Warning>(), showsErrors(block));
     QTextLayout *layout = block.layout();
     if (ranges.isEmpty() && layout->formats().isEmpty())
         return false;
@@ -336,19 +356,19 @@ bool RuleEditor::continueWarnings()
     }
     QElapsedTimer slice;
     slice.start();
-    QVector<RoutingCheck::Warning> own;
     while (job.block.isValid() && slice.nsecsElapsed() < 4000000) {
         LineState *state = stateOf(job.block);
         const int lines = 1 + (state ? state->extraLines() : 0);
-        own.clear();
-        while (job.next < job.warnings.size() && job.warnings.at(job.next).line < job.blockFirstLine + lines) {
-            RoutingCheck::Warning warning = job.warnings.at(job.next++);
+        const int first = job.next;
+        while (job.next < job.warnings.size() && job.warnings.at(job.next).line < job.blockFirstLine + lines)
+            ++job.next;
+        // Exactly as many as the block has: there are as many of these as warned blocks.
+        QVector<RoutingCheck::Warning> own = job.warnings.mid(first, job.next - first);
+        for (RoutingCheck::Warning &warning : own)
             warning.line -= job.blockFirstLine;
-            own.append(warning);
-        }
-        if (state && own != state->warnings()) {
-            state->setWarnings(own);
-            state->formatted = -1;
+        if (own != (state ? state->warnings() : QVector<RoutingCheck::Warning>())) {
+            stateFor(job.block)->setWarnings(own);
+            markStale(job.block);
         }
         job.blockFirstLine += lines;
         job.block = job.block.next();

@@ -90,6 +90,8 @@ private:
     void onContentsChange(int position, int removed, int added);
     void readBlock(const QTextBlock &block);
     LineState *stateOf(const QTextBlock &block) const;
+    LineState *stateFor(QTextBlock &block);
+    static void markStale(QTextBlock &block);
     void colourVisibleBlocks();
     void colourBlock(const QTextBlock &block);
     bool setBlockFormats(const QTextBlock &block);
