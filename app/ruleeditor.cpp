@@ -92,7 +92,10 @@ void RuleEditor::setText(const QString &text)
         clear();
         setViewportMargins(width, 0, 0, 0);
     }
+    m_loading = true;
     setPlainText(hidden);
+    m_loading = false;
+    readAllBlocks(text);
     m_typingBlock = -1;
     m_typingTimer.stop();
     colourVisibleBlocks();
@@ -112,7 +115,7 @@ void RuleEditor::onContentsChange(int position, int, int added)
     m_changing = true;
     const QTextBlock first = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    for (QTextBlock block = first; block.isValid() && !m_loading; block = block.next()) {
         readBlock(block);
         if (block == last)
             break;
@@ -149,11 +152,33 @@ QString RuleEditor::text() const
     return m_standIns.reveal(std::move(raw));
 }
 
-// A block without a rule, an error or a second line (a comment, an empty line) keeps no
-// state: in a long document that is a good part of its blocks.
+// Every block of a new text, straight from the text: asking each block for its text would
+// search the document for it every time. Each paragraph break of the document is a line
+// feed of the text, one character for one, unless a CR joins an LF into one break.
+void RuleEditor::readAllBlocks(const QString &text)
+{
+    const bool aligned = !text.contains(QLatin1Char('\r'));
+    int at = 0;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        const int length = block.length() - 1;
+        if (aligned)
+            readBlock(block, QStringView(text).mid(at, length));
+        else
+            readBlock(block);
+        at += length + 1;
+    }
+}
+
 void RuleEditor::readBlock(const QTextBlock &block)
 {
-    const BlockFacts facts = BlockFacts::read(m_standIns.reveal(block.text()));
+    readBlock(block, m_standIns.reveal(block.text()));
+}
+
+// A block without a rule, an error or a second line (a comment, an empty line) keeps no
+// state: in a long document that is a good part of its blocks.
+void RuleEditor::readBlock(const QTextBlock &block, QStringView exact)
+{
+    const BlockFacts facts = BlockFacts::read(exact);
     QTextBlock changed = block;
     markStale(changed);
     const LineFacts &first = facts.line(0);

@@ -88,7 +88,9 @@ protected:
 
 private:
     void onContentsChange(int position, int removed, int added);
+    void readAllBlocks(const QString &text);
     void readBlock(const QTextBlock &block);
+    void readBlock(const QTextBlock &block, QStringView exact);
     LineState *stateOf(const QTextBlock &block) const;
     LineState *stateFor(QTextBlock &block);
     static void markStale(QTextBlock &block);
@@ -122,6 +124,7 @@ private:
     int m_revision = 0; // counts the edits
     bool m_colouring = false;
     bool m_changing = false; // inside an edit's change signal
+    bool m_loading = false;  // a new text is going in: its blocks are read once it is in
     // The first line of blocks, cached while no line is added or removed above them.
     mutable std::vector<int> m_firstLines;
     mutable int m_firstLinesRevision = -1;

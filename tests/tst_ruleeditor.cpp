@@ -84,6 +84,8 @@ private slots:
     void errorMarkOutlivesRecolouring();
     void lineBeingTypedWaitsForAPause();
     void countsFollowTheText();
+    void newTextIsReadLineByLine_data();
+    void newTextIsReadLineByLine();
     void onlyVisibleBlocksAreColoured();
     void keyRelaysOutItsBlockOnly_data();
     void keyRelaysOutItsBlockOnly();
@@ -392,6 +394,32 @@ void TestRuleEditor::countsFollowTheText()
     editor.setText("");
     QCOMPARE(editor.errorCount(), 0);
     QCOMPARE(editor.warningCount(), 0);
+}
+
+void TestRuleEditor::newTextIsReadLineByLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<int>("lastLine");
+    QTest::newRow("line feeds") << "abc\n5->t1:7\n# x\nxyz" << 2 << 4;
+    QTest::newRow("CR LF and a lone CR") << "abc\r\n5->t1:7\rxyz\r\n5->t1:7" << 2 << 4;
+    QTest::newRow("paragraph separator in a block") << QString::fromUtf8("5->t1:7\u2029abc\n5->t1:7") << 1 << 3;
+    QTest::newRow("noncharacters") << QString::fromUtf8("# \ufdd0 y \ufdd1\nabc\nxyz") << 2 << 3;
+}
+
+// A new text's blocks are read from the text itself: the same facts as the document's lines.
+void TestRuleEditor::newTextIsReadLineByLine()
+{
+    QFETCH(QString, text);
+    QFETCH(int, errors);
+    QFETCH(int, lastLine);
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText(text);
+    QCOMPARE(editor.errorCount(), errors);
+    QCOMPARE(editor.firstLineOf(editor.document()->lastBlock()), lastLine);
+    QVERIFY(!editor.cursorAtLine(lastLine).isNull());
+    QVERIFY(editor.cursorAtLine(lastLine + 1).isNull());
 }
 
 void TestRuleEditor::onlyVisibleBlocksAreColoured()
