@@ -713,6 +713,24 @@ void paintMark(QPainter &painter, const QRectF &box, bool error, const QColor &c
 
 } // namespace
 
+// The marks are drawn once for their size and colour and then copied beside each line: a page
+// of marks drawn shape by shape cost more than its numbers.
+const QPixmap &RuleEditor::markPixmap(bool error, int size, qreal ratio)
+{
+    const QColor colour = error ? m_highlighter.errorColour() : m_highlighter.warningColour();
+    MarkPixmap &mark = m_markPixmaps[error ? 1 : 0];
+    if (mark.pixmap.isNull() || mark.size != size || mark.colour != colour || mark.pixmap.devicePixelRatio() != ratio) {
+        QPixmap pixmap(QSize(size, size) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintMark(painter, QRectF(0, 0, size, size), error, colour);
+        painter.end();
+        mark = {pixmap, size, colour};
+    }
+    return mark.pixmap;
+}
+
 void RuleEditor::paintLineNumbers(QPaintEvent *event)
 {
     QPainter painter(m_lineNumbers);
@@ -722,6 +740,7 @@ void RuleEditor::paintLineNumbers(QPaintEvent *event)
     QColor dim = colours.color(QPalette::Text);
     dim.setAlphaF(0.45);
     const int markSize = fontMetrics().height();
+    const qreal ratio = m_lineNumbers->devicePixelRatioF();
     QTextBlock block = firstVisibleBlock();
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
     int bottom = top + qRound(blockBoundingRect(block).height());
@@ -732,11 +751,11 @@ void RuleEditor::paintLineNumbers(QPaintEvent *event)
             painter.drawText(markSize + 4, top, m_lineNumbers->width() - markSize - 8, fontMetrics().height(),
                              Qt::AlignRight, QString::number(firstLineOf(block)));
             const LineState *state = stateOf(block);
-            const QRectF box(2, top + (fontMetrics().height() - markSize) / 2.0, markSize, markSize);
+            const QPointF corner(2, top + (fontMetrics().height() - markSize) / 2.0);
             if (state && state->errors() > 0 && showsErrors(block))
-                paintMark(painter, box, true, m_highlighter.errorColour());
+                painter.drawPixmap(corner, markPixmap(true, markSize, ratio));
             else if (state && !state->warnings().isEmpty())
-                paintMark(painter, box, false, m_highlighter.warningColour());
+                painter.drawPixmap(corner, markPixmap(false, markSize, ratio));
         }
         block = block.next();
         top = bottom;

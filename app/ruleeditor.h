@@ -11,6 +11,7 @@
 #include "rulehighlighter.h"
 #include "standins.h"
 
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -107,6 +108,7 @@ private:
     int lineNumberAreaWidth(int lines) const;
     void updateLineNumberAreaWidth();
     void updateLineNumberArea(const QRect &rect, int dy);
+    const QPixmap &markPixmap(bool error, int size, qreal ratio);
     bool completeOnKey(QKeyEvent *event);
     void offerCompletion();
     void insertCompletion(const QString &word);
@@ -140,6 +142,13 @@ private:
     };
     WarningJob m_warningJob;
     QTimer m_warningSlices;
+    struct MarkPixmap
+    {
+        QPixmap pixmap;
+        int size = 0;
+        QColor colour;
+    };
+    MarkPixmap m_markPixmaps[2]; // a warning's, an error's
     QCompleter *m_completer;
     QStringListModel *m_words;
     CompletionContext::Kind m_completing = CompletionContext::Kind::None;
