@@ -23,6 +23,7 @@
 #include <QStringListModel>
 #include <QTextBlock>
 #include <QToolTip>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -55,8 +56,15 @@ RuleEditor::RuleEditor(QWidget *parent)
     connect(this, &QPlainTextEdit::blockCountChanged, this, &RuleEditor::updateLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &RuleEditor::updateLineNumberArea);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (m_typingBlock >= 0 && textCursor().blockNumber() != m_typingBlock)
+        const int current = textCursor().blockNumber();
+        if (m_typingBlock >= 0 && current != m_typingBlock)
             stopTyping();
+        // The current line's number stands out.
+        if (current != m_cursorBlock) {
+            updateGutterRow(m_cursorBlock);
+            updateGutterRow(current);
+            m_cursorBlock = current;
+        }
         updateExtraSelections();
     });
     updateLineNumberAreaWidth();
@@ -115,6 +123,8 @@ void RuleEditor::onContentsChange(int position, int, int added)
     m_changing = true;
     const QTextBlock first = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
+    const GutterMark markBefore = gutterMarkOf(first);
+    const int extraLinesBefore = m_totals->rules.extraLines();
     for (QTextBlock block = first; block.isValid() && !m_loading; block = block.next()) {
         readBlock(block);
         if (block == last)
@@ -128,6 +138,11 @@ void RuleEditor::onContentsChange(int position, int, int added)
         m_typingBlock = first.blockNumber();
         m_typingTimer.start();
     }
+    // Line numbers below move when a block gains or loses a line.
+    if (first != last || m_totals->rules.extraLines() != extraLinesBefore)
+        m_lineNumbers->update();
+    else if (gutterMarkOf(first) != markBefore)
+        updateGutterRow(first.blockNumber());
     if (!m_errorMark.isNull()) {
         m_errorMark = QTextCursor();
         updateExtraSelections();
@@ -671,10 +686,38 @@ void RuleEditor::updateLineNumberArea(const QRect &rect, int dy)
         colourVisibleBlocks();
     if (dy)
         m_lineNumbers->scroll(0, dy);
-    else
-        m_lineNumbers->update(0, rect.y(), m_lineNumbers->width(), rect.height());
+    // The whole view: lines laid out again, added or removed. A smaller part is a key's or the
+    // cursor's; the rows beside it change only with their marks or the current line, and
+    // those update their rows themselves.
+    else if (rect.contains(viewport()->rect()))
+        m_lineNumbers->update();
     if (rect.contains(viewport()->rect()))
         updateLineNumberAreaWidth();
+}
+
+// The gutter's row beside a block on screen; nothing for a block off screen.
+void RuleEditor::updateGutterRow(int blockNumber)
+{
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= viewport()->height() && block.blockNumber() <= blockNumber) {
+        const qreal height = blockBoundingRect(block).height();
+        if (block.blockNumber() == blockNumber) {
+            // A pixel more on each side: rows are painted at rounded heights.
+            m_lineNumbers->update(0, qFloor(top) - 1, m_lineNumbers->width(), qCeil(height) + 2);
+            return;
+        }
+        top += height;
+        block = block.next();
+    }
+}
+
+RuleEditor::GutterMark RuleEditor::gutterMarkOf(const QTextBlock &block) const
+{
+    const LineState *state = stateOf(block);
+    if (state && state->errors() > 0 && showsErrors(block))
+        return GutterMark::Error;
+    return state && !state->warnings().isEmpty() ? GutterMark::Warning : GutterMark::None;
 }
 
 namespace {
@@ -750,12 +793,10 @@ void RuleEditor::paintLineNumbers(QPaintEvent *event)
             painter.setPen(block.blockNumber() == current ? colours.color(QPalette::Text) : dim);
             painter.drawText(markSize + 4, top, m_lineNumbers->width() - markSize - 8, fontMetrics().height(),
                              Qt::AlignRight, QString::number(firstLineOf(block)));
-            const LineState *state = stateOf(block);
-            const QPointF corner(2, top + (fontMetrics().height() - markSize) / 2.0);
-            if (state && state->errors() > 0 && showsErrors(block))
-                painter.drawPixmap(corner, markPixmap(true, markSize, ratio));
-            else if (state && !state->warnings().isEmpty())
-                painter.drawPixmap(corner, markPixmap(false, markSize, ratio));
+            const GutterMark mark = gutterMarkOf(block);
+            if (mark != GutterMark::None)
+                painter.drawPixmap(QPointF(2, top + (fontMetrics().height() - markSize) / 2.0),
+                                   markPixmap(mark == GutterMark::Error, markSize, ratio));
         }
         block = block.next();
         top = bottom;

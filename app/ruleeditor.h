@@ -108,6 +108,9 @@ private:
     int lineNumberAreaWidth(int lines) const;
     void updateLineNumberAreaWidth();
     void updateLineNumberArea(const QRect &rect, int dy);
+    void updateGutterRow(int blockNumber);
+    enum class GutterMark { None, Warning, Error };
+    GutterMark gutterMarkOf(const QTextBlock &block) const;
     const QPixmap &markPixmap(bool error, int size, qreal ratio);
     bool completeOnKey(QKeyEvent *event);
     void offerCompletion();
@@ -122,6 +125,7 @@ private:
     QTimer m_warningTimer;
     QTimer m_typingTimer;
     int m_typingBlock = -1; // the block being typed in, whose errors wait for a pause
+    int m_cursorBlock = 0;  // the block of the current line, whose number stands out
     QTextCursor m_errorMark; // the start of the line a verification rejected
     int m_revision = 0; // counts the edits
     bool m_colouring = false;
