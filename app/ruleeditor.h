@@ -23,9 +23,10 @@ class QStringListModel;
 class RoutingRefresh;
 
 // Work on a keystroke is proportional to what changed, never to the document: a change reads
-// again only the blocks it touched (their state lives on the blocks), only the blocks on
-// screen are coloured, and the routing warnings, which depend on the whole text, are worked
-// out off the window's thread after a pause in typing.
+// again only the blocks it touched (their state lives on the blocks), a block gets its colours
+// when it is laid out and lays out and repaints alone when it changes (RuleDocumentLayout), and
+// the routing warnings, which depend on the whole text, are worked out off the window's
+// thread after a pause in typing.
 class RuleEditor : public QPlainTextEdit
 {
     Q_OBJECT
