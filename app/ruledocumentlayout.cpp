@@ -16,6 +16,7 @@ QRectF RuleDocumentLayout::blockBoundingRect(const QTextBlock &block) const
     if (m_prepare && !m_preparing && block.isValid() && block.layout()->lineCount() == 0) {
         auto *self = const_cast<RuleDocumentLayout *>(this);
         self->m_preparing = true;
+        self->m_prepared = block;
         // New formats mark the block as changed; that change needs no layout of its own, and
         // left pending it would join the next edit's.
         if (m_prepare(block))
@@ -27,7 +28,9 @@ QRectF RuleDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 
 void RuleDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
-    if (m_preparing)
+    // Only the prepared block's own mark is passed over; anything else still pending goes on.
+    if (m_preparing && from >= m_prepared.position()
+        && from + qMax(charsRemoved, charsAdded) <= m_prepared.position() + m_prepared.length())
         return;
     // What changed is, in the document as it is now, the added characters; the removed ones
     // are gone. Measuring the change by both would reach past the block it ends in.

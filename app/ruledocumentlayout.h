@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPlainTextDocumentLayout>
+#include <QTextBlock>
 
 #include <functional>
 
@@ -33,4 +34,5 @@ protected:
 private:
     Prepare m_prepare;
     bool m_preparing = false;
+    QTextBlock m_prepared; // while preparing: the block
 };
