@@ -21,7 +21,7 @@ for lines in 1000 10000 100000; do
 done
 "$kit/scroll.sh" "$out/doc100000.qcf" "$runs" "$out/scroll.txt"
 "$here/xbench_open.sh" "$out/doc100000.qcf" "$runs" "$out/open100k.txt"
-SETTLE=4000 "$here/xbench_open.sh" "$out/doc1000000.qcf" "$runs" "$out/open1m.txt"
+SETTLE=15000 "$here/xbench_open.sh" "$out/doc1000000.qcf" "$runs" "$out/open1m.txt"
 uptime >> "$out/uptime.txt"
 for lines in 1000 10000 100000; do "$kit/keys_sum.py" "$out/keys$lines.txt"; done
 "$here/xbench_ratios.py" "$out/scroll.txt" type_Next_ms
