@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the editor keeps on one block of its document: the language's facts of the block, its
-// routing warnings, and whether its colours are current.
+// What the editor keeps on one block of its document that holds a rule, an error or more
+// than one line: the language's facts of the block and its routing warnings.
 #include "linestate.h"
 
 LineState::~LineState()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the editor keeps on one block of its document: the language's facts of the block, its
-// routing warnings, and whether its colours are current.
+// What the editor keeps on one block of its document that holds a rule, an error or more
+// than one line: the language's facts of the block and its routing warnings.
 #pragma once
 
 #include "blockfacts.h"
@@ -36,9 +36,6 @@ public:
     int errors() const { return m_facts.errors(); }
     int extraLines() const { return m_facts.extraLines(); }
     const QVector<RoutingCheck::Warning> &warnings() const { return m_warnings; }
-
-    // The editor's format generation the block's colours show; anything else is stale.
-    int formatted = -1;
 
 private:
     std::shared_ptr<Totals> m_totals;

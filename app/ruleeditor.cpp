@@ -9,6 +9,7 @@
 #include "linenumberarea.h"
 #include "linewalker.h"
 #include "routingrefresh.h"
+#include "ruledocumentlayout.h"
 #include "rulecompletion.h"
 #include "tiptext.h"
 
@@ -24,6 +25,7 @@
 #include <QStringListModel>
 #include <QTextBlock>
 #include <QToolTip>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -40,13 +42,31 @@ RuleEditor::RuleEditor(QWidget *parent)
       m_lineNumbers(new LineNumberArea(this)), m_routing(new RoutingRefresh(this)),
       m_completer(new QCompleter(this)), m_words(new QStringListModel(this))
 {
+    auto *rules = new QTextDocument(this);
+    auto *layout = new RuleDocumentLayout(rules);
+    layout->setPrepare([this](const QTextBlock &block) {
+        // The glyphs shaped to lay the block out serve again to paint it: each coloured part is
+        // shaped on its own, which would cost a block with colours several times a plain one
+        // on every paint.
+        block.layout()->setCacheEnabled(true);
+        return setBlockFormats(block);
+    });
+    rules->setDocumentLayout(layout);
+    setDocument(rules);
     // First of all: every other reaction to a change finds the blocks already read.
     connect(document(), &QTextDocument::contentsChange, this, &RuleEditor::onContentsChange);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &RuleEditor::updateLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &RuleEditor::updateLineNumberArea);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (m_typingBlock >= 0 && textCursor().blockNumber() != m_typingBlock)
+        const int current = textCursor().blockNumber();
+        if (m_typingBlock >= 0 && current != m_typingBlock)
             stopTyping();
+        // The current line's number stands out.
+        if (current != m_cursorBlock) {
+            updateGutterRow(m_cursorBlock);
+            updateGutterRow(current);
+            m_cursorBlock = current;
+        }
         updateExtraSelections();
     });
     updateLineNumberAreaWidth();
@@ -74,7 +94,15 @@ void RuleEditor::setText(const QString &text)
 {
     m_errorMark = QTextCursor();
     const QString exact = DocumentFile::normalizeLineEnds(text);
-    m_text = exact;
+    // The gutter takes its width for the new text while the document is empty: a new width
+    // lays out every block again, and gives each block a layout object of its own, which for
+    // a long document takes more memory than its text.
+    const int width = lineNumberAreaWidth(int(exact.count(QLatin1Char('\n'))) + 1);
+    if (width != viewportMargins().left()) {
+        clear();
+        setViewportMargins(width, 0, 0, 0);
+    }
+    m_loading = true;
     if (StandIns::needStandIns(exact)) {
         setPlainText(QString());
         StandIns::fill(document(), exact);
@@ -82,13 +110,15 @@ void RuleEditor::setText(const QString &text)
     } else {
         setPlainText(exact);
     }
-    m_text = exact;
+    m_loading = false;
+    readAllBlocks(exact);
     m_typingBlock = -1;
     m_typingTimer.stop();
     colourVisibleBlocks();
     announceDiagnostics();
     m_warningTimer.stop();
-    startWarningCheck();
+    // The text as given is the document's: no need to put it together again.
+    m_routing->request(text, m_revision);
 }
 
 // Reads again every block the change touched; work proportional to the change.
@@ -98,18 +128,12 @@ void RuleEditor::onContentsChange(int position, int, int added)
     if (m_colouring)
         return;
     ++m_revision;
-    // The exact text follows the edit. Inside the document every paragraph break is a
-    // PARAGRAPH SEPARATOR, and the real ones of the text are stand-ins there. The document
-    // counts one separator more than the text has, at its end.
-    QTextCursor inserted(document());
-    inserted.setPosition(position);
-    inserted.setPosition(qMin(position + added, document()->characterCount() - 1), QTextCursor::KeepAnchor);
-    const QString piece = StandIns::exactText(inserted);
-    const int replaced = int(m_text.size()) - (document()->characterCount() - 1) + int(piece.size());
-    m_text.replace(position, qBound(0, replaced, int(m_text.size()) - position), piece);
+    m_changing = true;
     const QTextBlock first = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    const GutterMark markBefore = gutterMarkOf(first);
+    const int extraLinesBefore = m_totals->rules.extraLines();
+    for (QTextBlock block = first; block.isValid() && !m_loading; block = block.next()) {
         readBlock(block);
         if (block == last)
             break;
@@ -122,34 +146,87 @@ void RuleEditor::onContentsChange(int position, int, int added)
         m_typingBlock = first.blockNumber();
         m_typingTimer.start();
     }
+    // Line numbers below move when a block gains or loses a line.
+    if (first != last || m_totals->rules.extraLines() != extraLinesBefore)
+        m_lineNumbers->update();
+    else if (gutterMarkOf(first) != markBefore)
+        updateGutterRow(first.blockNumber());
     if (!m_errorMark.isNull()) {
         m_errorMark = QTextCursor();
         updateExtraSelections();
     }
     // Colours now, inside the change, so the changed lines on screen are laid out once.
     colourVisibleBlocks();
+    m_changing = false;
     m_warningTimer.start();
     announceDiagnostics();
     emit edited();
 }
 
+QString RuleEditor::text() const
+{
+    return StandIns::exactText(document());
+}
+
+// Every block of a new text, straight from the text: asking each block for its text would
+// search the document for it every time. Each paragraph break of the document is a line
+// feed of the text, one character for one, unless a CR joins an LF into one break.
+void RuleEditor::readAllBlocks(const QString &text)
+{
+    const bool aligned = !text.contains(QLatin1Char('\r'));
+    int at = 0;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        const int length = block.length() - 1;
+        if (aligned)
+            readBlock(block, QStringView(text).mid(at, length));
+        else
+            readBlock(block);
+        at += length + 1;
+    }
+}
+
 void RuleEditor::readBlock(const QTextBlock &block)
 {
-    LineState *state = stateOf(block);
-    if (!state) {
-        state = new LineState(m_totals);
-        const_cast<QTextBlock &>(block).setUserData(state);
+    readBlock(block, StandIns::exactText(block));
+}
+
+// A block without a rule, an error or a second line (a comment, an empty line) keeps no
+// state: in a long document that is a good part of its blocks.
+void RuleEditor::readBlock(const QTextBlock &block, QStringView exact)
+{
+    const BlockFacts facts = BlockFacts::read(exact);
+    QTextBlock changed = block;
+    markStale(changed);
+    const LineFacts &first = facts.line(0);
+    if (facts.lines() == 1 && facts.errors() == 0 && !first.send && !first.receive) {
+        changed.setUserData(nullptr);
+        return;
     }
-    const QString exact = StandIns::exactText(block);
-    state->setFacts(BlockFacts::read(exact));
+    LineState *state = stateFor(changed);
+    state->setFacts(facts);
     // What the routing check said of the old text no longer holds.
     state->setWarnings({});
-    state->formatted = -1;
 }
 
 LineState *RuleEditor::stateOf(const QTextBlock &block) const
 {
     return static_cast<LineState *>(block.userData());
+}
+
+LineState *RuleEditor::stateFor(QTextBlock &block)
+{
+    LineState *state = stateOf(block);
+    if (!state) {
+        state = new LineState(m_totals);
+        block.setUserData(state);
+    }
+    return state;
+}
+
+// A block's user state is the format generation its colours show; anything else is stale.
+void RuleEditor::markStale(QTextBlock &block)
+{
+    block.setUserState(-1);
 }
 
 int RuleEditor::firstLineOf(const QTextBlock &block) const
@@ -233,10 +310,9 @@ void RuleEditor::stopTyping()
     m_typingTimer.stop();
     if (m_typingBlock < 0)
         return;
-    const QTextBlock block = document()->findBlockByNumber(m_typingBlock);
+    QTextBlock block = document()->findBlockByNumber(m_typingBlock);
     m_typingBlock = -1;
-    if (LineState *state = stateOf(block))
-        state->formatted = -1;
+    markStale(block);
     colourVisibleBlocks();
     m_lineNumbers->update();
     announceDiagnostics();
@@ -252,22 +328,36 @@ void RuleEditor::colourVisibleBlocks()
         colourBlock(block);
 }
 
-// Blocks off screen wait until they are scrolled into view: callers pass blocks on screen.
+// Blocks off screen wait until they are scrolled into view: callers pass blocks on screen. A
+// block not laid out yet gets its colours from the layout, when it lays it out.
 void RuleEditor::colourBlock(const QTextBlock &block)
 {
-    LineState *state = stateOf(block);
-    if (!state || state->formatted == m_formatGeneration)
+    if (block.layout()->lineCount() == 0 || !setBlockFormats(block))
         return;
-    state->formatted = m_formatGeneration;
-    const QVector<QTextLayout::FormatRange> ranges = m_highlighter.formats(
-        StandIns::exactText(block), firstLineOf(block), state->warnings(), showsErrors(block));
+    // Inside an edit, the layout that follows the edit takes the new formats; otherwise the
+    // block is laid out again now.
+    if (!m_changing) {
+        m_colouring = true;
+        document()->markContentsDirty(block.position(), block.length());
+        m_colouring = false;
+    }
+}
+
+// The block's formats, when they are stale; true when they were set.
+bool RuleEditor::setBlockFormats(const QTextBlock &block)
+{
+    if (block.userState() == m_formatGeneration)
+        return false;
+    QTextBlock(block).setUserState(m_formatGeneration);
+    const LineState *state = stateOf(block);
+    const QVector<QTextLayout::FormatRange> ranges =
+        m_highlighter.formats(StandIns::exactText(block), firstLineOf(block),
+                              state ? state->warnings() : QVector<RoutingCheck::Warning>(), showsErrors(block));
     QTextLayout *layout = block.layout();
     if (ranges.isEmpty() && layout->formats().isEmpty())
-        return;
-    m_colouring = true;
+        return false;
     layout->setFormats(ranges);
-    document()->markContentsDirty(block.position(), block.length());
-    m_colouring = false;
+    return true;
 }
 
 void RuleEditor::startWarningCheck()
@@ -307,19 +397,19 @@ bool RuleEditor::continueWarnings()
     }
     QElapsedTimer slice;
     slice.start();
-    QVector<RoutingCheck::Warning> own;
     while (job.block.isValid() && slice.nsecsElapsed() < 4000000) {
         LineState *state = stateOf(job.block);
         const int lines = 1 + (state ? state->extraLines() : 0);
-        own.clear();
-        while (job.next < job.warnings.size() && job.warnings.at(job.next).line < job.blockFirstLine + lines) {
-            RoutingCheck::Warning warning = job.warnings.at(job.next++);
+        const int first = job.next;
+        while (job.next < job.warnings.size() && job.warnings.at(job.next).line < job.blockFirstLine + lines)
+            ++job.next;
+        // Exactly as many as the block has: there are as many of these as warned blocks.
+        QVector<RoutingCheck::Warning> own = job.warnings.mid(first, job.next - first);
+        for (RoutingCheck::Warning &warning : own)
             warning.line -= job.blockFirstLine;
-            own.append(warning);
-        }
-        if (state && own != state->warnings()) {
-            state->setWarnings(own);
-            state->formatted = -1;
+        if (own != (state ? state->warnings() : QVector<RoutingCheck::Warning>())) {
+            stateFor(job.block)->setWarnings(own);
+            markStale(job.block);
         }
         job.blockFirstLine += lines;
         job.block = job.block.next();
@@ -601,8 +691,13 @@ void RuleEditor::insertCompletion(const QString &word)
 
 int RuleEditor::lineNumberAreaWidth() const
 {
+    return lineNumberAreaWidth(blockCount() + m_totals->rules.extraLines());
+}
+
+int RuleEditor::lineNumberAreaWidth(int lines) const
+{
     int digits = 1;
-    for (int max = qMax(1, blockCount() + m_totals->rules.extraLines()); max >= 10; max /= 10)
+    for (int max = qMax(1, lines); max >= 10; max /= 10)
         ++digits;
     // Room for a mark before the numbers.
     return fontMetrics().height() + 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * qMax(digits, 2);
@@ -623,10 +718,38 @@ void RuleEditor::updateLineNumberArea(const QRect &rect, int dy)
         colourVisibleBlocks();
     if (dy)
         m_lineNumbers->scroll(0, dy);
-    else
-        m_lineNumbers->update(0, rect.y(), m_lineNumbers->width(), rect.height());
+    // The whole view: lines laid out again, added or removed. A smaller part is a key's or the
+    // cursor's; the rows beside it change only with their marks or the current line, and
+    // those update their rows themselves.
+    else if (rect.contains(viewport()->rect()))
+        m_lineNumbers->update();
     if (rect.contains(viewport()->rect()))
         updateLineNumberAreaWidth();
+}
+
+// The gutter's row beside a block on screen; nothing for a block off screen.
+void RuleEditor::updateGutterRow(int blockNumber)
+{
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= viewport()->height() && block.blockNumber() <= blockNumber) {
+        const qreal height = blockBoundingRect(block).height();
+        if (block.blockNumber() == blockNumber) {
+            // A pixel more on each side: rows are painted at rounded heights.
+            m_lineNumbers->update(0, qFloor(top) - 1, m_lineNumbers->width(), qCeil(height) + 2);
+            return;
+        }
+        top += height;
+        block = block.next();
+    }
+}
+
+RuleEditor::GutterMark RuleEditor::gutterMarkOf(const QTextBlock &block) const
+{
+    const LineState *state = stateOf(block);
+    if (state && state->errors() > 0 && showsErrors(block))
+        return GutterMark::Error;
+    return state && !state->warnings().isEmpty() ? GutterMark::Warning : GutterMark::None;
 }
 
 namespace {
@@ -665,6 +788,24 @@ void paintMark(QPainter &painter, const QRectF &box, bool error, const QColor &c
 
 } // namespace
 
+// The marks are drawn once for their size and colour and then copied beside each line: a page
+// of marks drawn shape by shape cost more than its numbers.
+const QPixmap &RuleEditor::markPixmap(bool error, int size, qreal ratio)
+{
+    const QColor colour = error ? m_highlighter.errorColour() : m_highlighter.warningColour();
+    MarkPixmap &mark = m_markPixmaps[error ? 1 : 0];
+    if (mark.pixmap.isNull() || mark.size != size || mark.colour != colour || mark.pixmap.devicePixelRatio() != ratio) {
+        QPixmap pixmap(QSize(size, size) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintMark(painter, QRectF(0, 0, size, size), error, colour);
+        painter.end();
+        mark = {pixmap, size, colour};
+    }
+    return mark.pixmap;
+}
+
 void RuleEditor::paintLineNumbers(QPaintEvent *event)
 {
     QPainter painter(m_lineNumbers);
@@ -674,6 +815,7 @@ void RuleEditor::paintLineNumbers(QPaintEvent *event)
     QColor dim = colours.color(QPalette::Text);
     dim.setAlphaF(0.45);
     const int markSize = fontMetrics().height();
+    const qreal ratio = m_lineNumbers->devicePixelRatioF();
     QTextBlock block = firstVisibleBlock();
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
     int bottom = top + qRound(blockBoundingRect(block).height());
@@ -683,12 +825,10 @@ void RuleEditor::paintLineNumbers(QPaintEvent *event)
             painter.setPen(block.blockNumber() == current ? colours.color(QPalette::Text) : dim);
             painter.drawText(markSize + 4, top, m_lineNumbers->width() - markSize - 8, fontMetrics().height(),
                              Qt::AlignRight, QString::number(firstLineOf(block)));
-            const LineState *state = stateOf(block);
-            const QRectF box(2, top + (fontMetrics().height() - markSize) / 2.0, markSize, markSize);
-            if (state && state->errors() > 0 && showsErrors(block))
-                paintMark(painter, box, true, m_highlighter.errorColour());
-            else if (state && !state->warnings().isEmpty())
-                paintMark(painter, box, false, m_highlighter.warningColour());
+            const GutterMark mark = gutterMarkOf(block);
+            if (mark != GutterMark::None)
+                painter.drawPixmap(QPointF(2, top + (fontMetrics().height() - markSize) / 2.0),
+                                   markPixmap(mark == GutterMark::Error, markSize, ratio));
         }
         block = block.next();
         top = bottom;

@@ -11,6 +11,7 @@
 #include "rulehighlighter.h"
 #include "standins.h"
 
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -22,9 +23,10 @@ class QStringListModel;
 class RoutingRefresh;
 
 // Work on a keystroke is proportional to what changed, never to the document: a change reads
-// again only the blocks it touched (their state lives on the blocks), only the blocks on
-// screen are coloured, and the routing warnings, which depend on the whole text, are worked
-// out off the window's thread after a pause in typing.
+// again only the blocks it touched (their state lives on the blocks), a block gets its colours
+// when it is laid out and lays out and repaints alone when it changes (RuleDocumentLayout), and
+// the routing warnings, which depend on the whole text, are worked out off the window's
+// thread after a pause in typing.
 class RuleEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -35,9 +37,9 @@ public:
 
     // The document's exact text, as the file holds it and as verification reads it. Unlike
     // toPlainText(), no-break spaces, line and paragraph separators and every other
-    // character stay what they are. Kept up to date by every edit, so taking it costs
-    // nothing, however long the document.
-    QString text() const { return m_text; }
+    // character stay what they are. Put together from the document when asked for, so that
+    // a keystroke never costs the length of the document.
+    QString text() const;
     // Line ends become LF, as when a file is read.
     void setText(const QString &text);
     // The exact characters of a block, and of a selection with its paragraph breaks as LF.
@@ -93,10 +95,15 @@ protected:
 
 private:
     void onContentsChange(int position, int removed, int added);
+    void readAllBlocks(const QString &text);
     void readBlock(const QTextBlock &block);
+    void readBlock(const QTextBlock &block, QStringView exact);
     LineState *stateOf(const QTextBlock &block) const;
+    LineState *stateFor(QTextBlock &block);
+    static void markStale(QTextBlock &block);
     void colourVisibleBlocks();
     void colourBlock(const QTextBlock &block);
+    bool setBlockFormats(const QTextBlock &block);
     bool showsErrors(const QTextBlock &block) const;
     void stopTyping();
     void startWarningCheck();
@@ -104,14 +111,18 @@ private:
     bool continueWarnings();
     void announceDiagnostics();
     void updateExtraSelections();
+    int lineNumberAreaWidth(int lines) const;
     void updateLineNumberAreaWidth();
     void updateLineNumberArea(const QRect &rect, int dy);
     bool typesStandIns(const QKeyEvent *event) const;
+    void updateGutterRow(int blockNumber);
+    enum class GutterMark { None, Warning, Error };
+    GutterMark gutterMarkOf(const QTextBlock &block) const;
+    const QPixmap &markPixmap(bool error, int size, qreal ratio);
     bool completeOnKey(QKeyEvent *event);
     void offerCompletion();
     void insertCompletion(const QString &word);
 
-    QString m_text; // the exact text, patched by every edit
     std::shared_ptr<LineState::Totals> m_totals;
     RuleHighlighter m_highlighter;
     int m_formatGeneration = 0;
@@ -120,9 +131,12 @@ private:
     QTimer m_warningTimer;
     QTimer m_typingTimer;
     int m_typingBlock = -1; // the block being typed in, whose errors wait for a pause
+    int m_cursorBlock = 0;  // the block of the current line, whose number stands out
     QTextCursor m_errorMark; // the start of the line a verification rejected
     int m_revision = 0; // counts the edits
     bool m_colouring = false;
+    bool m_changing = false; // inside an edit's change signal
+    bool m_loading = false;  // a new text is going in: its blocks are read once it is in
     // The first line of blocks, cached while no line is added or removed above them.
     mutable std::vector<int> m_firstLines;
     mutable int m_firstLinesRevision = -1;
@@ -138,6 +152,13 @@ private:
     };
     WarningJob m_warningJob;
     QTimer m_warningSlices;
+    struct MarkPixmap
+    {
+        QPixmap pixmap;
+        int size = 0;
+        QColor colour;
+    };
+    MarkPixmap m_markPixmaps[2]; // a warning's, an error's
     QCompleter *m_completer;
     QStringListModel *m_words;
     CompletionContext::Kind m_completing = CompletionContext::Kind::None;

@@ -129,6 +129,22 @@ QString StandIns::exactText(const QTextCursor &selection)
     return text;
 }
 
+QString StandIns::exactText(const QTextDocument *document)
+{
+    // Inside the document every paragraph break is a PARAGRAPH SEPARATOR, and the real ones
+    // of the text are stand-ins there.
+    QString text = document->toRawText();
+    bool standIns = false;
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
+        standIns = standIns || showsStandIn(c);
+    }
+    if (standIns)
+        reveal(document, text, 0);
+    return text;
+}
+
 QString StandIns::shown(QString text)
 {
     for (QChar &c : text) {

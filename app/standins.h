@@ -28,8 +28,8 @@ class QTextDocument;
 // three stand-ins can stay the same characters (U+E000, U+E001, U+E002).
 // A stand-in takes one UTF-16 unit, like the character it stands for, so positions in the
 // document and in the exact text agree. Everything that reads the document's text reads it
-// through exactText(): the editor's kept copy of its text (which saving, verifying, the map
-// and printing read), its blocks for colouring, hovering and completing, copying, dragging,
+// through exactText(): the editor's text as a whole (which saving, verifying, the map and
+// printing read), its blocks for colouring, hovering and completing, copying, dragging,
 // commenting and finding.
 class StandIns
 {
@@ -51,6 +51,8 @@ public:
     // breaks as LF.
     static QString exactText(const QTextBlock &block);
     static QString exactText(const QTextCursor &selection);
+    // The whole document's exact text, its paragraph breaks as LF.
+    static QString exactText(const QTextDocument *document);
     // Text as a document holding it shows it: the characters that need a stand-in in their
     // stand-ins' place, unmarked. For a copy that is only shown, and for finding text.
     static QString shown(QString text);

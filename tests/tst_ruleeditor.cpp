@@ -89,7 +89,11 @@ private slots:
     void errorMarkOutlivesRecolouring();
     void lineBeingTypedWaitsForAPause();
     void countsFollowTheText();
+    void newTextIsReadLineByLine_data();
+    void newTextIsReadLineByLine();
     void onlyVisibleBlocksAreColoured();
+    void keyRelaysOutItsBlockOnly_data();
+    void keyRelaysOutItsBlockOnly();
     void longLinesGetTheirMarkOnly();
     void completionOffersNames();
     void ctrlWheelZooms();
@@ -399,6 +403,32 @@ void TestRuleEditor::countsFollowTheText()
     QCOMPARE(editor.warningCount(), 0);
 }
 
+void TestRuleEditor::newTextIsReadLineByLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<int>("lastLine");
+    QTest::newRow("line feeds") << "abc\n5->t1:7\n# x\nxyz" << 2 << 4;
+    QTest::newRow("CR LF and a lone CR") << "abc\r\n5->t1:7\rxyz\r\n5->t1:7" << 2 << 4;
+    QTest::newRow("paragraph separator in a block") << QString::fromUtf8("5->t1:7\u2029abc\n5->t1:7") << 1 << 3;
+    QTest::newRow("noncharacters") << QString::fromUtf8("# \ufdd0 y \ufdd1\nabc\nxyz") << 2 << 3;
+}
+
+// A new text's blocks are read from the text itself: the same facts as the document's lines.
+void TestRuleEditor::newTextIsReadLineByLine()
+{
+    QFETCH(QString, text);
+    QFETCH(int, errors);
+    QFETCH(int, lastLine);
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText(text);
+    QCOMPARE(editor.errorCount(), errors);
+    QCOMPARE(editor.firstLineOf(editor.document()->lastBlock()), lastLine);
+    QVERIFY(!editor.cursorAtLine(lastLine).isNull());
+    QVERIFY(editor.cursorAtLine(lastLine + 1).isNull());
+}
+
 void TestRuleEditor::onlyVisibleBlocksAreColoured()
 {
     ShownEditor shown;
@@ -411,6 +441,46 @@ void TestRuleEditor::onlyVisibleBlocksAreColoured()
     editor.setTextCursor(cursor);
     editor.centerCursor();
     QVERIFY(far.layout()->formats().size() > 0);
+}
+
+void TestRuleEditor::keyRelaysOutItsBlockOnly_data()
+{
+    QTest::addColumn<int>("blockNumber");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("key");
+    QTest::newRow("start") << 3 << 0 << int(Qt::Key_9);
+    QTest::newRow("middle") << 3 << 1 << int(Qt::Key_0);
+    QTest::newRow("end") << 3 << 7 << int(Qt::Key_1);
+    QTest::newRow("delete in a comment") << 5 << 3 << int(Qt::Key_Backspace);
+}
+
+// A key inside a line, colours and all, lays out and repaints that line alone, not the view.
+void TestRuleEditor::keyRelaysOutItsBlockOnly()
+{
+    QFETCH(int, blockNumber);
+    QFETCH(int, column);
+    QFETCH(int, key);
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText(QString("5->t1:7\n7<-t1:5@Vol\n# nota\n").repeated(30));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QTextBlock typed = editor.document()->findBlockByNumber(blockNumber);
+    QTextCursor cursor(typed);
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    editor.setTextCursor(cursor);
+    QAbstractTextDocumentLayout *layout = editor.document()->documentLayout();
+    QSignalSpy wholeView(layout, &QAbstractTextDocumentLayout::update);
+    QVector<int> blocks;
+    connect(layout, &QAbstractTextDocumentLayout::updateBlock, this,
+            [&blocks](const QTextBlock &block) { blocks.append(block.blockNumber()); });
+    const QTextBlock next = typed.next();
+    QVERIFY(next.layout()->lineCount() > 0);
+    QTest::keyClick(&editor, Qt::Key(key));
+    QCOMPARE(wholeView.count(), 0);
+    QCOMPARE(blocks, QVector<int>{blockNumber});
+    QVERIFY(next.layout()->lineCount() > 0);
+    QVERIFY(typed.layout()->lineCount() > 0);
+    QVERIFY(!typed.layout()->formats().isEmpty());
 }
 
 void TestRuleEditor::longLinesGetTheirMarkOnly()
