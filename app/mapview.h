@@ -17,6 +17,7 @@
 
 class MapUploadBadges;
 class QThread;
+class QTimer;
 class UploadStates;
 
 class MapView : public QGraphicsView
@@ -94,6 +95,8 @@ private:
     void setStale(bool stale);
     void setWorking(bool working);
     void askWhereToSave();
+    bool shapeChanged() const;
+    void reshape();
 
     std::unique_ptr<MapPainter> m_painter;
     DeviceGraph m_graph; // what is on screen
@@ -106,6 +109,8 @@ private:
     bool m_stale = false;
     bool m_working = false;
     bool m_keptFitted = false;
+    double m_laidAspect = 0; // the view's shape the map was laid out for, 0 for none
+    QTimer *m_reshapePause;
     int m_marked = -1;
     int m_generation = 0;
     QVector<QGraphicsItem *> m_nodeItems; // by node index
