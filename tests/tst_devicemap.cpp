@@ -309,14 +309,19 @@ void TestDeviceMap::svgParsesBack()
     MapLayout layout;
     QString error;
     QVERIFY(GraphLayout::layout(graph, painter.measure(graph), &layout, &error));
-    const QByteArray svg = painter.svg(graph, layout, QStringLiteral("ejemplo"));
+    // The title is the file's name, which may hold any character.
+    const QByteArray svg = painter.svg(graph, layout, QStringLiteral("<b>&\"x\".qcf"));
     QXmlStreamReader xml(svg);
     QStringList texts;
+    QString title;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
             texts << xml.readElementText().trimmed();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("title"))
+            title = xml.readElementText();
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(title, QStringLiteral("<b>&\"x\".qcf"));
     QVERIFY(texts.contains(QStringLiteral("t1")));
     QVERIFY(texts.contains(QStringLiteral("Vol")));
     QVERIFY(texts.contains(QStringLiteral("9")));
