@@ -47,6 +47,8 @@ public:
     QPoint devicePoint(int id) const;
     // A device's box in scene coordinates, or a null rectangle.
     QRectF deviceRect(int id) const;
+    // Where everything of the map on screen lies, in scene coordinates.
+    const MapLayout &layout() const { return m_layout; }
     // The device a rule line is about (its sender, or else its receiver) and its neighbours
     // stand out, the rest is dimmed; a line of no rule dims nothing.
     void followLine(QStringView line);
