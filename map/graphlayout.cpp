@@ -105,6 +105,11 @@ void sizeBoxes(const QVector<Agnode_t *> &nodes, const GraphLayout::Sizes &sizes
     }
 }
 
+QRectF boxAt(const QPointF &centre, const QSizeF &size)
+{
+    return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
 // What "dot" makes of a small map: ranks in the direction that suits the shape, each label a
 // node of the layout, so no label covers another.
 bool rankedLayout(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, double aspect, MapLayout *result)
@@ -137,9 +142,7 @@ bool rankedLayout(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, dou
     MapLayout laid;
     laid.bounds = QRectF(0, 0, box.UR.x - box.LL.x, box.UR.y - box.LL.y);
     for (Agnode_t *node : qAsConst(nodes)) {
-        const QSizeF size(ND_width(node) * 72.0, ND_height(node) * 72.0);
-        const QPointF centre = point(ND_coord(node));
-        laid.nodes.append(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size));
+        laid.nodes.append(boxAt(point(ND_coord(node)), QSizeF(ND_width(node) * 72.0, ND_height(node) * 72.0)));
     }
     for (Agedge_t *edge : qAsConst(edges)) {
         MapLayout::Edge drawn;
@@ -153,11 +156,8 @@ bool rankedLayout(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, dou
                 drawn.arrowTip = point(curve.ep);
         }
         const textlabel_t *label = ED_label(edge);
-        if (label && label->set) {
-            const QPointF centre = point(label->pos);
-            drawn.label = QRectF(centre - QPointF(label->dimen.x / 2, label->dimen.y / 2),
-                                 QSizeF(label->dimen.x, label->dimen.y));
-        }
+        if (label && label->set)
+            drawn.label = boxAt(point(label->pos), QSizeF(label->dimen.x, label->dimen.y));
         laid.edges.append(drawn);
     }
     gvFreeLayout(context(), g.get());
@@ -186,11 +186,6 @@ bool spreadCentres(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, QV
         centres->append(QPointF(ND_coord(node).x, -ND_coord(node).y));
     gvFreeLayout(context(), g.get());
     return true;
-}
-
-QRectF boxAt(const QPointF &centre, const QSizeF &size)
-{
-    return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
 QRectF boundsOf(const QVector<QPointF> &centres, const QVector<QSizeF> &sizes)
