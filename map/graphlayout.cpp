@@ -473,13 +473,19 @@ bool GraphLayout::layout(const DeviceGraph &graph, const Sizes &sizes, MapLayout
         return false;
     }
     if (graph.edges().size() <= rankedEdgesUpTo && graph.nodes().size() <= rankedNodesUpTo) {
-        if (!rankedLayout(graph, sizes, aspect, result)) {
-            *error = QStringLiteral("Graphviz no pudo ordenar el mapa (¿falta su módulo «dot»?)");
-            return false;
+        // Ranked the other way when the way that suits the shape gives too long a strip: a
+        // chain of a few devices reads better down than spread, where long labels of short
+        // edges ("t1 ×2000") find no room.
+        const double across = aspect > 0 && aspect < 1 ? 2.0 : 0.5;
+        for (const double asked : {aspect, across}) {
+            if (!rankedLayout(graph, sizes, asked, result)) {
+                *error = QStringLiteral("Graphviz no pudo ordenar el mapa (¿falta su módulo «dot»?)");
+                return false;
+            }
+            const double shape = aspectOf(*result);
+            if (shape <= longestAspect && shape >= 1 / longestAspect)
+                return true;
         }
-        const double shape = aspectOf(*result);
-        if (shape <= longestAspect && shape >= 1 / longestAspect)
-            return true;
     }
     if (!spreadLayout(graph, sizes, aspect, result)) {
         *error = QStringLiteral("Graphviz no pudo ordenar el mapa (¿falta su módulo «neato»?)");

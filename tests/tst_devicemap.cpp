@@ -69,6 +69,7 @@ private slots:
     void textThatDoesNotVerify();
     void firstLinesAndRecords();
     void edgeCountsAndActions();
+    void layoutKeepsLabelsApart_data();
     void layoutKeepsLabelsApart();
     void installationsFitTheirShape_data();
     void installationsFitTheirShape();
@@ -178,10 +179,20 @@ void TestDeviceMap::edgeCountsAndActions()
     QVERIFY(seven.receives && !seven.sends);
 }
 
-// Every label lies where the layout put it, none over another or over a node.
+void TestDeviceMap::layoutKeepsLabelsApart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a few devices") << example;
+    QTest::newRow("one rule 2,000 times: a long label on a short edge") << QString("5->t1:7\n").repeated(2000);
+    QTest::newRow("a chain") << QStringLiteral("2->t1:3\n3<-t1:2@Vol\n3->ax:4\n4<-ax:3@Play\n4->t1:5\n");
+}
+
+// Every label of a small map drawn where the layout put it, none over another or over a
+// node.
 void TestDeviceMap::layoutKeepsLabelsApart()
 {
-    const DeviceGraph graph = DeviceGraph::fromText(example);
+    QFETCH(QString, text);
+    const DeviceGraph graph = DeviceGraph::fromText(text);
     const MapPainter painter;
     MapLayout layout;
     QString error;
@@ -192,6 +203,7 @@ void TestDeviceMap::layoutKeepsLabelsApart()
     for (const MapLayout::Edge &edge : layout.edges) {
         QVERIFY(edge.path.size() >= 4);
         QVERIFY(edge.arrow);
+        QVERIFY(!edge.label.isEmpty());
         boxes.append(edge.label);
     }
     for (int i = 0; i < boxes.size(); ++i) {
