@@ -73,6 +73,7 @@ private slots:
     void layoutKeepsLabelsApart();
     void installationsFitTheirShape_data();
     void installationsFitTheirShape();
+    void sameTextSameLayout_data();
     void sameTextSameLayout();
     void denseGraphsAreNotDrawn();
     void tableOfAllToAll();
@@ -249,13 +250,27 @@ void TestDeviceMap::installationsFitTheirShape()
         QVERIFY(edge.path.size() >= 4 && edge.arrow);
 }
 
+void TestDeviceMap::sameTextSameLayout_data()
+{
+    QTest::addColumn<int>("devices");
+    for (int devices : {15, 60, 253})
+        QTest::addRow("%d devices", devices) << devices;
+}
+
+// The boxes, the curves and the labels' places alike.
 void TestDeviceMap::sameTextSameLayout()
 {
-    const DeviceGraph graph = DeviceGraph::fromText(InstallationText::threeDestinations(60));
+    QFETCH(int, devices);
+    const DeviceGraph graph = DeviceGraph::fromText(InstallationText::threeDestinations(devices));
     const MapLayout first = laidOut(graph, 0.8);
-    const MapLayout again = laidOut(DeviceGraph::fromText(InstallationText::threeDestinations(60)), 0.8);
+    const MapLayout again = laidOut(DeviceGraph::fromText(InstallationText::threeDestinations(devices)), 0.8);
     QCOMPARE(again.nodes, first.nodes);
     QCOMPARE(again.bounds, first.bounds);
+    QCOMPARE(again.edges.size(), first.edges.size());
+    for (int i = 0; i < first.edges.size(); ++i) {
+        QCOMPARE(again.edges.at(i).path, first.edges.at(i).path);
+        QCOMPARE(again.edges.at(i).label, first.edges.at(i).label);
+    }
 }
 
 // All to all among 80 devices: refused at once with the reason, for the table to show.
