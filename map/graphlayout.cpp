@@ -459,8 +459,12 @@ bool GraphLayout::drawable(const DeviceGraph &graph)
 
 QString GraphLayout::tooDense(const DeviceGraph &graph)
 {
-    return QString::fromUtf8("%1 enlaces entre %2 dispositivos son demasiados para dibujarlos con claridad: "
-                             "se muestran en la tabla.")
+    return tooManyEdges(graph) + QString::fromUtf8(": se muestran en la tabla.");
+}
+
+QString GraphLayout::tooManyEdges(const DeviceGraph &graph)
+{
+    return QString::fromUtf8("%1 enlaces entre %2 dispositivos son demasiados para dibujarlos con claridad")
         .arg(graph.edges().size())
         .arg(graph.nodes().size());
 }
