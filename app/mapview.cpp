@@ -230,7 +230,9 @@ void MapView::laidOut(int generation, const DeviceGraph &graph, const MapLayout 
     m_layout = layout;
     m_tooDense.clear();
     rebuild();
-    setStale(false);
+    // A map laid out again for the view's shape is as stale as it was.
+    if (generation != m_reshapeGeneration)
+        setStale(false);
     // Fitted to what is drawn when the devices change or the user has not zoomed, and kept
     // where the user put it while only the flows between them do.
     QStringList labels;
@@ -405,7 +407,7 @@ bool MapView::shapeChanged() const
 {
     // A map zoomed into stays as the user is reading it.
     const double now = aspectOf(viewport()->size());
-    if (now <= 0 || m_stale || !m_keptFitted || m_layout.nodes.isEmpty())
+    if (now <= 0 || !m_keptFitted || m_layout.nodes.isEmpty())
         return false;
     return m_laidAspect <= 0 || qMax(now / m_laidAspect, m_laidAspect / now) > 1.15;
 }
@@ -420,7 +422,8 @@ void MapView::reshape()
     if (!shapeChanged())
         return;
     setWorking(true);
-    layOut(m_graph, ++m_generation);
+    m_reshapeGeneration = ++m_generation;
+    layOut(m_graph, m_generation);
 }
 
 void MapView::wheelEvent(QWheelEvent *event)

@@ -115,6 +115,7 @@ private:
     QTimer *m_reshapePause;
     int m_marked = -1;
     int m_generation = 0;
+    int m_reshapeGeneration = -1; // the layout for a new shape of the view, not a new text
     QVector<QGraphicsItem *> m_nodeItems; // by node index
     QVector<QGraphicsItem *> m_edgeItems; // by edge index
     LatestJob m_layoutJob;

@@ -104,8 +104,10 @@ void TestWindowMap::mapAndTable()
 void TestWindowMap::readsInTheDock_data()
 {
     QTest::addColumn<bool>("legend");
-    QTest::newRow("as the dock opens") << false;
-    QTest::newRow("with the legend shown") << true;
+    QTest::addColumn<bool>("broken"); // the text no longer verifies when the dock opens
+    QTest::newRow("as the dock opens") << false << false;
+    QTest::newRow("with the legend shown") << true << false;
+    QTest::newRow("the last good map, greyed") << false << true;
 }
 
 // 60 devices in the dock as it first opens, laid out for the dock's shape once it has its
@@ -113,6 +115,7 @@ void TestWindowMap::readsInTheDock_data()
 void TestWindowMap::readsInTheDock()
 {
     QFETCH(bool, legend);
+    QFETCH(bool, broken);
     TestWindow window;
     // A file opened, its map made while the dock is hidden, then the dock opened.
     window.resize(1280, 800);
@@ -122,6 +125,10 @@ void TestWindowMap::readsInTheDock()
     auto *dock = window.findChild<MapDock *>();
     MapView *map = dock->mapView();
     QTRY_VERIFY(!map->isWorking());
+    if (broken) {
+        window.editor->moveCursor(QTextCursor::End);
+        window.editor->insertPlainText("7<-t9:5@Vol\n");
+    }
     entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
     if (legend)
         button(dock, "Leyenda")->click();
@@ -129,6 +136,8 @@ void TestWindowMap::readsInTheDock()
     QTRY_VERIFY2(labelPoints() >= 8 && !map->isWorking(), qPrintable(QString::number(labelPoints())));
     const QRectF seen = map->mapToScene(map->viewport()->rect()).boundingRect();
     QVERIFY(seen.adjusted(-1, -1, 1, 1).contains(map->sceneRect()));
+    QCOMPARE(map->isStale(), broken);
+    QCOMPARE(map->graph().nodes().size(), 60);
 }
 
 // 64,009 pairs: the table at once, with the reason, and no map to save.
