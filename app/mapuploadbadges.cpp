@@ -70,42 +70,24 @@ struct BadgeColours
     QColor track;
 };
 
-QString badgeText(const DeviceUploadState &state)
+// What a label says of a state: its words, or for a label with no room for them one sign,
+// the colour and the tooltip telling the rest.
+QString badgeText(const DeviceUploadState &state, bool sign = false)
 {
+    const auto pick = [sign](const char *words, const char *signText) { return QString::fromUtf8(sign ? signText : words); };
     switch (state.kind) {
     case Kind::Waiting:
-        return QStringLiteral("en espera");
+        return pick("en espera", "…");
     case Kind::Programming:
         return QStringLiteral("%1/%2").arg(state.sent).arg(state.total);
     case Kind::Programmed:
-        return QStringLiteral("programado");
+        return pick("programado", "✓");
     case Kind::Failed:
-        return QString::fromUtf8("falló");
+        return pick("falló", "✗");
     case Kind::InvalidAddress:
-        return QString::fromUtf8("no válida");
+        return pick("no válida", "!");
     case Kind::NotReached:
-        return QStringLiteral("no alcanzado");
-    }
-    return QString();
-}
-
-// A state in one sign, for a label with no room for its words: the colour and the tooltip
-// tell the rest.
-QString badgeSign(const DeviceUploadState &state)
-{
-    switch (state.kind) {
-    case Kind::Waiting:
-        return QString::fromUtf8("…");
-    case Kind::Programming:
-        return badgeText(state);
-    case Kind::Programmed:
-        return QString::fromUtf8("✓");
-    case Kind::Failed:
-        return QString::fromUtf8("✗");
-    case Kind::InvalidAddress:
-        return QStringLiteral("!");
-    case Kind::NotReached:
-        return QString::fromUtf8("–");
+        return pick("no alcanzado", "–");
     }
     return QString();
 }
@@ -133,7 +115,7 @@ public:
         m_shown = m_text;
         QRectF pill = pillFor(m_shown);
         if (pill.width() > m_room) {
-            m_shown = badgeSign(state);
+            m_shown = badgeText(state, true);
             pill = pillFor(m_shown);
         }
         if (pill != m_pill) {
