@@ -8,11 +8,18 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <functional>
+
 namespace {
 
+// The samples are drawn as the map draws them, at about the scale a whole map is seen at,
+// and the captions in the map's small labels, so that the legend takes little of the
+// dock's height from the map, whatever the window's font.
 const QSize boxSize(48, 37);
-const int entryWidth = 170;
-const int rowHeight = 44;
+const double sampleScale = 0.75;
+const int sampleWidth = 36;  // boxSize at sampleScale
+const int sampleHeight = 28;
+const int entryWidth = 160;
 const int entryCount = 6; // four boxes, two edges
 
 struct BoxEntry
@@ -59,7 +66,13 @@ QSize MapLegend::sizeHint() const
 int MapLegend::heightForWidth(int width) const
 {
     const int columns = qMax(1, width / entryWidth);
-    return (entryCount + columns - 1) / columns * rowHeight + 4;
+    return (entryCount + columns - 1) / columns * rowHeight() + 4;
+}
+
+// A sample, or two lines of its caption.
+int MapLegend::rowHeight() const
+{
+    return qMax(sampleHeight, 2 * QFontMetrics(MapPainter(palette(), font()).smallFont()).lineSpacing()) + 4;
 }
 
 void MapLegend::paintEvent(QPaintEvent *)
@@ -70,19 +83,29 @@ void MapLegend::paintEvent(QPaintEvent *)
     const int columns = qMax(1, width() / entryWidth);
     int entry = 0;
     const auto origin = [&] {
-        const QPoint at((entry % columns) * entryWidth + 4, (entry / columns) * rowHeight + 4);
+        const QPoint at((entry % columns) * entryWidth + 4, (entry / columns) * rowHeight() + (rowHeight() - sampleHeight) / 2);
         ++entry;
         return at;
     };
-    const auto caption = [&](const QPoint &at, int indent, const char *text) {
+    const auto caption = [&](const QPoint &at, const char *text) {
         painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(QRect(at + QPoint(indent + 6, 0), QSize(entryWidth - indent - 8, boxSize.height())),
+        painter.setFont(map.smallFont());
+        painter.drawText(QRect(at + QPoint(sampleWidth + 6, (sampleHeight - rowHeight()) / 2 + 2),
+                               QSize(entryWidth - sampleWidth - 8, rowHeight() - 4)),
                          Qt::AlignVCenter | Qt::TextWordWrap, QString::fromUtf8(text));
+    };
+    // A sample in the map's own units, placed and shrunk.
+    const auto sample = [&](const QPoint &at, const std::function<void()> &draw) {
+        painter.save();
+        painter.translate(at);
+        painter.scale(sampleScale, sampleScale);
+        draw();
+        painter.restore();
     };
     for (const BoxEntry &box : boxEntries()) {
         const QPoint at = origin();
-        map.paintNode(painter, box.node, QRectF(at, boxSize));
-        caption(at, boxSize.width(), box.text);
+        sample(at, [&] { map.paintNode(painter, box.node, QRectF(QPointF(), boxSize)); });
+        caption(at, box.text);
     }
     for (bool warning : {false, true}) {
         const QPoint at = origin();
@@ -90,11 +113,11 @@ void MapLegend::paintEvent(QPaintEvent *)
         edge.warning = warning;
         edge.label = QStringLiteral("t1");
         MapLayout::Edge laid;
-        const double y = at.y() + boxSize.height() / 2.0;
-        laid.path = {QPointF(at.x(), y), QPointF(at.x() + 14, y), QPointF(at.x() + 28, y), QPointF(at.x() + 36, y)};
+        const double y = boxSize.height() / 2.0;
+        laid.path = {QPointF(0, y), QPointF(14, y), QPointF(28, y), QPointF(36, y)};
         laid.arrow = true;
-        laid.arrowTip = QPointF(at.x() + 44, y);
-        map.paintEdge(painter, edge, laid);
-        caption(at, boxSize.width(), warning ? "sin respuesta del otro lado" : "envía y el otro escucha");
+        laid.arrowTip = QPointF(44, y);
+        sample(at, [&] { map.paintEdge(painter, edge, laid); });
+        caption(at, warning ? "sin respuesta del otro lado" : "envía y el otro escucha");
     }
 }

@@ -15,6 +15,9 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
+private:
+    int rowHeight() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

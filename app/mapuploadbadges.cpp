@@ -70,21 +70,24 @@ struct BadgeColours
     QColor track;
 };
 
-QString badgeText(const DeviceUploadState &state)
+// What a label says of a state: its words, or for a label with no room for them one sign,
+// the colour and the tooltip telling the rest.
+QString badgeText(const DeviceUploadState &state, bool sign = false)
 {
+    const auto pick = [sign](const char *words, const char *signText) { return QString::fromUtf8(sign ? signText : words); };
     switch (state.kind) {
     case Kind::Waiting:
-        return QStringLiteral("en espera");
+        return pick("en espera", "…");
     case Kind::Programming:
         return QStringLiteral("%1/%2").arg(state.sent).arg(state.total);
     case Kind::Programmed:
-        return QStringLiteral("programado");
+        return pick("programado", "✓");
     case Kind::Failed:
-        return QString::fromUtf8("falló");
+        return pick("falló", "✗");
     case Kind::InvalidAddress:
-        return QString::fromUtf8("no válida");
+        return pick("no válida", "!");
     case Kind::NotReached:
-        return QStringLiteral("no alcanzado");
+        return pick("no alcanzado", "–");
     }
     return QString();
 }
@@ -94,8 +97,9 @@ QString badgeText(const DeviceUploadState &state)
 class Badge : public QGraphicsObject
 {
 public:
-    Badge(int id, const QRectF &box, const QString &boxTip, MapUploadBadges *owner, MapView *view)
-        : m_id(id), m_box(box), m_boxTip(boxTip), m_owner(owner), m_view(view), m_colours(view->palette())
+    Badge(int id, const QRectF &box, double room, const QString &boxTip, MapUploadBadges *owner, MapView *view)
+        : m_id(id), m_box(box), m_room(room), m_boxTip(boxTip), m_owner(owner), m_view(view),
+          m_colours(view->palette())
     {
         m_font = view->font();
         m_font.setPixelSize(10);
@@ -108,7 +112,12 @@ public:
     {
         m_state = state;
         m_text = badgeText(state);
-        const QRectF pill = pillFor(m_text);
+        m_shown = m_text;
+        QRectF pill = pillFor(m_shown);
+        if (pill.width() > m_room) {
+            m_shown = badgeText(state, true);
+            pill = pillFor(m_shown);
+        }
         if (pill != m_pill) {
             prepareGeometryChange();
             m_pill = pill;
@@ -129,6 +138,8 @@ public:
     }
     void retryChanged() { setState(m_state); }
     QString text() const { return m_text; }
+    QString shownText() const { return m_shown; }
+    QRectF pill() const { return m_pill; }
 
     QRectF boundingRect() const override { return m_box.adjusted(-2, -2, 2, 2) | m_pill.adjusted(-1, -1, 1, 1); }
     QPainterPath shape() const override
@@ -214,7 +225,7 @@ private:
         painter.fillRect(done, m_colours.track);
         painter.restore();
         painter.setFont(m_font);
-        painter.drawText(m_pill, Qt::AlignCenter, m_text);
+        painter.drawText(m_pill, Qt::AlignCenter, m_shown);
     }
 
     // Filled in the state's colour with the background's colour for the words, so that it
@@ -227,11 +238,12 @@ private:
         painter.drawRoundedRect(m_pill, pillHeight / 2, pillHeight / 2);
         painter.setFont(m_font);
         painter.setPen(quiet ? colour : m_colours.background);
-        painter.drawText(m_pill, Qt::AlignCenter, m_text);
+        painter.drawText(m_pill, Qt::AlignCenter, m_shown);
     }
 
     int m_id;
     QRectF m_box;
+    double m_room; // the widest label that keeps clear of the labels beside
     QString m_boxTip;
     QPointer<MapUploadBadges> m_owner;
     MapView *m_view;
@@ -239,6 +251,7 @@ private:
     QFont m_font;
     DeviceUploadState m_state;
     QString m_text;
+    QString m_shown;
     QRectF m_pill;
 };
 
@@ -300,13 +313,30 @@ void MapUploadBadges::show(int id)
                 break;
             }
         }
-        auto *badge = new Badge(id, box, boxTip, this, m_view);
+        auto *badge = new Badge(id, box, labelRoom(box), boxTip, this, m_view);
         m_view->scene()->addItem(badge);
         // Gone with the scene's items when the map is rebuilt: placed again on the new one.
         connect(badge, &QObject::destroyed, this, &MapUploadBadges::placeSoon);
         kept = badge;
     }
     static_cast<Badge *>(kept.data())->setState(*state);
+}
+
+// A label may reach half-way to the boxes on its row, whose own labels take the other half.
+double MapUploadBadges::labelRoom(const QRectF &box) const
+{
+    double left = -1e9;
+    double right = 1e9;
+    for (const QRectF &other : m_view->layout().nodes) {
+        const bool sameRow = other.top() < box.bottom() + pillHeight + 2 && other.bottom() > box.top();
+        if (!sameRow || other == box)
+            continue;
+        if (other.right() <= box.left())
+            left = qMax(left, (other.right() + box.left()) / 2);
+        else if (other.left() >= box.right())
+            right = qMin(right, (box.right() + other.left()) / 2);
+    }
+    return 2 * qMin(box.center().x() - left, right - box.center().x());
 }
 
 void MapUploadBadges::removeAll()
@@ -339,6 +369,19 @@ QString MapUploadBadges::text(int id) const
 {
     const auto found = m_badges.find(id);
     return found == m_badges.end() || !found->second ? QString() : static_cast<Badge *>(found->second.data())->text();
+}
+
+QString MapUploadBadges::shownText(int id) const
+{
+    const auto found = m_badges.find(id);
+    return found == m_badges.end() || !found->second ? QString()
+                                                      : static_cast<Badge *>(found->second.data())->shownText();
+}
+
+QRectF MapUploadBadges::labelRect(int id) const
+{
+    const auto found = m_badges.find(id);
+    return found == m_badges.end() || !found->second ? QRectF() : static_cast<Badge *>(found->second.data())->pill();
 }
 
 QString MapUploadBadges::toolTip(int id) const

@@ -34,6 +34,10 @@ public:
     // What a device's badge says and its tooltip; empty when it has none.
     QString text(int id) const;
     QString toolTip(int id) const;
+    // Where a device's label lies in the scene and what it shows: the state's words, or its
+    // sign where the boxes beside leave no room for them.
+    QRectF labelRect(int id) const;
+    QString shownText(int id) const;
 
 signals:
     // The user asked to program this device again.
@@ -43,6 +47,7 @@ private:
     void show(int id);
     void removeAll();
     void placeSoon();
+    double labelRoom(const QRectF &box) const;
 
     MapView *m_view;
     QPointer<const UploadStates> m_states;

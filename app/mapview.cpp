@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -68,6 +69,12 @@ const double smallestReadableLabel = 0.6;
 const double staleOpacity = 0.35;
 const double dimmedOpacity = 0.2;
 
+// The width over the height of a view, 0 when too small to lay a map out for.
+double aspectOf(const QSize &room)
+{
+    return room.height() > 50 && room.width() > 50 ? double(room.width()) / room.height() : 0;
+}
+
 class EdgeItem : public QGraphicsItem
 {
 public:
@@ -118,8 +125,13 @@ private:
 } // namespace
 
 MapView::MapView(QWidget *parent)
-    : QGraphicsView(parent), m_painter(std::make_unique<MapPainter>(palette(), font()))
+    : QGraphicsView(parent), m_painter(std::make_unique<MapPainter>(palette(), font())),
+      m_reshapePause(new QTimer(this))
 {
+    // A dock being dragged to another shape is laid out again once it rests.
+    m_reshapePause->setSingleShot(true);
+    m_reshapePause->setInterval(200);
+    connect(m_reshapePause, &QTimer::timeout, this, &MapView::reshape);
     setScene(new QGraphicsScene(this));
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setDragMode(QGraphicsView::ScrollHandDrag);
@@ -192,8 +204,8 @@ void MapView::layOut(const DeviceGraph &graph, int generation)
 {
     // Measured here, where fonts may be used; laid out there, where Graphviz takes its time.
     const GraphLayout::Sizes sizes = m_painter->measure(graph);
-    const QSize room = viewport()->size();
-    const double aspect = room.height() > 50 && room.width() > 50 ? double(room.width()) / room.height() : 0;
+    const double aspect = aspectOf(viewport()->size());
+    m_laidAspect = aspect;
     m_layoutJob.run([this, graph, sizes, generation, aspect] {
         MapLayout layout;
         QString error;
@@ -218,14 +230,16 @@ void MapView::laidOut(int generation, const DeviceGraph &graph, const MapLayout 
     m_layout = layout;
     m_tooDense.clear();
     rebuild();
-    setStale(false);
-    // Fitted to what is drawn when the devices change, and kept where the user put it while
-    // only the flows between them do.
+    // A map laid out again for the view's shape is as stale as it was.
+    if (generation != m_reshapeGeneration)
+        setStale(false);
+    // Fitted to what is drawn when the devices change or the user has not zoomed, and kept
+    // where the user put it while only the flows between them do.
     QStringList labels;
     for (const DeviceGraph::Node &node : m_graph.nodes())
         labels << node.label;
     const QString devices = labels.join(QLatin1Char(' '));
-    if (devices != m_drawnDevices) {
+    if (devices != m_drawnDevices || m_keptFitted) {
         m_drawnDevices = devices;
         fit();
     }
@@ -383,6 +397,33 @@ void MapView::resizeEvent(QResizeEvent *event)
     // A map made while the dock was hidden, or a dock dragged wider, is fitted again.
     if (m_keptFitted)
         fit();
+    if (shapeChanged())
+        m_reshapePause->start();
+}
+
+// A map laid out for a wide view shown in a tall one (a dock opened, dragged or given a
+// legend) reads small: it is laid out again for the view's shape.
+bool MapView::shapeChanged() const
+{
+    // A map zoomed into stays as the user is reading it.
+    const double now = aspectOf(viewport()->size());
+    if (now <= 0 || !m_keptFitted || m_layout.nodes.isEmpty())
+        return false;
+    return m_laidAspect <= 0 || qMax(now / m_laidAspect, m_laidAspect / now) > 1.15;
+}
+
+void MapView::reshape()
+{
+    // A new text on its way is laid out for the shape the view has by then.
+    if (m_working) {
+        m_reshapePause->start();
+        return;
+    }
+    if (!shapeChanged())
+        return;
+    setWorking(true);
+    m_reshapeGeneration = ++m_generation;
+    layOut(m_graph, m_generation);
 }
 
 void MapView::wheelEvent(QWheelEvent *event)

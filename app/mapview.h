@@ -17,6 +17,7 @@
 
 class MapUploadBadges;
 class QThread;
+class QTimer;
 class UploadStates;
 
 class MapView : public QGraphicsView
@@ -46,6 +47,8 @@ public:
     QPoint devicePoint(int id) const;
     // A device's box in scene coordinates, or a null rectangle.
     QRectF deviceRect(int id) const;
+    // Where everything of the map on screen lies, in scene coordinates.
+    const MapLayout &layout() const { return m_layout; }
     // The device a rule line is about (its sender, or else its receiver) and its neighbours
     // stand out, the rest is dimmed; a line of no rule dims nothing.
     void followLine(QStringView line);
@@ -94,6 +97,8 @@ private:
     void setStale(bool stale);
     void setWorking(bool working);
     void askWhereToSave();
+    bool shapeChanged() const;
+    void reshape();
 
     std::unique_ptr<MapPainter> m_painter;
     DeviceGraph m_graph; // what is on screen
@@ -106,8 +111,11 @@ private:
     bool m_stale = false;
     bool m_working = false;
     bool m_keptFitted = false;
+    double m_laidAspect = 0; // the view's shape the map was laid out for, 0 for none
+    QTimer *m_reshapePause;
     int m_marked = -1;
     int m_generation = 0;
+    int m_reshapeGeneration = -1; // the layout for a new shape of the view, not a new text
     QVector<QGraphicsItem *> m_nodeItems; // by node index
     QVector<QGraphicsItem *> m_edgeItems; // by edge index
     LatestJob m_layoutJob;

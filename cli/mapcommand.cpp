@@ -64,7 +64,8 @@ int MapCommand::run(const QStringList &arguments)
     }
 
     if (image && !GraphLayout::drawable(graph))
-        return CommandLine::fail(GraphLayout::tooDense(graph) + QString::fromUtf8(" Use --format table-html."));
+        return CommandLine::fail(GraphLayout::tooManyEdges(graph)
+                                 + QString::fromUtf8("; --format table-html los da como tabla."));
 
     QByteArray bytes;
     if (kind == QLatin1String("dot")) {

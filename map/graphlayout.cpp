@@ -105,6 +105,11 @@ void sizeBoxes(const QVector<Agnode_t *> &nodes, const GraphLayout::Sizes &sizes
     }
 }
 
+QRectF boxAt(const QPointF &centre, const QSizeF &size)
+{
+    return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
 // What "dot" makes of a small map: ranks in the direction that suits the shape, each label a
 // node of the layout, so no label covers another.
 bool rankedLayout(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, double aspect, MapLayout *result)
@@ -137,9 +142,7 @@ bool rankedLayout(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, dou
     MapLayout laid;
     laid.bounds = QRectF(0, 0, box.UR.x - box.LL.x, box.UR.y - box.LL.y);
     for (Agnode_t *node : qAsConst(nodes)) {
-        const QSizeF size(ND_width(node) * 72.0, ND_height(node) * 72.0);
-        const QPointF centre = point(ND_coord(node));
-        laid.nodes.append(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size));
+        laid.nodes.append(boxAt(point(ND_coord(node)), QSizeF(ND_width(node) * 72.0, ND_height(node) * 72.0)));
     }
     for (Agedge_t *edge : qAsConst(edges)) {
         MapLayout::Edge drawn;
@@ -153,11 +156,8 @@ bool rankedLayout(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, dou
                 drawn.arrowTip = point(curve.ep);
         }
         const textlabel_t *label = ED_label(edge);
-        if (label && label->set) {
-            const QPointF centre = point(label->pos);
-            drawn.label = QRectF(centre - QPointF(label->dimen.x / 2, label->dimen.y / 2),
-                                 QSizeF(label->dimen.x, label->dimen.y));
-        }
+        if (label && label->set)
+            drawn.label = boxAt(point(label->pos), QSizeF(label->dimen.x, label->dimen.y));
         laid.edges.append(drawn);
     }
     gvFreeLayout(context(), g.get());
@@ -186,11 +186,6 @@ bool spreadCentres(const DeviceGraph &graph, const GraphLayout::Sizes &sizes, QV
         centres->append(QPointF(ND_coord(node).x, -ND_coord(node).y));
     gvFreeLayout(context(), g.get());
     return true;
-}
-
-QRectF boxAt(const QPointF &centre, const QSizeF &size)
-{
-    return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
 QRectF boundsOf(const QVector<QPointF> &centres, const QVector<QSizeF> &sizes)
@@ -464,8 +459,12 @@ bool GraphLayout::drawable(const DeviceGraph &graph)
 
 QString GraphLayout::tooDense(const DeviceGraph &graph)
 {
-    return QString::fromUtf8("%1 enlaces entre %2 dispositivos son demasiados para dibujarlos con claridad: "
-                             "se muestran en la tabla.")
+    return tooManyEdges(graph) + QString::fromUtf8(": se muestran en la tabla.");
+}
+
+QString GraphLayout::tooManyEdges(const DeviceGraph &graph)
+{
+    return QString::fromUtf8("%1 enlaces entre %2 dispositivos son demasiados para dibujarlos con claridad")
         .arg(graph.edges().size())
         .arg(graph.nodes().size());
 }
@@ -478,13 +477,19 @@ bool GraphLayout::layout(const DeviceGraph &graph, const Sizes &sizes, MapLayout
         return false;
     }
     if (graph.edges().size() <= rankedEdgesUpTo && graph.nodes().size() <= rankedNodesUpTo) {
-        if (!rankedLayout(graph, sizes, aspect, result)) {
-            *error = QStringLiteral("Graphviz no pudo ordenar el mapa (¿falta su módulo «dot»?)");
-            return false;
+        // Ranked the other way when the way that suits the shape gives too long a strip: a
+        // chain of a few devices reads better down than spread, where long labels of short
+        // edges ("t1 ×2000") find no room.
+        const double across = aspect > 0 && aspect < 1 ? 2.0 : 0.5;
+        for (const double asked : {aspect, across}) {
+            if (!rankedLayout(graph, sizes, asked, result)) {
+                *error = QStringLiteral("Graphviz no pudo ordenar el mapa (¿falta su módulo «dot»?)");
+                return false;
+            }
+            const double shape = aspectOf(*result);
+            if (shape <= longestAspect && shape >= 1 / longestAspect)
+                return true;
         }
-        const double shape = aspectOf(*result);
-        if (shape <= longestAspect && shape >= 1 / longestAspect)
-            return true;
     }
     if (!spreadLayout(graph, sizes, aspect, result)) {
         *error = QStringLiteral("Graphviz no pudo ordenar el mapa (¿falta su módulo «neato»?)");

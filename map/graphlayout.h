@@ -42,6 +42,9 @@ public:
     static bool drawable(const DeviceGraph &graph);
     // Why a graph that is not drawable is not drawn.
     static QString tooDense(const DeviceGraph &graph);
+    // The same without what the window does instead: "6400 enlaces entre 80 dispositivos
+    // son demasiados para dibujarlos con claridad".
+    static QString tooManyEdges(const DeviceGraph &graph);
 
     // False, with the reason, when Graphviz cannot lay the graph out. aspect is the width
     // over the height of where it is shown, 0 when anything within longestAspect will do.

@@ -213,7 +213,8 @@ QByteArray MapPainter::svg(const DeviceGraph &graph, const MapLayout &layout, co
     generator.setResolution(96);
     generator.setSize(size.toSize());
     generator.setViewBox(QRectF(QPointF(0, 0), size));
-    generator.setTitle(title);
+    // QSvgGenerator writes the title as it is given: a file's name may hold "&" or "<".
+    generator.setTitle(title.toHtmlEscaped());
     generator.setDescription(QStringLiteral("Mapa de dispositivos de Quimbelo Configurador"));
     QPainter painter(&generator);
     paint(painter, graph, layout);

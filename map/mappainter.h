@@ -41,6 +41,8 @@ public:
     QColor background() const { return m_background; }
     QColor warning() const { return m_warning; }
     QColor flow() const { return m_send; }
+    // The font of the labels under the IDs and on the edges.
+    const QFont &smallFont() const { return m_smallFont; }
 
 private:
     QColor edgeColour(const DeviceGraph::Edge &edge) const;

@@ -69,9 +69,11 @@ private slots:
     void textThatDoesNotVerify();
     void firstLinesAndRecords();
     void edgeCountsAndActions();
+    void layoutKeepsLabelsApart_data();
     void layoutKeepsLabelsApart();
     void installationsFitTheirShape_data();
     void installationsFitTheirShape();
+    void sameTextSameLayout_data();
     void sameTextSameLayout();
     void denseGraphsAreNotDrawn();
     void tableOfAllToAll();
@@ -178,10 +180,20 @@ void TestDeviceMap::edgeCountsAndActions()
     QVERIFY(seven.receives && !seven.sends);
 }
 
-// Every label lies where the layout put it, none over another or over a node.
+void TestDeviceMap::layoutKeepsLabelsApart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a few devices") << example;
+    QTest::newRow("one rule 2,000 times: a long label on a short edge") << QString("5->t1:7\n").repeated(2000);
+    QTest::newRow("a chain") << QStringLiteral("2->t1:3\n3<-t1:2@Vol\n3->ax:4\n4<-ax:3@Play\n4->t1:5\n");
+}
+
+// Every label of a small map drawn where the layout put it, none over another or over a
+// node.
 void TestDeviceMap::layoutKeepsLabelsApart()
 {
-    const DeviceGraph graph = DeviceGraph::fromText(example);
+    QFETCH(QString, text);
+    const DeviceGraph graph = DeviceGraph::fromText(text);
     const MapPainter painter;
     MapLayout layout;
     QString error;
@@ -192,6 +204,7 @@ void TestDeviceMap::layoutKeepsLabelsApart()
     for (const MapLayout::Edge &edge : layout.edges) {
         QVERIFY(edge.path.size() >= 4);
         QVERIFY(edge.arrow);
+        QVERIFY(!edge.label.isEmpty());
         boxes.append(edge.label);
     }
     for (int i = 0; i < boxes.size(); ++i) {
@@ -237,13 +250,27 @@ void TestDeviceMap::installationsFitTheirShape()
         QVERIFY(edge.path.size() >= 4 && edge.arrow);
 }
 
+void TestDeviceMap::sameTextSameLayout_data()
+{
+    QTest::addColumn<int>("devices");
+    for (int devices : {15, 60, 253})
+        QTest::addRow("%d devices", devices) << devices;
+}
+
+// The boxes, the curves and the labels' places alike.
 void TestDeviceMap::sameTextSameLayout()
 {
-    const DeviceGraph graph = DeviceGraph::fromText(InstallationText::threeDestinations(60));
+    QFETCH(int, devices);
+    const DeviceGraph graph = DeviceGraph::fromText(InstallationText::threeDestinations(devices));
     const MapLayout first = laidOut(graph, 0.8);
-    const MapLayout again = laidOut(DeviceGraph::fromText(InstallationText::threeDestinations(60)), 0.8);
+    const MapLayout again = laidOut(DeviceGraph::fromText(InstallationText::threeDestinations(devices)), 0.8);
     QCOMPARE(again.nodes, first.nodes);
     QCOMPARE(again.bounds, first.bounds);
+    QCOMPARE(again.edges.size(), first.edges.size());
+    for (int i = 0; i < first.edges.size(); ++i) {
+        QCOMPARE(again.edges.at(i).path, first.edges.at(i).path);
+        QCOMPARE(again.edges.at(i).label, first.edges.at(i).label);
+    }
 }
 
 // All to all among 80 devices: refused at once with the reason, for the table to show.
@@ -309,14 +336,19 @@ void TestDeviceMap::svgParsesBack()
     MapLayout layout;
     QString error;
     QVERIFY(GraphLayout::layout(graph, painter.measure(graph), &layout, &error));
-    const QByteArray svg = painter.svg(graph, layout, QStringLiteral("ejemplo"));
+    // The title is the file's name, which may hold any character.
+    const QByteArray svg = painter.svg(graph, layout, QStringLiteral("<b>&\"x\".qcf"));
     QXmlStreamReader xml(svg);
     QStringList texts;
+    QString title;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
             texts << xml.readElementText().trimmed();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("title"))
+            title = xml.readElementText();
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(title, QStringLiteral("<b>&\"x\".qcf"));
     QVERIFY(texts.contains(QStringLiteral("t1")));
     QVERIFY(texts.contains(QStringLiteral("Vol")));
     QVERIFY(texts.contains(QStringLiteral("9")));

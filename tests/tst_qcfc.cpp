@@ -757,7 +757,7 @@ void TestQcfc::mapOfADenseInstallation()
         const Run refused = qcfc({"map", "--format", format, "-o", m_dir.filePath("denso." + format), rules});
         QCOMPARE(refused.status, 2);
         QCOMPARE(refused.err, QString::fromUtf8("qcfc: 6400 enlaces entre 80 dispositivos son demasiados para dibujarlos "
-                                                "con claridad: se muestran en la tabla. Use --format table-html.\n"));
+                                                "con claridad; --format table-html los da como tabla.\n"));
         QVERIFY(!QFile::exists(m_dir.filePath("denso." + format)));
     }
     const Run table = qcfc({"map", "--format", "table-html", rules});

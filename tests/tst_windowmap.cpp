@@ -48,6 +48,8 @@ class TestWindowMap : public QObject
 
 private slots:
     void mapAndTable();
+    void readsInTheDock_data();
+    void readsInTheDock();
     void denseTextOpensInTheTable();
     void lastMapStaysGreyed_data();
     void lastMapStaysGreyed();
@@ -97,6 +99,45 @@ void TestWindowMap::mapAndTable()
     QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("2->t1,ax:3,7,15"));
     button(dock, "Mapa")->click();
     QVERIFY(!dock->showsTable() && dock->mapView()->isVisible());
+}
+
+void TestWindowMap::readsInTheDock_data()
+{
+    QTest::addColumn<bool>("legend");
+    QTest::addColumn<bool>("broken"); // the text no longer verifies when the dock opens
+    QTest::newRow("as the dock opens") << false << false;
+    QTest::newRow("with the legend shown") << true << false;
+    QTest::newRow("the last good map, greyed") << false << true;
+}
+
+// 60 devices in the dock as it first opens, laid out for the dock's shape once it has its
+// width, device labels of at least 8 pt with the whole map in view.
+void TestWindowMap::readsInTheDock()
+{
+    QFETCH(bool, legend);
+    QFETCH(bool, broken);
+    TestWindow window;
+    // A file opened, its map made while the dock is hidden, then the dock opened.
+    window.resize(1280, 800);
+    window.show();
+    writeFile(m_dir.filePath("sesenta.qcf"), InstallationText::threeDestinations(60).toUtf8());
+    QVERIFY(window.open_path(m_dir.filePath("sesenta.qcf")));
+    auto *dock = window.findChild<MapDock *>();
+    MapView *map = dock->mapView();
+    QTRY_VERIFY(!map->isWorking());
+    if (broken) {
+        window.editor->moveCursor(QTextCursor::End);
+        window.editor->insertPlainText("7<-t9:5@Vol\n");
+    }
+    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
+    if (legend)
+        button(dock, "Leyenda")->click();
+    const auto labelPoints = [map] { return 14 * map->transform().m11() * 72 / map->logicalDpiY(); };
+    QTRY_VERIFY2(labelPoints() >= 8 && !map->isWorking(), qPrintable(QString::number(labelPoints())));
+    const QRectF seen = map->mapToScene(map->viewport()->rect()).boundingRect();
+    QVERIFY(seen.adjusted(-1, -1, 1, 1).contains(map->sceneRect()));
+    QCOMPARE(map->isStale(), broken);
+    QCOMPARE(map->graph().nodes().size(), 60);
 }
 
 // 64,009 pairs: the table at once, with the reason, and no map to save.

@@ -39,6 +39,7 @@ private slots:
     void uploadChangesOnly();
     void sideBySideFromTheMenu();
     void mapFollowsTheUpload();
+    void mapLabelsKeepApart();
     void unprogrammedCountAndList();
 
 private:
@@ -481,6 +482,38 @@ void TestWindowUpload::mapFollowsTheUpload()
     // An edit forgets the states.
     window.editor->insertPlainText("# x\n");
     QCOMPARE(badges(map, ids), QStringLiteral("5 , 7 , 9 , 11 "));
+}
+
+// Small boxes side by side leave no room for "programado" under each: a label too wide for
+// its place shows the state's sign, and no two labels cover each other.
+void TestWindowUpload::mapLabelsKeepApart()
+{
+    TestWindow window({{"10.0.0.5"}});
+    window.resize(1280, 800);
+    window.editor->setPlainText("2->t1:3\n3<-t1:2@Vol\n4->ax:5\n5<-ax:4@Play\n6->t1:2\n0->t1:3\n");
+    window.savePaths << m_dir.filePath("juntos");
+    auto *map = window.findChild<MapView *>();
+    QSignalSpy shown(map, &MapView::shown);
+    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
+    QVERIFY(shown.wait(10000));
+    window.senders.refuse = [](int, const QString &address) {
+        return address == QStringLiteral("10.0.0.5") ? QStringLiteral("no hay ruta hasta el equipo") : QString();
+    };
+    window.upload();
+    window.clock->runToEnd();
+    const QList<int> ids = {0, 2, 3, 4, 5, 6};
+    QCOMPARE(badges(map, ids), QString::fromUtf8("0 no válida, 2 programado, 3 programado, 4 programado, 5 falló, "
+                                                 "6 programado"));
+    const QStringList signs = {"!", QString::fromUtf8("✓"), QString::fromUtf8("✓"), QString::fromUtf8("✓"),
+                               QString::fromUtf8("✗"), QString::fromUtf8("✓")};
+    MapUploadBadges *labels = map->uploadBadges();
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString shownText = labels->shownText(ids.at(i));
+        QVERIFY2(shownText == labels->text(ids.at(i)) || shownText == signs.at(i), qPrintable(shownText));
+        for (int j = i + 1; j < ids.size(); ++j)
+            QVERIFY2(!labels->labelRect(ids.at(i)).intersects(labels->labelRect(ids.at(j))),
+                     qPrintable(QStringLiteral("%1 and %2").arg(ids.at(i)).arg(ids.at(j))));
+    }
 }
 
 void TestWindowUpload::unprogrammedCountAndList()
