@@ -55,6 +55,21 @@ void reveal(const QTextDocument *document, QString &text, int offset)
     }
 }
 
+// A stretch of the document's text from position offset on, exact: between blocks the
+// document has its own paragraph separators, and a real one of the text is a stand-in there.
+QString exactStretch(const QTextDocument *document, QString text, int offset)
+{
+    bool standIns = false;
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
+        standIns = standIns || showsStandIn(c);
+    }
+    if (standIns)
+        reveal(document, text, offset);
+    return text;
+}
+
 } // namespace
 
 bool StandIns::needsStandIn(QChar c)
@@ -116,33 +131,12 @@ QString StandIns::exactText(const QTextBlock &block)
 
 QString StandIns::exactText(const QTextCursor &selection)
 {
-    QString text = selection.selectedText();
-    // Between blocks the document has its own paragraph separators; a real one is a stand-in.
-    bool standIns = false;
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator)
-            c = QLatin1Char('\n');
-        standIns = standIns || showsStandIn(c);
-    }
-    if (standIns)
-        reveal(selection.document(), text, selection.selectionStart());
-    return text;
+    return exactStretch(selection.document(), selection.selectedText(), selection.selectionStart());
 }
 
 QString StandIns::exactText(const QTextDocument *document)
 {
-    // Inside the document every paragraph break is a PARAGRAPH SEPARATOR, and the real ones
-    // of the text are stand-ins there.
-    QString text = document->toRawText();
-    bool standIns = false;
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator)
-            c = QLatin1Char('\n');
-        standIns = standIns || showsStandIn(c);
-    }
-    if (standIns)
-        reveal(document, text, 0);
-    return text;
+    return exactStretch(document, document->toRawText(), 0);
 }
 
 QString StandIns::shown(QString text)
