@@ -19,6 +19,7 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -65,7 +66,9 @@ RuleEditor::RuleEditor(QWidget *parent)
         if (current != m_cursorBlock) {
             updateGutterRow(m_cursorBlock);
             updateGutterRow(current);
+            recolourLine(m_cursorBlock);
             m_cursorBlock = current;
+            recolourLine(current);
         }
         updateExtraSelections();
     });
@@ -151,13 +154,17 @@ void RuleEditor::onContentsChange(int position, int, int added)
         m_lineNumbers->update();
     else if (gutterMarkOf(first) != markBefore)
         updateGutterRow(first.blockNumber());
+    QTextBlock unmarked;
     if (!m_errorMark.isNull()) {
+        unmarked = m_errorMark.block();
         m_errorMark = QTextCursor();
         updateExtraSelections();
     }
     // Colours now, inside the change, so the changed lines on screen are laid out once.
     colourVisibleBlocks();
     m_changing = false;
+    if (unmarked.isValid())
+        recolourLine(unmarked.blockNumber());
     m_warningTimer.start();
     announceDiagnostics();
     emit edited();
@@ -286,7 +293,10 @@ void RuleEditor::markErrorLine(int lineNumber)
         return;
     setTextCursor(cursor);
     centerCursor();
+    const int unmarked = m_errorMark.isNull() ? -1 : m_errorMark.blockNumber();
     m_errorMark = cursor;
+    recolourLine(unmarked);
+    recolourLine(cursor.blockNumber());
     updateExtraSelections();
 }
 
@@ -343,6 +353,22 @@ void RuleEditor::colourBlock(const QTextBlock &block)
     }
 }
 
+// Whether the block's line has a background over its text: the current line, a rejected line.
+bool RuleEditor::highlightsLine(const QTextBlock &block) const
+{
+    return block.blockNumber() == m_cursorBlock || (!m_errorMark.isNull() && m_errorMark.block() == block);
+}
+
+// A block that starts or stops being highlighted takes its underline from the other painter.
+void RuleEditor::recolourLine(int blockNumber)
+{
+    QTextBlock block = document()->findBlockByNumber(blockNumber);
+    if (!block.isValid())
+        return;
+    markStale(block);
+    colourBlock(block);
+}
+
 // The block's formats, when they are stale; true when they were set.
 bool RuleEditor::setBlockFormats(const QTextBlock &block)
 {
@@ -350,14 +376,44 @@ bool RuleEditor::setBlockFormats(const QTextBlock &block)
         return false;
     QTextBlock(block).setUserState(m_formatGeneration);
     const LineState *state = stateOf(block);
-    const QVector<QTextLayout::FormatRange> ranges =
+    QVector<QTextLayout::FormatRange> ranges =
         m_highlighter.formats(StandIns::exactText(block), firstLineOf(block),
                               state ? state->warnings() : QVector<RoutingCheck::Warning>(), showsErrors(block));
+    if (highlightsLine(block)) {
+        for (QTextLayout::FormatRange &range : ranges) {
+            if (range.format.underlineColor().isValid())
+                range.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        }
+    }
     QTextLayout *layout = block.layout();
     if (ranges.isEmpty() && layout->formats().isEmpty())
         return false;
     layout->setFormats(ranges);
     return true;
+}
+
+void RuleEditor::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    paintWaves(painter, event->rect());
+}
+
+// The wavy underlines over the text just painted, from the same brush origin. The current
+// line and a rejected line keep Qt's own underline (highlightsLine()): their faint background
+// goes over the text and its underline, and the underline again over it.
+void RuleEditor::paintWaves(QPainter &painter, const QRect &exposed)
+{
+    QPointF offset = contentOffset();
+    painter.setBrushOrigin(offset);
+    painter.setClipRect(exposed);
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= exposed.bottom();
+         block = block.next()) {
+        const QRectF area = blockBoundingRect(block).translated(offset);
+        if (block.isVisible() && area.bottom() >= exposed.top())
+            m_waves.paint(painter, *block.layout(), offset, font());
+        offset.ry() += area.height();
+    }
 }
 
 void RuleEditor::startWarningCheck()
