@@ -100,10 +100,16 @@ void RuleEditor::setText(const QString &text)
     // The gutter takes its width for the new text while the document is empty: a new width
     // lays out every block again, and gives each block a layout object of its own, which for
     // a long document takes more memory than its text.
-    const int width = lineNumberAreaWidth(int(exact.count(QLatin1Char('\n'))) + 1);
-    if (width != viewportMargins().left()) {
+    // So does the scroll bar that a long text brings: it is shown while the document is empty
+    // and stays because the text needs it.
+    const int lines = int(exact.count(QLatin1Char('\n'))) + 1;
+    const int width = lineNumberAreaWidth(lines);
+    const bool scrolls = lines > viewport()->height() / qMax(1, fontMetrics().lineSpacing());
+    if (width != viewportMargins().left() || (scrolls && !verticalScrollBar()->isVisible())) {
         clear();
         setViewportMargins(width, 0, 0, 0);
+        if (scrolls)
+            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
     m_loading = true;
     if (StandIns::needStandIns(exact)) {
@@ -114,6 +120,7 @@ void RuleEditor::setText(const QString &text)
         setPlainText(exact);
     }
     m_loading = false;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     readAllBlocks(exact);
     m_typingBlock = -1;
     m_typingTimer.stop();
