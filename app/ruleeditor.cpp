@@ -121,6 +121,8 @@ void RuleEditor::setText(const QString &text)
     }
     m_loading = false;
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The gutter took the empty document's width with the scroll bar.
+    placeLineNumbers();
     readAllBlocks(exact);
     m_typingBlock = -1;
     m_typingTimer.stop();
@@ -589,8 +591,7 @@ bool RuleEditor::event(QEvent *event)
 void RuleEditor::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
-    const QRect area = contentsRect();
-    m_lineNumbers->setGeometry(QRect(area.left(), area.top(), lineNumberAreaWidth(), area.height()));
+    placeLineNumbers();
     colourVisibleBlocks();
 }
 
@@ -764,6 +765,12 @@ int RuleEditor::lineNumberAreaWidth(int lines) const
         ++digits;
     // Room for a mark before the numbers.
     return fontMetrics().height() + 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * qMax(digits, 2);
+}
+
+void RuleEditor::placeLineNumbers()
+{
+    const QRect area = contentsRect();
+    m_lineNumbers->setGeometry(QRect(area.left(), area.top(), lineNumberAreaWidth(), area.height()));
 }
 
 void RuleEditor::updateLineNumberAreaWidth()

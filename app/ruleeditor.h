@@ -118,6 +118,7 @@ private:
     void announceDiagnostics();
     void updateExtraSelections();
     int lineNumberAreaWidth(int lines) const;
+    void placeLineNumbers();
     void updateLineNumberAreaWidth();
     void updateLineNumberArea(const QRect &rect, int dy);
     bool typesStandIns(const QKeyEvent *event) const;
