@@ -337,11 +337,17 @@ void RuleEditor::stopTyping()
     announceDiagnostics();
 }
 
+// At most as many blocks as lines fit in the view, and one more at each end.
+int RuleEditor::blocksOnScreen() const
+{
+    return viewport()->height() / qMax(1, fontMetrics().lineSpacing()) + 2;
+}
+
 // By block numbers, not geometry: asking where a block lies would lay it out first, and
 // colouring it would then lay it out again.
 void RuleEditor::colourVisibleBlocks()
 {
-    const int screenful = viewport()->height() / qMax(1, fontMetrics().lineSpacing()) + 2;
+    const int screenful = blocksOnScreen();
     QTextBlock block = firstVisibleBlock();
     for (int i = 0; i < screenful && block.isValid(); ++i, block = block.next())
         colourBlock(block);
@@ -368,14 +374,17 @@ bool RuleEditor::highlightsLine(const QTextBlock &block) const
     return block.blockNumber() == m_cursorBlock || (!m_errorMark.isNull() && m_errorMark.block() == block);
 }
 
-// A block that starts or stops being highlighted takes its underline from the other painter.
+// A block that starts or stops being highlighted takes its underline from the other painter:
+// at once on screen, and off screen when it is scrolled into view again (colourVisibleBlocks()).
 void RuleEditor::recolourLine(int blockNumber)
 {
     QTextBlock block = document()->findBlockByNumber(blockNumber);
     if (!block.isValid())
         return;
     markStale(block);
-    colourBlock(block);
+    const int first = firstVisibleBlock().blockNumber();
+    if (blockNumber >= first && blockNumber < first + blocksOnScreen())
+        colourBlock(block);
 }
 
 // The block's formats, when they are stale; true when they were set.

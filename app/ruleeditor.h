@@ -104,6 +104,7 @@ private:
     LineState *stateOf(const QTextBlock &block) const;
     LineState *stateFor(QTextBlock &block);
     static void markStale(QTextBlock &block);
+    int blocksOnScreen() const;
     void colourVisibleBlocks();
     void paintWaves(QPainter &painter, const QRect &exposed);
     void colourBlock(const QTextBlock &block);

@@ -50,7 +50,9 @@ void WavyUnderline::paintLine(QPainter &painter, const QTextLine &line, const QP
     int runEnd = -1;         // where the run's last range ends, in the text
     int runLeft = 0;         // the run's left edge
     int reach = 0;           // how far the run's last range fills
-    QVector<QPair<int, int>> overlaps;
+    Overlaps overlaps;
+    int lastEnd = -1;
+    qreal lastEndX = 0;
     const auto flush = [&] {
         if (colour.isValid())
             fill(painter, line, origin, colour, runLeft, reach, overlaps);
@@ -65,9 +67,12 @@ void WavyUnderline::paintLine(QPainter &painter, const QTextLine &line, const QP
             flush();
         if (!own.isValid() || start >= end)
             continue;
-        const qreal x = origin.x() + line.cursorToX(start);
+        // Each position asks the line to walk its items: a range starts where the last ended.
+        const qreal x = origin.x() + (start == lastEnd ? lastEndX : line.cursorToX(start));
+        lastEnd = end;
+        lastEndX = line.cursorToX(end);
         const int left = int(x);
-        const int right = left + qCeil(origin.x() + line.cursorToX(end) - x);
+        const int right = left + qCeil(origin.x() + lastEndX - x);
         if (!colour.isValid()) {
             colour = own;
             runLeft = left;
@@ -81,7 +86,7 @@ void WavyUnderline::paintLine(QPainter &painter, const QTextLine &line, const QP
 }
 
 void WavyUnderline::fill(QPainter &painter, const QTextLine &line, const QPointF &origin, const QColor &colour,
-                         int left, int right, const QVector<QPair<int, int>> &overlaps)
+                         int left, int right, const Overlaps &overlaps)
 {
     // As Qt decorates an item at the line's baseline: the tile's height follows the
     // underline's position or the pen, whichever is larger, within half the descent.

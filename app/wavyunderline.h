@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QPointF>
 #include <QTextLayout>
+#include <QVarLengthArray>
 #include <QVector>
 
 class QFont;
@@ -27,10 +28,12 @@ public:
     void paint(QPainter &painter, const QTextLayout &layout, const QPointF &offset, const QFont &font);
 
 private:
+    using Overlaps = QVarLengthArray<QPair<int, int>, 32>;
+
     void paintLine(QPainter &painter, const QTextLine &line, const QPointF &origin, const QString &text,
                    const QVector<QTextLayout::FormatRange> &ranges);
     void fill(QPainter &painter, const QTextLine &line, const QPointF &origin, const QColor &colour, int left,
-              int right, const QVector<QPair<int, int>> &overlaps);
+              int right, const Overlaps &overlaps);
     const QPixmap &wave(const QColor &colour, qreal radius, qreal penWidth);
 
     struct Tile
