@@ -19,6 +19,7 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -65,7 +66,9 @@ RuleEditor::RuleEditor(QWidget *parent)
         if (current != m_cursorBlock) {
             updateGutterRow(m_cursorBlock);
             updateGutterRow(current);
+            recolourLine(m_cursorBlock);
             m_cursorBlock = current;
+            recolourLine(current);
         }
         updateExtraSelections();
     });
@@ -97,10 +100,16 @@ void RuleEditor::setText(const QString &text)
     // The gutter takes its width for the new text while the document is empty: a new width
     // lays out every block again, and gives each block a layout object of its own, which for
     // a long document takes more memory than its text.
-    const int width = lineNumberAreaWidth(int(exact.count(QLatin1Char('\n'))) + 1);
-    if (width != viewportMargins().left()) {
+    // So does the scroll bar that a long text brings: it is shown while the document is empty
+    // and stays because the text needs it.
+    const int lines = int(exact.count(QLatin1Char('\n'))) + 1;
+    const int width = lineNumberAreaWidth(lines);
+    const bool scrolls = lines > viewport()->height() / qMax(1, fontMetrics().lineSpacing());
+    if (width != viewportMargins().left() || (scrolls && !verticalScrollBar()->isVisible())) {
         clear();
         setViewportMargins(width, 0, 0, 0);
+        if (scrolls)
+            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
     m_loading = true;
     if (StandIns::needStandIns(exact)) {
@@ -111,6 +120,9 @@ void RuleEditor::setText(const QString &text)
         setPlainText(exact);
     }
     m_loading = false;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The gutter took the empty document's width with the scroll bar.
+    placeLineNumbers();
     readAllBlocks(exact);
     m_typingBlock = -1;
     m_typingTimer.stop();
@@ -151,13 +163,17 @@ void RuleEditor::onContentsChange(int position, int, int added)
         m_lineNumbers->update();
     else if (gutterMarkOf(first) != markBefore)
         updateGutterRow(first.blockNumber());
+    QTextBlock unmarked;
     if (!m_errorMark.isNull()) {
+        unmarked = m_errorMark.block();
         m_errorMark = QTextCursor();
         updateExtraSelections();
     }
     // Colours now, inside the change, so the changed lines on screen are laid out once.
     colourVisibleBlocks();
     m_changing = false;
+    if (unmarked.isValid())
+        recolourLine(unmarked.blockNumber());
     m_warningTimer.start();
     announceDiagnostics();
     emit edited();
@@ -286,7 +302,10 @@ void RuleEditor::markErrorLine(int lineNumber)
         return;
     setTextCursor(cursor);
     centerCursor();
+    const int unmarked = m_errorMark.isNull() ? -1 : m_errorMark.blockNumber();
     m_errorMark = cursor;
+    recolourLine(unmarked);
+    recolourLine(cursor.blockNumber());
     updateExtraSelections();
 }
 
@@ -318,11 +337,17 @@ void RuleEditor::stopTyping()
     announceDiagnostics();
 }
 
+// At most as many blocks as lines fit in the view, and one more at each end.
+int RuleEditor::blocksOnScreen() const
+{
+    return viewport()->height() / qMax(1, fontMetrics().lineSpacing()) + 2;
+}
+
 // By block numbers, not geometry: asking where a block lies would lay it out first, and
 // colouring it would then lay it out again.
 void RuleEditor::colourVisibleBlocks()
 {
-    const int screenful = viewport()->height() / qMax(1, fontMetrics().lineSpacing()) + 2;
+    const int screenful = blocksOnScreen();
     QTextBlock block = firstVisibleBlock();
     for (int i = 0; i < screenful && block.isValid(); ++i, block = block.next())
         colourBlock(block);
@@ -343,6 +368,25 @@ void RuleEditor::colourBlock(const QTextBlock &block)
     }
 }
 
+// Whether the block's line has a background over its text: the current line, a rejected line.
+bool RuleEditor::highlightsLine(const QTextBlock &block) const
+{
+    return block.blockNumber() == m_cursorBlock || (!m_errorMark.isNull() && m_errorMark.block() == block);
+}
+
+// A block that starts or stops being highlighted takes its underline from the other painter:
+// at once on screen, and off screen when it is scrolled into view again (colourVisibleBlocks()).
+void RuleEditor::recolourLine(int blockNumber)
+{
+    QTextBlock block = document()->findBlockByNumber(blockNumber);
+    if (!block.isValid())
+        return;
+    markStale(block);
+    const int first = firstVisibleBlock().blockNumber();
+    if (blockNumber >= first && blockNumber < first + blocksOnScreen())
+        colourBlock(block);
+}
+
 // The block's formats, when they are stale; true when they were set.
 bool RuleEditor::setBlockFormats(const QTextBlock &block)
 {
@@ -350,14 +394,44 @@ bool RuleEditor::setBlockFormats(const QTextBlock &block)
         return false;
     QTextBlock(block).setUserState(m_formatGeneration);
     const LineState *state = stateOf(block);
-    const QVector<QTextLayout::FormatRange> ranges =
+    QVector<QTextLayout::FormatRange> ranges =
         m_highlighter.formats(StandIns::exactText(block), firstLineOf(block),
                               state ? state->warnings() : QVector<RoutingCheck::Warning>(), showsErrors(block));
+    if (highlightsLine(block)) {
+        for (QTextLayout::FormatRange &range : ranges) {
+            if (range.format.underlineColor().isValid())
+                range.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        }
+    }
     QTextLayout *layout = block.layout();
     if (ranges.isEmpty() && layout->formats().isEmpty())
         return false;
     layout->setFormats(ranges);
     return true;
+}
+
+void RuleEditor::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    paintWaves(painter, event->rect());
+}
+
+// The wavy underlines over the text just painted, from the same brush origin. The current
+// line and a rejected line keep Qt's own underline (highlightsLine()): their faint background
+// goes over the text and its underline, and the underline again over it.
+void RuleEditor::paintWaves(QPainter &painter, const QRect &exposed)
+{
+    QPointF offset = contentOffset();
+    painter.setBrushOrigin(offset);
+    painter.setClipRect(exposed);
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= exposed.bottom();
+         block = block.next()) {
+        const QRectF area = blockBoundingRect(block).translated(offset);
+        if (block.isVisible() && area.bottom() >= exposed.top())
+            m_waves.paint(painter, *block.layout(), offset, font());
+        offset.ry() += area.height();
+    }
 }
 
 void RuleEditor::startWarningCheck()
@@ -526,8 +600,7 @@ bool RuleEditor::event(QEvent *event)
 void RuleEditor::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
-    const QRect area = contentsRect();
-    m_lineNumbers->setGeometry(QRect(area.left(), area.top(), lineNumberAreaWidth(), area.height()));
+    placeLineNumbers();
     colourVisibleBlocks();
 }
 
@@ -701,6 +774,12 @@ int RuleEditor::lineNumberAreaWidth(int lines) const
         ++digits;
     // Room for a mark before the numbers.
     return fontMetrics().height() + 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * qMax(digits, 2);
+}
+
+void RuleEditor::placeLineNumbers()
+{
+    const QRect area = contentsRect();
+    m_lineNumbers->setGeometry(QRect(area.left(), area.top(), lineNumberAreaWidth(), area.height()));
 }
 
 void RuleEditor::updateLineNumberAreaWidth()

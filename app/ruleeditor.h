@@ -10,6 +10,7 @@
 #include "rulehover.h"
 #include "rulehighlighter.h"
 #include "standins.h"
+#include "wavyunderline.h"
 
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 
 class LineNumberArea;
 class QCompleter;
+class QPainter;
 class QStringListModel;
 class RoutingRefresh;
 
@@ -87,6 +89,7 @@ protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -101,9 +104,13 @@ private:
     LineState *stateOf(const QTextBlock &block) const;
     LineState *stateFor(QTextBlock &block);
     static void markStale(QTextBlock &block);
+    int blocksOnScreen() const;
     void colourVisibleBlocks();
+    void paintWaves(QPainter &painter, const QRect &exposed);
     void colourBlock(const QTextBlock &block);
     bool setBlockFormats(const QTextBlock &block);
+    bool highlightsLine(const QTextBlock &block) const;
+    void recolourLine(int blockNumber);
     bool showsErrors(const QTextBlock &block) const;
     void stopTyping();
     void startWarningCheck();
@@ -112,6 +119,7 @@ private:
     void announceDiagnostics();
     void updateExtraSelections();
     int lineNumberAreaWidth(int lines) const;
+    void placeLineNumbers();
     void updateLineNumberAreaWidth();
     void updateLineNumberArea(const QRect &rect, int dy);
     bool typesStandIns(const QKeyEvent *event) const;
@@ -125,6 +133,7 @@ private:
 
     std::shared_ptr<LineState::Totals> m_totals;
     RuleHighlighter m_highlighter;
+    WavyUnderline m_waves;
     int m_formatGeneration = 0;
     LineNumberArea *m_lineNumbers;
     RoutingRefresh *m_routing;

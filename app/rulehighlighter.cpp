@@ -56,10 +56,9 @@ void RuleHighlighter::setPalette(const QPalette &palette)
     m_warningColour = QColor(QLatin1String(m_dark ? "#ffd54f" : "#d49a00"));
     for (int mark = None; mark < Marks; ++mark) {
         QTextCharFormat marked;
-        if (mark != None) {
-            marked.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        // The colour alone: the editor paints the wave itself (WavyUnderline).
+        if (mark != None)
             marked.setUnderlineColor(mark == Error ? m_errorColour : m_warningColour);
-        }
         m_mark[mark] = marked;
         for (int part = 0; part < parts; ++part) {
             QTextCharFormat format = marked;

@@ -39,7 +39,7 @@ bool hasWavyUnderline(RuleEditor &editor, int blockNumber, const QColor &colour)
 {
     const QTextBlock block = editor.document()->findBlockByNumber(blockNumber);
     for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
-        if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline && range.format.underlineColor() == colour)
+        if (range.format.underlineColor() == colour)
             return true;
     }
     return false;
