@@ -34,6 +34,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <utility>
+
 MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, QWidget *parent) : QMainWindow(parent)
 {
     // The images live in a static library, whose resources must be registered by hand.
@@ -258,7 +261,10 @@ void MainWindow::create_map_dock()
             map_dock->setProperty("sized", true);
             resizeDocks({map_dock}, {qMax(320, int(width() * 0.42))}, Qt::Horizontal);
         }
-        update_map();
+        if (map_opened_pending)
+            show_opened_map();
+        else
+            update_map();
     });
     // The device of the rule under the cursor stands out on the map.
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -268,6 +274,27 @@ void MainWindow::create_map_dock()
     connect(map_view, &MapView::deviceChosen, this, &MainWindow::select_rule_line);
     connect(content, &MapDock::ruleChosen, this, &MainWindow::select_rule_line);
     connect(map_view, &MapView::saveFailed, this, &MainWindow::dialog_critical);
+}
+
+// The map of the document as it was opened, then, when the text has changed since, the map
+// of the text: if that one does not verify, the opened one stays on screen, greyed.
+void MainWindow::show_opened_map()
+{
+    map_opened_pending = false;
+    const QString opened = std::exchange(map_opened_text, QString());
+    map_view->setNetwork(network);
+    map_view->showDocument(opened, map_opened_path);
+    if (editor->text() == opened) {
+        map_view->followLine(editor->exactText(editor->textCursor().block()));
+        return;
+    }
+    auto made = std::make_shared<QMetaObject::Connection>();
+    *made = connect(map_view, &MapView::workingChanged, this, [this, made](bool working) {
+        if (working)
+            return;
+        disconnect(*made);
+        update_map();
+    });
 }
 
 void MainWindow::update_map()

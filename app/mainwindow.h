@@ -158,6 +158,7 @@ private:
     void create_toolbar();
     void create_map_dock();
     void update_map();
+    void show_opened_map();
     void select_rule_line(int line);
     void split_four_to_one();
     void update_toolbar_icons();
@@ -203,6 +204,11 @@ private:
     ReferenceWindow *reference_window = nullptr; // made at the first F1
     MapView *map_view = nullptr;
     QTimer *map_timer = nullptr;
+    // The text of the document as opened while the map was hidden, and its file: its map is
+    // made once the dock shows, because a map of a long document holds far more than its text.
+    QString map_opened_text;
+    QString map_opened_path;
+    bool map_opened_pending = false;
     // The console line holding the last verification's error, and the line it names.
     int console_error_block = -1;
     int console_error_line = 0;

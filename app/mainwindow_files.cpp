@@ -10,6 +10,7 @@
 #include "standins.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -138,8 +139,13 @@ void MainWindow::set_document_text(const QString &text)
 {
     editor->setText(text);
     editor->document()->setModified(false);
-    // Made now, hidden or not, so that the map of the text as opened stays at hand.
-    map_view->showDocument(text, path ? *path : QString());
+    // The map of the text as opened stays at hand: made now when the map shows, or as soon as
+    // it does.
+    map_opened_path = path ? *path : QString();
+    map_opened_pending = !map_dock->isVisible();
+    map_opened_text = map_opened_pending ? text : QString();
+    if (!map_opened_pending)
+        map_view->showDocument(text, map_opened_path);
     // Clearing resets the document's flag without the signal the title follows.
     setWindowModified(false);
 }

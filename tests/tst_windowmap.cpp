@@ -117,7 +117,7 @@ void TestWindowMap::readsInTheDock()
     QFETCH(bool, legend);
     QFETCH(bool, broken);
     TestWindow window;
-    // A file opened, its map made while the dock is hidden, then the dock opened.
+    // A file opened while the dock is hidden, then the dock opened.
     window.resize(1280, 800);
     window.show();
     writeFile(m_dir.filePath("sesenta.qcf"), InstallationText::threeDestinations(60).toUtf8());
@@ -194,8 +194,9 @@ void TestWindowMap::lastMapStaysGreyed()
     MapView *map = dock->mapView();
     const bool breaksBeforeOpening = typed.isEmpty() && devices > 0;
     if (breaksBeforeOpening) {
-        // Made while hidden, as the file opened.
-        QTRY_VERIFY(!map->isWorking());
+        // Nothing is made while the map is hidden: the text as opened waits for the dock.
+        QVERIFY(!map->isWorking());
+        QVERIFY(map->graph().nodes().isEmpty());
         window.editor->moveCursor(QTextCursor::End);
         window.editor->insertPlainText("7<-t9:5@Vol\n");
     }
