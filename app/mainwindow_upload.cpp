@@ -5,7 +5,6 @@
 
 #include "consoletext.h"
 #include "devicechoicedialog.h"
-#include "devicegraph.h"
 #include "mapuploadbadges.h"
 #include "mapview.h"
 #include "ruleeditor.h"
@@ -264,12 +263,11 @@ void MainWindow::show_unprogrammed()
 // A device of the list: its first rule line in the editor, the window brought forward.
 void MainWindow::go_to_device(int id)
 {
-    const DeviceGraph graph = DeviceGraph::fromText(editor->text());
-    const int node = graph.nodeOf(id);
-    if (node < 0 || graph.nodes().at(node).firstLine <= 0)
+    const int line = editor->firstRuleLineOf(id);
+    if (line <= 0)
         return;
     activateWindow();
-    select_rule_line(graph.nodes().at(node).firstLine);
+    select_rule_line(line);
 }
 
 void MainWindow::cancel_upload()

@@ -245,6 +245,22 @@ void RuleEditor::markStale(QTextBlock &block)
     block.setUserState(-1);
 }
 
+int RuleEditor::firstRuleLineOf(int device) const
+{
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        const LineState *state = stateOf(block);
+        if (!state)
+            continue;
+        const BlockFacts &facts = state->facts();
+        for (int line = 0; line < facts.lines(); ++line) {
+            const LineFacts &rule = facts.line(line);
+            if ((rule.send || rule.receive) && rule.device == device)
+                return firstLineOf(block) + line;
+        }
+    }
+    return 0;
+}
+
 int RuleEditor::firstLineOf(const QTextBlock &block) const
 {
     if (m_totals->rules.extraLines() == 0)

@@ -52,6 +52,8 @@ public:
 
     // Line numbers as the verification pass counts them, from 1.
     int firstLineOf(const QTextBlock &block) const;
+    // The line of a device's first rule of its own, as the blocks know it; 0 when it has none.
+    int firstRuleLineOf(int device) const;
     // A cursor at the start of that line; a null cursor when there is no such line.
     QTextCursor cursorAtLine(int lineNumber) const;
 
