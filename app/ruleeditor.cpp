@@ -64,13 +64,26 @@ RuleEditor::RuleEditor(QWidget *parent)
             stopTyping();
         // The current line's number stands out.
         if (current != m_cursorBlock) {
-            updateGutterRow(m_cursorBlock);
-            updateGutterRow(current);
-            recolourLine(m_cursorBlock);
+            const int previous = m_cursorBlock;
             m_cursorBlock = current;
+            updateGutterRow(previous);
+            updateGutterRow(current);
+            // Each after the change: the line left is no longer the current one.
+            recolourLine(previous);
             recolourLine(current);
         }
         updateExtraSelections();
+    });
+    // A selection changes who draws the blocks it reaches. Qt also tells of selections that
+    // stay empty, on keys that only move the cursor.
+    connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
+        const QTextCursor cursor = textCursor();
+        const QPair<int, int> selected =
+            cursor.hasSelection() ? qMakePair(cursor.selectionStart(), cursor.selectionEnd()) : qMakePair(0, 0);
+        if (selected == m_selected)
+            return;
+        m_selected = selected;
+        colourVisibleBlocks();
     });
     updateLineNumberAreaWidth();
     updateExtraSelections();
@@ -403,17 +416,49 @@ void RuleEditor::recolourLine(int blockNumber)
         colourBlock(block);
 }
 
+// A block's user state is the stamp of the formats its layout holds: the generation of the
+// colours, and whether Qt draws the block (odd) or the editor does (even).
+int RuleEditor::stampOf(const QTextBlock &block) const
+{
+    return m_formatGeneration * 2 + (drawnByQt(block) ? 1 : 0);
+}
+
+// Qt draws what only it can: selections, the current and the rejected line with their
+// backgrounds, an input method's text, and text that is not plain left-to-right. The editor
+// draws every other block, in its colours, over a layout of its fonts alone (ColouredText).
+bool RuleEditor::drawnByQt(const QTextBlock &block) const
+{
+    if (highlightsLine(block) || !block.layout()->preeditAreaText().isEmpty()
+        || !ColouredText::drawable(block.text()))
+        return true;
+    const QTextCursor cursor = textCursor();
+    return cursor.hasSelection() && cursor.selectionStart() < block.position() + block.length()
+           && cursor.selectionEnd() > block.position();
+}
+
+QVector<QTextLayout::FormatRange> RuleEditor::coloursOf(const QTextBlock &block) const
+{
+    const LineState *state = stateOf(block);
+    return m_highlighter.formats(StandIns::exactText(block), firstLineOf(block),
+                                 state ? state->warnings() : QVector<RoutingCheck::Warning>(), showsErrors(block));
+}
+
+QVector<QTextLayout::FormatRange> RuleEditor::coloursShown(const QTextBlock &block) const
+{
+    return drawnByQt(block) ? block.layout()->formats() : coloursOf(block);
+}
+
 // The block's formats, when they are stale; true when they were set.
 bool RuleEditor::setBlockFormats(const QTextBlock &block)
 {
-    if (block.userState() == m_formatGeneration)
+    const int stamp = stampOf(block);
+    if (block.userState() == stamp)
         return false;
-    QTextBlock(block).setUserState(m_formatGeneration);
-    const LineState *state = stateOf(block);
-    QVector<QTextLayout::FormatRange> ranges =
-        m_highlighter.formats(StandIns::exactText(block), firstLineOf(block),
-                              state ? state->warnings() : QVector<RoutingCheck::Warning>(), showsErrors(block));
-    if (highlightsLine(block)) {
+    QTextBlock(block).setUserState(stamp);
+    QVector<QTextLayout::FormatRange> ranges = coloursOf(block);
+    if (stamp % 2 == 0) {
+        ranges = ColouredText::fontRanges(ranges, font());
+    } else if (highlightsLine(block)) {
         for (QTextLayout::FormatRange &range : ranges) {
             if (range.format.underlineColor().isValid())
                 range.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
@@ -428,25 +473,120 @@ bool RuleEditor::setBlockFormats(const QTextBlock &block)
 
 void RuleEditor::paintEvent(QPaintEvent *event)
 {
-    QPlainTextEdit::paintEvent(event);
+    // The placeholder of an empty document and the block cursor of overwriting are Qt's to
+    // draw.
+    if (document()->isEmpty() || overwriteMode()) {
+        QPlainTextEdit::paintEvent(event);
+        return;
+    }
+    QRect exposed = event->rect();
+    // A line's background across the whole width stops at the document's margin, past room
+    // for the cursor, as Qt's.
+    const qreal width = qMax(qreal(viewport()->width()), document()->documentLayout()->documentSize().width());
+    exposed.setRight(
+        qMin(exposed.right(), int(contentOffset().x() + width - document()->documentMargin() + cursorWidth())));
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    const QColor text = context.palette.text().color();
+    std::vector<PaintedBlock> blocks = blocksToPaint(exposed, context);
     QPainter painter(viewport());
-    paintWaves(painter, event->rect());
+    painter.setClipRect(exposed);
+    // Where waves start, as Qt's own underline takes it.
+    painter.setBrushOrigin(contentOffset());
+    for (PaintedBlock &painted : blocks) {
+        if (painted.own) {
+            paintOwnBlock(painter, painted, text, exposed);
+        } else {
+            painter.setPen(text);
+            painted.block.layout()->draw(&painter, painted.offset, painted.selections, exposed);
+        }
+        paintCursor(painter, painted, context);
+    }
+    paintWaves(painter, blocks);
+}
+
+// The blocks on screen that meet the exposed rectangle, each with its selections and who
+// draws it.
+std::vector<RuleEditor::PaintedBlock>
+RuleEditor::blocksToPaint(const QRect &exposed, const QAbstractTextDocumentLayout::PaintContext &context)
+{
+    std::vector<PaintedBlock> blocks;
+    bool stale = false;
+    QPointF offset = contentOffset();
+    const int height = viewport()->height();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= height; block = block.next()) {
+        const QRectF area = blockBoundingRect(block).translated(offset);
+        if (block.isVisible() && area.bottom() >= exposed.top() && area.top() <= exposed.bottom()) {
+            PaintedBlock painted{block, offset, selectionsIn(context, block), false, {}};
+            painted.own = painted.selections.isEmpty() && !drawnByQt(block);
+            // A block Qt draws from a layout of fonts alone would lose its colours.
+            stale = stale || (!painted.own && block.userState() % 2 == 0);
+            blocks.push_back(std::move(painted));
+        }
+        offset.ry() += area.height();
+    }
+    if (stale)
+        QTimer::singleShot(0, this, &RuleEditor::colourVisibleBlocks);
+    return blocks;
+}
+
+// The selections of the paint, the text's and the extra ones, as ranges of the block. One
+// that selects nothing but spans the whole width marks the line its cursor is on.
+QVector<QTextLayout::FormatRange> RuleEditor::selectionsIn(const QAbstractTextDocumentLayout::PaintContext &context,
+                                                           const QTextBlock &block) const
+{
+    QVector<QTextLayout::FormatRange> ranges;
+    const int start = block.position();
+    const int length = block.length();
+    for (const QAbstractTextDocumentLayout::Selection &selection : context.selections) {
+        const QTextCursor &cursor = selection.cursor;
+        if (cursor.hasSelection()) {
+            const int from = qMax(cursor.selectionStart() - start, 0);
+            const int to = qMin(cursor.selectionEnd() - start, length);
+            if (from < to)
+                ranges.append({from, to - from, selection.format});
+        } else if (selection.format.hasProperty(QTextFormat::FullWidthSelection) && block.contains(cursor.position())) {
+            const QTextLine line = block.layout()->lineForTextPosition(cursor.position() - start);
+            // The last line takes the block's end with it.
+            const int lineEnd = line.textStart() + line.textLength();
+            ranges.append({line.textStart(), line.textLength() + (lineEnd == length - 1 ? 1 : 0), selection.format});
+        }
+    }
+    return ranges;
+}
+
+void RuleEditor::paintOwnBlock(QPainter &painter, PaintedBlock &painted, const QColor &text, const QRect &exposed)
+{
+    painted.colours = coloursOf(painted.block);
+    ColouredText::draw(painter, *painted.block.layout(), painted.colours, painted.offset, text, exposed);
+}
+
+// The text cursor in its block, or where a drag would drop its text, or inside an input
+// method's text.
+void RuleEditor::paintCursor(QPainter &painter, const PaintedBlock &painted,
+                             const QAbstractTextDocumentLayout::PaintContext &context)
+{
+    const QTextLayout &layout = *painted.block.layout();
+    int cursor = context.cursorPosition - painted.block.position();
+    if (context.cursorPosition < -1) {
+        if (isReadOnly() || layout.preeditAreaText().isEmpty())
+            return;
+        cursor = layout.preeditAreaPosition() - (context.cursorPosition + 2);
+    } else if (cursor < 0 || cursor >= painted.block.length()
+               || (isReadOnly() && !(textInteractionFlags() & Qt::TextSelectableByKeyboard))) {
+        return;
+    }
+    layout.drawCursor(&painter, painted.offset, cursor, cursorWidth());
 }
 
 // The wavy underlines over the text just painted, from the same brush origin. The current
 // line and a rejected line keep Qt's own underline (highlightsLine()): their faint background
 // goes over the text and its underline, and the underline again over it.
-void RuleEditor::paintWaves(QPainter &painter, const QRect &exposed)
+void RuleEditor::paintWaves(QPainter &painter, const std::vector<PaintedBlock> &blocks)
 {
-    QPointF offset = contentOffset();
-    painter.setBrushOrigin(offset);
-    painter.setClipRect(exposed);
-    for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= exposed.bottom();
-         block = block.next()) {
-        const QRectF area = blockBoundingRect(block).translated(offset);
-        if (block.isVisible() && area.bottom() >= exposed.top())
-            m_waves.paint(painter, *block.layout(), offset, font());
-        offset.ry() += area.height();
+    painter.setBrushOrigin(contentOffset());
+    for (const PaintedBlock &painted : blocks) {
+        const QTextLayout &layout = *painted.block.layout();
+        m_waves.paint(painter, layout, painted.own ? painted.colours : layout.formats(), painted.offset, font());
     }
 }
 
@@ -630,6 +770,9 @@ void RuleEditor::changeEvent(QEvent *event)
         updateExtraSelections();
         m_lineNumbers->update();
     } else if (event->type() == QEvent::FontChange) {
+        // The font ranges hold what differs from the font.
+        ++m_formatGeneration;
+        colourVisibleBlocks();
         updateLineNumberAreaWidth();
         emit zoomed();
     }

@@ -4,6 +4,7 @@
 // rejected.
 #pragma once
 
+#include "colouredtext.h"
 #include "completioncontext.h"
 #include "diagnostic.h"
 #include "linestate.h"
@@ -12,11 +13,13 @@
 #include "standins.h"
 #include "wavyunderline.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 class LineNumberArea;
 class QCompleter;
@@ -79,6 +82,11 @@ public:
     int lineNumberAreaWidth() const;
     void paintLineNumbers(QPaintEvent *event);
 
+    // The colours of a block, as the highlighter gives them now and as they are shown: from
+    // the layout of a block Qt draws, from the highlighter for one the editor draws.
+    QVector<QTextLayout::FormatRange> coloursOf(const QTextBlock &block) const;
+    QVector<QTextLayout::FormatRange> coloursShown(const QTextBlock &block) const;
+
 signals:
     // The counts shown in the status bar changed.
     void diagnosticsChanged(int errors, int warnings);
@@ -108,8 +116,25 @@ private:
     static void markStale(QTextBlock &block);
     int blocksOnScreen() const;
     void colourVisibleBlocks();
-    void paintWaves(QPainter &painter, const QRect &exposed);
+    struct PaintedBlock
+    {
+        QTextBlock block;
+        QPointF offset;
+        QVector<QTextLayout::FormatRange> selections;
+        bool own; // drawn by the editor, not by Qt
+        QVector<QTextLayout::FormatRange> colours; // the colours it was drawn in, when own
+    };
+    std::vector<PaintedBlock> blocksToPaint(const QRect &exposed,
+                                            const QAbstractTextDocumentLayout::PaintContext &context);
+    QVector<QTextLayout::FormatRange> selectionsIn(const QAbstractTextDocumentLayout::PaintContext &context,
+                                                   const QTextBlock &block) const;
+    void paintOwnBlock(QPainter &painter, PaintedBlock &painted, const QColor &text, const QRect &exposed);
+    void paintCursor(QPainter &painter, const PaintedBlock &painted,
+                     const QAbstractTextDocumentLayout::PaintContext &context);
+    void paintWaves(QPainter &painter, const std::vector<PaintedBlock> &blocks);
     void colourBlock(const QTextBlock &block);
+    int stampOf(const QTextBlock &block) const;
+    bool drawnByQt(const QTextBlock &block) const;
     bool setBlockFormats(const QTextBlock &block);
     bool highlightsLine(const QTextBlock &block) const;
     void recolourLine(int blockNumber);
@@ -144,6 +169,7 @@ private:
     int m_typingBlock = -1; // the block being typed in, whose errors wait for a pause
     int m_cursorBlock = 0;  // the block of the current line, whose number stands out
     QTextCursor m_errorMark; // the start of the line a verification rejected
+    QPair<int, int> m_selected; // the text selected, as start and end; 0, 0 for none
     int m_revision = 0; // counts the edits
     bool m_colouring = false;
     bool m_changing = false; // inside an edit's change signal

@@ -19,9 +19,9 @@ QColor waveColour(const QTextCharFormat &format)
 
 } // namespace
 
-void WavyUnderline::paint(QPainter &painter, const QTextLayout &layout, const QPointF &offset, const QFont &font)
+void WavyUnderline::paint(QPainter &painter, const QTextLayout &layout, const QVector<QTextLayout::FormatRange> &ranges,
+                          const QPointF &offset, const QFont &font)
 {
-    const QVector<QTextLayout::FormatRange> ranges = layout.formats();
     if (std::none_of(ranges.cbegin(), ranges.cend(),
                      [](const QTextLayout::FormatRange &range) { return waveColour(range.format).isValid(); }))
         return;

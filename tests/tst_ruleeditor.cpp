@@ -38,7 +38,7 @@ struct ShownEditor
 bool hasWavyUnderline(RuleEditor &editor, int blockNumber, const QColor &colour)
 {
     const QTextBlock block = editor.document()->findBlockByNumber(blockNumber);
-    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+    for (const QTextLayout::FormatRange &range : editor.coloursShown(block)) {
         if (range.format.underlineColor() == colour)
             return true;
     }
@@ -92,6 +92,7 @@ private slots:
     void newTextIsReadLineByLine_data();
     void newTextIsReadLineByLine();
     void onlyVisibleBlocksAreColoured();
+    void selectionsAndTheCurrentLineAreQts();
     void keyRelaysOutItsBlockOnly_data();
     void keyRelaysOutItsBlockOnly();
     void longLinesGetTheirMarkOnly();
@@ -443,6 +444,46 @@ void TestRuleEditor::onlyVisibleBlocksAreColoured()
     QVERIFY(far.layout()->formats().size() > 0);
 }
 
+// Whether the block's layout holds its colours (Qt draws it) or its fonts alone (the editor
+// draws it).
+bool layoutHoldsColours(const QTextBlock &block)
+{
+    const QVector<QTextLayout::FormatRange> ranges = block.layout()->formats();
+    return std::any_of(ranges.cbegin(), ranges.cend(), [](const QTextLayout::FormatRange &range) {
+        return range.format.hasProperty(QTextFormat::ForegroundBrush);
+    });
+}
+
+// Qt draws the blocks a selection reaches and the current line; the editor draws the rest,
+// and a block goes back to the editor when the selection or the cursor leaves it.
+void TestRuleEditor::selectionsAndTheCurrentLineAreQts()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText(QString("5->t1:7\n7<-t1:5@Vol\n# nota\n").repeated(4));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const auto block = [&editor](int number) { return editor.document()->findBlockByNumber(number); };
+    QVERIFY(layoutHoldsColours(block(0)));
+    QVERIFY(!layoutHoldsColours(block(4)));
+    QVERIFY(!editor.coloursShown(block(4)).isEmpty());
+
+    QTextCursor selection(block(3));
+    selection.setPosition(block(5).position() + 2, QTextCursor::KeepAnchor);
+    editor.setTextCursor(selection);
+    for (int number : {3, 4, 5})
+        QVERIFY2(layoutHoldsColours(block(number)), qPrintable(QString::number(number)));
+    QVERIFY(!layoutHoldsColours(block(0)));
+    QVERIFY(!layoutHoldsColours(block(6)));
+
+    QTextCursor moved(block(8));
+    editor.setTextCursor(moved);
+    QVERIFY(!layoutHoldsColours(block(3)));
+    QVERIFY(!layoutHoldsColours(block(4)));
+    QVERIFY(layoutHoldsColours(block(8)));
+    // Both ways of drawing in one paint.
+    QVERIFY(!editor.grab().isNull());
+}
+
 void TestRuleEditor::keyRelaysOutItsBlockOnly_data()
 {
     QTest::addColumn<int>("blockNumber");
@@ -489,8 +530,8 @@ void TestRuleEditor::longLinesGetTheirMarkOnly()
     RuleEditor &editor = shown.editor;
     const QString sensors = QString("t1,").repeated(2000);
     editor.setText("5->" + QString("t1,").repeated(10) + "t2:7\n5->" + sensors + "xx:7\n");
-    QVERIFY(editor.document()->firstBlock().layout()->formats().size() > 10);
-    const QVector<QTextLayout::FormatRange> longRanges = editor.document()->findBlockByNumber(1).layout()->formats();
+    QVERIFY(editor.coloursOf(editor.document()->firstBlock()).size() > 10);
+    const QVector<QTextLayout::FormatRange> longRanges = editor.coloursOf(editor.document()->findBlockByNumber(1));
     QCOMPARE(longRanges.size(), 1);
     QCOMPARE(longRanges.first().format.underlineColor(), errorColour);
 }
