@@ -403,12 +403,13 @@ bool RuleEditor::highlightsLine(const QTextBlock &block) const
     return block.blockNumber() == m_cursorBlock || (!m_errorMark.isNull() && m_errorMark.block() == block);
 }
 
-// A block that starts or stops being highlighted takes its underline from the other painter:
-// at once on screen, and off screen when it is scrolled into view again (colourVisibleBlocks()).
+// A block Qt draws that starts or stops being highlighted takes its underline from the other
+// painter: at once on screen, and off screen when it is scrolled into view again
+// (colourVisibleBlocks()). A block the editor draws paints its highlight itself.
 void RuleEditor::recolourLine(int blockNumber)
 {
     QTextBlock block = document()->findBlockByNumber(blockNumber);
-    if (!block.isValid())
+    if (!block.isValid() || (block.userState() >= 0 && block.userState() % 2 == 0 && !drawnByQt(block)))
         return;
     markStale(block);
     const int first = firstVisibleBlock().blockNumber();
@@ -423,17 +424,24 @@ int RuleEditor::stampOf(const QTextBlock &block) const
     return m_formatGeneration * 2 + (drawnByQt(block) ? 1 : 0);
 }
 
-// Qt draws what only it can: selections, the current and the rejected line with their
-// backgrounds, an input method's text, and text that is not plain left-to-right. The editor
-// draws every other block, in its colours, over a layout of its fonts alone (ColouredText).
+// Qt draws what only it can: selected text, an input method's text, and text that is not
+// plain left-to-right. The editor draws every other block, in its colours, over a layout of
+// its fonts alone (ColouredText), and the background of the current or rejected line under it.
 bool RuleEditor::drawnByQt(const QTextBlock &block) const
 {
-    if (highlightsLine(block) || !block.layout()->preeditAreaText().isEmpty()
-        || !ColouredText::drawable(block.text()))
+    if (!m_drawsText || !block.layout()->preeditAreaText().isEmpty() || !ColouredText::drawable(block.text()))
         return true;
     const QTextCursor cursor = textCursor();
     return cursor.hasSelection() && cursor.selectionStart() < block.position() + block.length()
            && cursor.selectionEnd() > block.position();
+}
+
+void RuleEditor::setDrawsText(bool draws)
+{
+    m_drawsText = draws;
+    ++m_formatGeneration;
+    colourVisibleBlocks();
+    viewport()->update();
 }
 
 QVector<QTextLayout::FormatRange> RuleEditor::coloursOf(const QTextBlock &block) const
@@ -516,8 +524,9 @@ RuleEditor::blocksToPaint(const QRect &exposed, const QAbstractTextDocumentLayou
     for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= height; block = block.next()) {
         const QRectF area = blockBoundingRect(block).translated(offset);
         if (block.isVisible() && area.bottom() >= exposed.top() && area.top() <= exposed.bottom()) {
-            PaintedBlock painted{block, offset, selectionsIn(context, block), false, {}};
-            painted.own = painted.selections.isEmpty() && !drawnByQt(block);
+            bool textSelected = false;
+            PaintedBlock painted{block, offset, selectionsIn(context, block, textSelected), false, {}, false};
+            painted.own = !textSelected && !drawnByQt(block);
             // A block Qt draws from a layout of fonts alone would lose its colours.
             stale = stale || (!painted.own && block.userState() % 2 == 0);
             blocks.push_back(std::move(painted));
@@ -532,8 +541,9 @@ RuleEditor::blocksToPaint(const QRect &exposed, const QAbstractTextDocumentLayou
 // The selections of the paint, the text's and the extra ones, as ranges of the block. One
 // that selects nothing but spans the whole width marks the line its cursor is on.
 QVector<QTextLayout::FormatRange> RuleEditor::selectionsIn(const QAbstractTextDocumentLayout::PaintContext &context,
-                                                           const QTextBlock &block) const
+                                                           const QTextBlock &block, bool &textSelected) const
 {
+    textSelected = false;
     QVector<QTextLayout::FormatRange> ranges;
     const int start = block.position();
     const int length = block.length();
@@ -542,8 +552,10 @@ QVector<QTextLayout::FormatRange> RuleEditor::selectionsIn(const QAbstractTextDo
         if (cursor.hasSelection()) {
             const int from = qMax(cursor.selectionStart() - start, 0);
             const int to = qMin(cursor.selectionEnd() - start, length);
-            if (from < to)
+            if (from < to) {
                 ranges.append({from, to - from, selection.format});
+                textSelected = true;
+            }
         } else if (selection.format.hasProperty(QTextFormat::FullWidthSelection) && block.contains(cursor.position())) {
             const QTextLine line = block.layout()->lineForTextPosition(cursor.position() - start);
             // The last line takes the block's end with it.
@@ -557,7 +569,42 @@ QVector<QTextLayout::FormatRange> RuleEditor::selectionsIn(const QAbstractTextDo
 void RuleEditor::paintOwnBlock(QPainter &painter, PaintedBlock &painted, const QColor &text, const QRect &exposed)
 {
     painted.colours = coloursOf(painted.block);
+    // As Qt lays a line's background: each over the underline drawn, within it, under the one
+    // before, and the underline once more over the text.
+    for (const QTextLayout::FormatRange &selection : painted.selections) {
+        const QPainterPath region = lineBackground(painted, selection, exposed);
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(selection.format.background());
+        painter.drawPath(region);
+        painter.setClipPath(region, Qt::IntersectClip);
+        m_waves.paint(painter, *painted.block.layout(), painted.block.text(), painted.colours, painted.offset, font());
+        painter.restore();
+    }
     ColouredText::draw(painter, *painted.block.layout(), painted.colours, painted.offset, text, exposed);
+    // Over a background, the underline goes over the text before the cursor does.
+    if (!painted.selections.isEmpty()) {
+        m_waves.paint(painter, *painted.block.layout(), painted.block.text(), painted.colours, painted.offset, font());
+        painted.wavesDrawn = true;
+    }
+}
+
+// Where Qt lays the background of a selection of the whole width (selectionsIn() gives one
+// line): on the line it starts on, from its start to the right edge, as high as the line.
+QPainterPath RuleEditor::lineBackground(const PaintedBlock &painted, const QTextLayout::FormatRange &selection,
+                                        const QRect &exposed) const
+{
+    const QTextLayout &layout = *painted.block.layout();
+    const QTextLine line = layout.lineForTextPosition(selection.start);
+    QPainterPath region;
+    if (!line.isValid())
+        return region;
+    const QRectF clip(exposed);
+    const QPointF origin = painted.offset + layout.position();
+    const QRectF text = line.naturalTextRect().translated(origin);
+    const qreal left = origin.x() + line.cursorToX(selection.start);
+    region.addRect(QRectF(left, text.top(), clip.right() - left, text.height()) & clip);
+    return region;
 }
 
 // The text cursor in its block, or where a drag would drop its text, or inside an input
@@ -579,14 +626,16 @@ void RuleEditor::paintCursor(QPainter &painter, const PaintedBlock &painted,
 }
 
 // The wavy underlines over the text just painted, from the same brush origin. The current
-// line and a rejected line keep Qt's own underline (highlightsLine()): their faint background
-// goes over the text and its underline, and the underline again over it.
+// line and a rejected line that Qt draws keep Qt's own underline (highlightsLine()).
 void RuleEditor::paintWaves(QPainter &painter, const std::vector<PaintedBlock> &blocks)
 {
     painter.setBrushOrigin(contentOffset());
     for (const PaintedBlock &painted : blocks) {
+        if (painted.wavesDrawn)
+            continue;
         const QTextLayout &layout = *painted.block.layout();
-        m_waves.paint(painter, layout, painted.own ? painted.colours : layout.formats(), painted.offset, font());
+        m_waves.paint(painter, layout, painted.block.text(), painted.own ? painted.colours : layout.formats(),
+                      painted.offset, font());
     }
 }
 

@@ -24,6 +24,7 @@
 class LineNumberArea;
 class QCompleter;
 class QPainter;
+class QPainterPath;
 class QStringListModel;
 class RoutingRefresh;
 
@@ -86,6 +87,9 @@ public:
     // the layout of a block Qt draws, from the highlighter for one the editor draws.
     QVector<QTextLayout::FormatRange> coloursOf(const QTextBlock &block) const;
     QVector<QTextLayout::FormatRange> coloursShown(const QTextBlock &block) const;
+    // Whether the editor draws plain text itself (the default) or leaves every block to Qt,
+    // whose pixels its own drawing keeps.
+    void setDrawsText(bool draws);
 
 signals:
     // The counts shown in the status bar changed.
@@ -123,12 +127,15 @@ private:
         QVector<QTextLayout::FormatRange> selections;
         bool own; // drawn by the editor, not by Qt
         QVector<QTextLayout::FormatRange> colours; // the colours it was drawn in, when own
+        bool wavesDrawn; // its underline too
     };
     std::vector<PaintedBlock> blocksToPaint(const QRect &exposed,
                                             const QAbstractTextDocumentLayout::PaintContext &context);
     QVector<QTextLayout::FormatRange> selectionsIn(const QAbstractTextDocumentLayout::PaintContext &context,
-                                                   const QTextBlock &block) const;
+                                                   const QTextBlock &block, bool &textSelected) const;
     void paintOwnBlock(QPainter &painter, PaintedBlock &painted, const QColor &text, const QRect &exposed);
+    QPainterPath lineBackground(const PaintedBlock &painted, const QTextLayout::FormatRange &selection,
+                                const QRect &exposed) const;
     void paintCursor(QPainter &painter, const PaintedBlock &painted,
                      const QAbstractTextDocumentLayout::PaintContext &context);
     void paintWaves(QPainter &painter, const std::vector<PaintedBlock> &blocks);
@@ -170,6 +177,7 @@ private:
     int m_cursorBlock = 0;  // the block of the current line, whose number stands out
     QTextCursor m_errorMark; // the start of the line a verification rejected
     QPair<int, int> m_selected; // the text selected, as start and end; 0, 0 for none
+    bool m_drawsText = true;
     int m_revision = 0; // counts the edits
     bool m_colouring = false;
     bool m_changing = false; // inside an edit's change signal

@@ -19,8 +19,8 @@ QColor waveColour(const QTextCharFormat &format)
 
 } // namespace
 
-void WavyUnderline::paint(QPainter &painter, const QTextLayout &layout, const QVector<QTextLayout::FormatRange> &ranges,
-                          const QPointF &offset, const QFont &font)
+void WavyUnderline::paint(QPainter &painter, const QTextLayout &layout, const QString &text,
+                          const QVector<QTextLayout::FormatRange> &ranges, const QPointF &offset, const QFont &font)
 {
     if (std::none_of(ranges.cbegin(), ranges.cend(),
                      [](const QTextLayout::FormatRange &range) { return waveColour(range.format).isValid(); }))
@@ -31,7 +31,7 @@ void WavyUnderline::paint(QPainter &painter, const QTextLayout &layout, const QV
     m_descent = metrics.descent();
     const QPointF origin = offset + layout.position();
     for (int i = 0; i < layout.lineCount(); ++i)
-        paintLine(painter, layout.lineAt(i), origin, layout.text(), ranges);
+        paintLine(painter, layout.lineAt(i), origin, text, ranges);
 }
 
 // Qt fills each range's own stretch in whole pixels, from its left edge cut down to a pixel, as

@@ -22,12 +22,12 @@ class QPainter;
 class WavyUnderline
 {
 public:
-    // Under every run of characters of the layout, drawn at offset, whose format among ranges
-    // (the layout's own, or the colours drawn over a layout of fonts alone) has an underline
-    // colour and no underline of its own. The painter's brush origin must be the one the text
-    // was drawn with.
-    void paint(QPainter &painter, const QTextLayout &layout, const QVector<QTextLayout::FormatRange> &ranges,
-               const QPointF &offset, const QFont &font);
+    // Under every run of characters of the layout of text, drawn at offset, whose format among
+    // ranges (the layout's own, or the colours drawn over a layout of fonts alone) has an
+    // underline colour and no underline of its own. The text is given: a block's layout does
+    // not hold it. The painter's brush origin must be the one the text was drawn with.
+    void paint(QPainter &painter, const QTextLayout &layout, const QString &text,
+               const QVector<QTextLayout::FormatRange> &ranges, const QPointF &offset, const QFont &font);
 
 private:
     using Overlaps = QVarLengthArray<QPair<int, int>, 32>;

@@ -63,7 +63,7 @@ QImage render(const QString &text, const QVector<QTextLayout::FormatRange> &rang
     else
         layout.draw(&painter, offset, {}, exposed);
     WavyUnderline waves;
-    waves.paint(painter, layout, ranges, offset, font);
+    waves.paint(painter, layout, text, ranges, offset, font);
     return image;
 }
 

@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <QTextBlock>
+#include <QFontDatabase>
 #include <QtTest>
 
 namespace {
@@ -92,7 +93,9 @@ private slots:
     void newTextIsReadLineByLine_data();
     void newTextIsReadLineByLine();
     void onlyVisibleBlocksAreColoured();
-    void selectionsAndTheCurrentLineAreQts();
+    void selectedBlocksAreQts();
+    void ownDrawingKeepsQtsPixels_data();
+    void ownDrawingKeepsQtsPixels();
     void keyRelaysOutItsBlockOnly_data();
     void keyRelaysOutItsBlockOnly();
     void longLinesGetTheirMarkOnly();
@@ -454,16 +457,16 @@ bool layoutHoldsColours(const QTextBlock &block)
     });
 }
 
-// Qt draws the blocks a selection reaches and the current line; the editor draws the rest,
-// and a block goes back to the editor when the selection or the cursor leaves it.
-void TestRuleEditor::selectionsAndTheCurrentLineAreQts()
+// Qt draws the blocks a selection reaches; the editor draws the rest, the current line with
+// its background among them, and a block goes back to the editor when the selection leaves it.
+void TestRuleEditor::selectedBlocksAreQts()
 {
     ShownEditor shown;
     RuleEditor &editor = shown.editor;
     editor.setText(QString("5->t1:7\n7<-t1:5@Vol\n# nota\n").repeated(4));
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     const auto block = [&editor](int number) { return editor.document()->findBlockByNumber(number); };
-    QVERIFY(layoutHoldsColours(block(0)));
+    QVERIFY(!layoutHoldsColours(block(0)));
     QVERIFY(!layoutHoldsColours(block(4)));
     QVERIFY(!editor.coloursShown(block(4)).isEmpty());
 
@@ -479,9 +482,62 @@ void TestRuleEditor::selectionsAndTheCurrentLineAreQts()
     editor.setTextCursor(moved);
     QVERIFY(!layoutHoldsColours(block(3)));
     QVERIFY(!layoutHoldsColours(block(4)));
-    QVERIFY(layoutHoldsColours(block(8)));
+    QVERIFY(!layoutHoldsColours(block(8)));
     // Both ways of drawing in one paint.
     QVERIFY(!editor.grab().isNull());
+}
+
+void TestRuleEditor::ownDrawingKeepsQtsPixels_data()
+{
+    QTest::addColumn<int>("cursorLine");
+    QTest::addColumn<bool>("rejected");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("cursor on a comment") << 1 << false << false;
+    QTest::newRow("cursor on a warned line") << 2 << false << false;
+    QTest::newRow("cursor on an error") << 5 << false << false;
+    QTest::newRow("rejected line") << 5 << true << false;
+    QTest::newRow("cursor on a wrapped line") << 8 << false << false;
+    QTest::newRow("cursor on a wrapped rule with blanks") << 9 << false << false;
+    QTest::newRow("dark") << 2 << false << true;
+}
+
+// The view as the editor draws it and as Qt draws it, every block with every range, is the
+// same to the pixel: colours, waves, the current and the rejected line, a wrapped line.
+void TestRuleEditor::ownDrawingKeepsQtsPixels()
+{
+    QFETCH(int, cursorLine);
+    QFETCH(bool, rejected);
+    QFETCH(bool, dark);
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(11);
+    editor.setFont(font);
+    if (dark) {
+        QPalette palette = editor.palette();
+        palette.setColor(QPalette::Base, QColor("#202020"));
+        palette.setColor(QPalette::Text, QColor("#e0e0e0"));
+        editor.setPalette(palette);
+    }
+    editor.setText("# ñandú, acción\n2->t1,ax:9,10-20 # escena\n3<-t1:6@Vol[10,100]\n4<-ax:9@Onda2 # sube\n"
+                   "5->T1:7\n6->t1:255\n\t7->t1:8\t# tab\n9->t1:" + QString("10,").repeated(40) + "11 # larga\n"
+                   "9->T1:" + QString("10,").repeated(10) + "11 #" + QString(" una palabra").repeated(12) + "\n");
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTRY_VERIFY(editor.warningCount() > 0);
+    if (rejected)
+        editor.markErrorLine(cursorLine);
+    else
+        editor.setTextCursor(editor.cursorAtLine(cursorLine));
+    const QImage own = editor.viewport()->grab().toImage();
+    editor.setDrawsText(false);
+    const QImage qt = editor.viewport()->grab().toImage();
+    QCOMPARE(own.size(), qt.size());
+    int differing = 0;
+    for (int y = 0; y < qt.height(); ++y) {
+        for (int x = 0; x < qt.width(); ++x)
+            differing += own.pixel(x, y) != qt.pixel(x, y);
+    }
+    QCOMPARE(differing, 0);
 }
 
 void TestRuleEditor::keyRelaysOutItsBlockOnly_data()

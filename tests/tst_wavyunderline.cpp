@@ -63,7 +63,7 @@ QImage render(const QString &text, qreal width, qreal originX, Wave wave)
     layout.draw(&painter, offset);
     if (wave == Wave::Own) {
         WavyUnderline waves;
-        waves.paint(painter, layout, layout.formats(), offset, font);
+        waves.paint(painter, layout, text, layout.formats(), offset, font);
     }
     return image;
 }
