@@ -877,13 +877,15 @@ void RuleEditor::inputMethodEvent(QInputMethodEvent *event)
 {
     if (isReadOnly() || event->replacementLength() != 0 || !StandIns::needStandIns(event->commitString())) {
         QPlainTextEdit::inputMethodEvent(event);
-        return;
+    } else {
+        QTextCursor cursor = textCursor();
+        StandIns::insert(cursor, event->commitString());
+        setTextCursor(cursor);
+        QInputMethodEvent preedit(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&preedit);
     }
-    QTextCursor cursor = textCursor();
-    StandIns::insert(cursor, event->commitString());
-    setTextCursor(cursor);
-    QInputMethodEvent preedit(event->preeditString(), event->attributes());
-    QPlainTextEdit::inputMethodEvent(&preedit);
+    // The text being composed is Qt's to draw, and so is its line while it lasts.
+    recolourLine(textCursor().blockNumber());
 }
 
 // Completion -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // drawing of the same block with every colour range in its layout.
 #include "colouredtext.h"
 #include "rulehighlighter.h"
+#include "textpixels.h"
 #include "wavyunderline.h"
 
 #include <QFontDatabase>
@@ -40,17 +41,7 @@ QImage render(const QString &text, const QVector<QTextLayout::FormatRange> &rang
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
     layout.setFormats(own ? ColouredText::fontRanges(ranges, font) : ranges);
-    layout.beginLayout();
-    for (qreal y = 0;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLeadingIncluded(true);
-        line.setLineWidth(width);
-        line.setPosition(QPointF(4, y));
-        y += line.height();
-    }
-    layout.endLayout();
+    TextPixels::layOut(layout, width);
     QImage image(int(width) + 60, int(layout.boundingRect().height()) + 10, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -65,16 +56,6 @@ QImage render(const QString &text, const QVector<QTextLayout::FormatRange> &rang
     WavyUnderline waves;
     waves.paint(painter, layout, text, ranges, offset, font);
     return image;
-}
-
-int differingPixels(const QImage &a, const QImage &b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    }
-    return differing;
 }
 
 } // namespace
@@ -122,7 +103,7 @@ void TestColouredText::samePixelsAsQt()
     const QImage qt = render(text, ranges, font, width, originX, false);
     const QImage own = render(text, ranges, font, width, originX, true);
     QCOMPARE(own.size(), qt.size());
-    QCOMPARE(differingPixels(own, qt), 0);
+    QCOMPARE(TextPixels::differingPixels(own, qt), 0);
 }
 
 void TestColouredText::drawableText_data()

@@ -5,6 +5,7 @@
 #include "ruleeditor.h"
 #include "standins.h"
 #include "testwindow.h"
+#include "textpixels.h"
 #include "tiptext.h"
 #include "verifier.h"
 
@@ -483,6 +484,15 @@ void TestRuleEditor::selectedBlocksAreQts()
     QVERIFY(!layoutHoldsColours(block(3)));
     QVERIFY(!layoutHoldsColours(block(4)));
     QVERIFY(!layoutHoldsColours(block(8)));
+
+    // So is the text an input method composes, while it lasts.
+    QInputMethodEvent composing(QStringLiteral("ñ"), {});
+    QApplication::sendEvent(&editor, &composing);
+    QVERIFY(layoutHoldsColours(block(8)));
+    QInputMethodEvent done;
+    done.setCommitString(QString());
+    QApplication::sendEvent(&editor, &done);
+    QVERIFY(!layoutHoldsColours(block(8)));
     // Both ways of drawing in one paint.
     QVERIFY(!editor.grab().isNull());
 }
@@ -532,12 +542,7 @@ void TestRuleEditor::ownDrawingKeepsQtsPixels()
     editor.setDrawsText(false);
     const QImage qt = editor.viewport()->grab().toImage();
     QCOMPARE(own.size(), qt.size());
-    int differing = 0;
-    for (int y = 0; y < qt.height(); ++y) {
-        for (int x = 0; x < qt.width(); ++x)
-            differing += own.pixel(x, y) != qt.pixel(x, y);
-    }
-    QCOMPARE(differing, 0);
+    QCOMPARE(TextPixels::differingPixels(own, qt), 0);
 }
 
 void TestRuleEditor::keyRelaysOutItsBlockOnly_data()

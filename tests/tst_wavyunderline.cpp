@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's wavy underline, painted once per line, gives the pixels of Qt's own.
+#include "textpixels.h"
 #include "wavyunderline.h"
 
 #include <QFontDatabase>
@@ -45,16 +46,7 @@ QImage render(const QString &text, qreal width, qreal originX, Wave wave)
         ranges.append({start, int(qMin(2, int(text.size()) - start)), format});
     }
     layout.setFormats(ranges);
-    layout.beginLayout();
-    for (qreal y = 0;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        line.setPosition(QPointF(4, y));
-        y += line.height();
-    }
-    layout.endLayout();
+    TextPixels::layOut(layout, width);
     QImage image(int(width) + 60, int(layout.boundingRect().height()) + 10, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -92,12 +84,7 @@ void TestWavyUnderline::samePixelsAsQt()
     const QImage qt = render(text, width, originX, Wave::Qt);
     const QImage own = render(text, width, originX, Wave::Own);
     QCOMPARE(own.size(), qt.size());
-    int differing = 0;
-    for (int y = 0; y < qt.height(); ++y) {
-        for (int x = 0; x < qt.width(); ++x)
-            differing += qt.pixel(x, y) != own.pixel(x, y);
-    }
-    QCOMPARE(differing, 0);
+    QCOMPARE(TextPixels::differingPixels(own, qt), 0);
     QVERIFY(qt != render(text, width, originX, Wave::None));
 }
 
