@@ -43,6 +43,7 @@ RuleEditor::RuleEditor(QWidget *parent)
       m_lineNumbers(new LineNumberArea(this)), m_routing(new RoutingRefresh(this)),
       m_completer(new QCompleter(this)), m_words(new QStringListModel(this))
 {
+    m_numbers.setFont(font());
     auto *rules = new QTextDocument(this);
     auto *layout = new RuleDocumentLayout(rules);
     layout->setPrepare([this](const QTextBlock &block) {
@@ -819,6 +820,7 @@ void RuleEditor::changeEvent(QEvent *event)
         updateExtraSelections();
         m_lineNumbers->update();
     } else if (event->type() == QEvent::FontChange) {
+        m_numbers.setFont(font());
         // The font ranges hold what differs from the font.
         ++m_formatGeneration;
         colourVisibleBlocks();
@@ -1112,8 +1114,9 @@ void RuleEditor::paintLineNumbers(QPaintEvent *event)
     while (block.isValid() && top <= event->rect().bottom()) {
         if (block.isVisible() && bottom >= event->rect().top()) {
             painter.setPen(block.blockNumber() == current ? colours.color(QPalette::Text) : dim);
-            painter.drawText(markSize + 4, top, m_lineNumbers->width() - markSize - 8, fontMetrics().height(),
-                             Qt::AlignRight, QString::number(firstLineOf(block)));
+            m_numbers.draw(painter,
+                           QRect(markSize + 4, top, m_lineNumbers->width() - markSize - 8, fontMetrics().height()),
+                           firstLineOf(block));
             const GutterMark mark = gutterMarkOf(block);
             if (mark != GutterMark::None)
                 painter.drawPixmap(QPointF(2, top + (fontMetrics().height() - markSize) / 2.0),

@@ -7,6 +7,7 @@
 #include "colouredtext.h"
 #include "completioncontext.h"
 #include "diagnostic.h"
+#include "gutternumbers.h"
 #include "linestate.h"
 #include "rulehover.h"
 #include "rulehighlighter.h"
@@ -168,6 +169,7 @@ private:
     std::shared_ptr<LineState::Totals> m_totals;
     RuleHighlighter m_highlighter;
     WavyUnderline m_waves;
+    GutterNumbers m_numbers;
     int m_formatGeneration = 0;
     LineNumberArea *m_lineNumbers;
     RoutingRefresh *m_routing;

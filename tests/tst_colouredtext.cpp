@@ -80,6 +80,8 @@ void TestColouredText::samePixelsAsQt_data()
     QTest::newRow("wrapped, warned") << longRule << true << false << 180.0 << 0.0 << 10;
     QTest::newRow("tabs, larger") << QStringLiteral("\t8->t1:7\t# con tabuladores") << false << false << 700.0 << 0.0
                                   << 11;
+    QTest::newRow("small") << QStringLiteral("2->t1,ax:9,10-20 # escena") << true << false << 700.0 << 0.0 << 8;
+    QTest::newRow("large") << QStringLiteral("7<-t1:5@Vol[10,100] # ñandú") << true << false << 700.0 << 0.5 << 17;
     QTest::newRow("dark") << QStringLiteral("4<-ax:9@Onda2 # sube") << true << true << 700.0 << 0.0 << 10;
 }
 
