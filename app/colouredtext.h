@@ -17,8 +17,8 @@ class QPainter;
 // and drawn on its own. Only the bold and slanted parts change the glyphs; the colours need
 // no layout of their own. So a block of plain left-to-right text is laid out with its font
 // ranges alone, and its colours are drawn here, each stretch of glyphs in its range's colour.
-// Blocks with a selection, the cursor's line or text that is not plain keep every range and
-// are drawn by Qt: the glyphs are the same, and so are the pixels.
+// Blocks with selected text, an input method's text or text that is not plain keep every
+// range and are drawn by Qt: the glyphs are the same, and so are the pixels.
 class ColouredText
 {
 public:

@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QGlyphRun>
-#include <QVector>
 
 class QPainter;
 class QRect;

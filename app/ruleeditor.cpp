@@ -579,13 +579,13 @@ void RuleEditor::paintOwnBlock(QPainter &painter, PaintedBlock &painted, const Q
         painter.setBrush(selection.format.background());
         painter.drawPath(region);
         painter.setClipPath(region, Qt::IntersectClip);
-        m_waves.paint(painter, *painted.block.layout(), painted.block.text(), painted.colours, painted.offset, font());
+        paintWavesOf(painter, painted);
         painter.restore();
     }
     ColouredText::draw(painter, *painted.block.layout(), painted.colours, painted.offset, text, exposed);
     // Over a background, the underline goes over the text before the cursor does.
     if (!painted.selections.isEmpty()) {
-        m_waves.paint(painter, *painted.block.layout(), painted.block.text(), painted.colours, painted.offset, font());
+        paintWavesOf(painter, painted);
         painted.wavesDrawn = true;
     }
 }
@@ -626,18 +626,22 @@ void RuleEditor::paintCursor(QPainter &painter, const PaintedBlock &painted,
     layout.drawCursor(&painter, painted.offset, cursor, cursorWidth());
 }
 
-// The wavy underlines over the text just painted, from the same brush origin. The current
-// line and a rejected line that Qt draws keep Qt's own underline (highlightsLine()).
+// The wavy underlines over the text just painted, from the brush origin the paint set. The
+// current line and a rejected line that Qt draws keep Qt's own underline (highlightsLine()).
 void RuleEditor::paintWaves(QPainter &painter, const std::vector<PaintedBlock> &blocks)
 {
-    painter.setBrushOrigin(contentOffset());
     for (const PaintedBlock &painted : blocks) {
-        if (painted.wavesDrawn)
-            continue;
-        const QTextLayout &layout = *painted.block.layout();
-        m_waves.paint(painter, layout, painted.block.text(), painted.own ? painted.colours : layout.formats(),
-                      painted.offset, font());
+        if (!painted.wavesDrawn)
+            paintWavesOf(painter, painted);
     }
+}
+
+// A block's waves, from the colours it was drawn in, or from its layout when Qt drew it.
+void RuleEditor::paintWavesOf(QPainter &painter, const PaintedBlock &painted)
+{
+    const QTextLayout &layout = *painted.block.layout();
+    m_waves.paint(painter, layout, painted.block.text(), painted.own ? painted.colours : layout.formats(),
+                  painted.offset, font());
 }
 
 void RuleEditor::startWarningCheck()

@@ -140,6 +140,7 @@ private:
     void paintCursor(QPainter &painter, const PaintedBlock &painted,
                      const QAbstractTextDocumentLayout::PaintContext &context);
     void paintWaves(QPainter &painter, const std::vector<PaintedBlock> &blocks);
+    void paintWavesOf(QPainter &painter, const PaintedBlock &painted);
     void colourBlock(const QTextBlock &block);
     int stampOf(const QTextBlock &block) const;
     bool drawnByQt(const QTextBlock &block) const;

@@ -42,8 +42,7 @@ QImage render(const QString &text, const QVector<QTextLayout::FormatRange> &rang
     layout.setCacheEnabled(true);
     layout.setFormats(own ? ColouredText::fontRanges(ranges, font) : ranges);
     TextPixels::layOut(layout, width);
-    QImage image(int(width) + 60, int(layout.boundingRect().height()) + 10, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image = TextPixels::canvasFor(layout, width);
     QPainter painter(&image);
     const QPointF offset(originX, 3);
     painter.setBrushOrigin(offset);

@@ -47,8 +47,7 @@ QImage render(const QString &text, qreal width, qreal originX, Wave wave)
     }
     layout.setFormats(ranges);
     TextPixels::layOut(layout, width);
-    QImage image(int(width) + 60, int(layout.boundingRect().height()) + 10, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image = TextPixels::canvasFor(layout, width);
     QPainter painter(&image);
     const QPointF offset(originX, 3);
     painter.setBrushOrigin(offset);

@@ -23,6 +23,14 @@ inline void layOut(QTextLayout &layout, qreal width)
     layout.endLayout();
 }
 
+// A white picture with room for the laid-out paragraph and a margin round it.
+inline QImage canvasFor(const QTextLayout &layout, qreal width)
+{
+    QImage image(int(width) + 60, int(layout.boundingRect().height()) + 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
 inline int differingPixels(const QImage &a, const QImage &b)
 {
     int differing = 0;
