@@ -2,8 +2,8 @@
 // The rule editor on a 10,000-line document: loading it, typing one character, and the
 // routing check that follows a pause in typing.
 #include "benchdocument.h"
-#include "routingcheck.h"
-#include "ruleeditor.h"
+#include "language/routingcheck.h"
+#include "app/editor/ruleeditor.h"
 
 #include <benchmark/benchmark.h>
 

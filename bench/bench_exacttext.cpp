@@ -4,7 +4,7 @@
 // argument ("open", "open-specials", "type", "paste") only that is done, once: for counting
 // instructions under callgrind.
 #include "benchdocument.h"
-#include "ruleeditor.h"
+#include "app/editor/ruleeditor.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -8,7 +8,7 @@
 // "warned" uses the editor benchmarks' document, where most rules never meet; by default the
 // rules all meet, as in a finished installation.
 #include "benchdocument.h"
-#include "lspframing.h"
+#include "cli/lsp/lspframing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

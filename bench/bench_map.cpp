@@ -8,10 +8,10 @@
 //
 // Usage: bench_map [shot FILE DEVICES map|table [LINE [legend]]]
 #include "installationtext.h"
-#include "mainwindow.h"
-#include "mapdock.h"
-#include "mapview.h"
-#include "ruleeditor.h"
+#include "app/window/mainwindow.h"
+#include "app/map/mapdock.h"
+#include "app/map/mapview.h"
+#include "app/editor/ruleeditor.h"
 
 #include <QAction>
 #include <QApplication>

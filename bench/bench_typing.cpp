@@ -16,9 +16,9 @@
 // "rules" is 1,000 rules among 50 devices; "lines" is a generated document of 100,000 rule lines (2.5 MB), "longline" one line of
 // 1 MB. Run under Xvfb (QT_QPA_PLATFORM=xcb) to include the real painting.
 #include "benchdocument.h"
-#include "mainwindow.h"
-#include "ruleeditor.h"
-#include "startup.h"
+#include "app/window/mainwindow.h"
+#include "app/editor/ruleeditor.h"
+#include "app/window/startup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,8 +6,8 @@
 // Receivers run on a thread of their own and stamp each datagram as it arrives. Every
 // 37 ms a thread of its own posts a key press to the editor, as the window system would; its
 // delay is the time from posting to delivery, stalls of the window's thread included.
-#include "mainwindow.h"
-#include "ruleeditor.h"
+#include "app/window/mainwindow.h"
+#include "app/editor/ruleeditor.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,9 +12,9 @@
 // --list opens "Dispositivos sin programar" at the end, --stay keeps the window open,
 // --dark gives it a dark palette. --fit shows the whole map ("Ajustar"), so that every
 // device's badge is painted at each change.
-#include "mainwindow.h"
-#include "mapview.h"
-#include "ruleeditor.h"
+#include "app/window/mainwindow.h"
+#include "app/map/mapview.h"
+#include "app/editor/ruleeditor.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the verification pass on typical documents and on pathological lines.
-#include "verifier.h"
+#include "language/verifier.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // milliseconds since the launcher's timestamp and the peak memory so far; then quits.
 // With "bare" after the timestamp it starts a plain QMainWindow holding one QPlainTextEdit
 // instead, in the same way, for comparison.
-#include "mainwindow.h"
-#include "startup.h"
+#include "app/window/mainwindow.h"
+#include "app/window/startup.h"
 
 #include <QApplication>
 #include <QDateTime>

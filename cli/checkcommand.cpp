@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "qcfc check": verifies a document and prints what the window's console would show.
-#include "checkcommand.h"
+#include "cli/checkcommand.h"
 
-#include "commandline.h"
-#include "bytewriter.h"
-#include "jsonwriter.h"
-#include "routingcheck.h"
-#include "verificationpass.h"
+#include "cli/commandline.h"
+#include "base/bytewriter.h"
+#include "cli/jsonwriter.h"
+#include "language/routingcheck.h"
+#include "language/verificationpass.h"
 
 #include <QCommandLineParser>
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the qcfc subcommands share: exit statuses, argument parsing, checked output.
-#include "commandline.h"
+#include "cli/commandline.h"
 
-#include "documentfile.h"
-#include "fullwrite.h"
-#include "linewalker.h"
-#include "quotedvalue.h"
-#include "routingcheck.h"
-#include "ruleline.h"
-#include "verificationpass.h"
-#include "systemerror.h"
-#include "terminaltext.h"
+#include "files/documentfile.h"
+#include "files/fullwrite.h"
+#include "language/linewalker.h"
+#include "base/quotedvalue.h"
+#include "language/routingcheck.h"
+#include "language/ruleline.h"
+#include "language/verificationpass.h"
+#include "files/systemerror.h"
+#include "base/terminaltext.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The devices named by "qcfc upload --device 5,7-9".
-#include "devicelist.h"
+#include "cli/devicelist.h"
 
-#include "asciinumber.h"
-#include "quotedvalue.h"
+#include "language/asciinumber.h"
+#include "base/quotedvalue.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SIGINT and SIGTERM turned into a signal of the event loop, counted.
-#include "interruptwatch.h"
+#include "cli/interruptwatch.h"
 
 #include <QSocketNotifier>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON forms of qcfc's results, with device IDs in ascending numeric order.
-#include "jsonwriter.h"
+#include "cli/jsonwriter.h"
 
-#include "rendering.h"
+#include "language/rendering.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

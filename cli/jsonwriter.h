@@ -2,9 +2,9 @@
 // The JSON forms of qcfc's results, with device IDs in ascending numeric order.
 #pragma once
 
-#include "devicereport.h"
-#include "uploadsequence.h"
-#include "verificationresult.h"
+#include "upload/devicereport.h"
+#include "upload/uploadsequence.h"
+#include "language/verificationresult.h"
 
 #include <QByteArray>
 #include <QStringList>

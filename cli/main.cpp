@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qcfc: checks and uploads Quimbelo rule documents without a window, and serves editors.
-#include "checkcommand.h"
-#include "commandline.h"
-#include "lspcommand.h"
-#include "mapprogram.h"
-#include "quotedvalue.h"
-#include "uploadcommand.h"
+#include "cli/checkcommand.h"
+#include "cli/commandline.h"
+#include "cli/lsp/lspcommand.h"
+#include "cli/mapprogram.h"
+#include "base/quotedvalue.h"
+#include "cli/uploadcommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "qcfc map": the map of who sends what to whom, as SVG, PNG, Graphviz's language or a table.
-#include "mapcommand.h"
+#include "cli/mapcommand.h"
 
-#include "commandline.h"
-#include "devicegraph.h"
-#include "devicetablemodel.h"
-#include "documentfile.h"
-#include "graphlayout.h"
-#include "mappainter.h"
-#include "outputguard.h"
-#include "quotedvalue.h"
-#include "verifier.h"
+#include "cli/commandline.h"
+#include "map/devicegraph.h"
+#include "map/devicetablemodel.h"
+#include "files/documentfile.h"
+#include "map/graphlayout.h"
+#include "map/mappainter.h"
+#include "files/outputguard.h"
+#include "base/quotedvalue.h"
+#include "language/verifier.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

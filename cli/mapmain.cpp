@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qcfc-map: "qcfc map", started by qcfc with qcfc's own arguments.
-#include "commandline.h"
-#include "mapcommand.h"
+#include "cli/commandline.h"
+#include "cli/mapcommand.h"
 
 #include <QGuiApplication>
 

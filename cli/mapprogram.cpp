@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mapprogram.h"
+#include "cli/mapprogram.h"
 
-#include "commandline.h"
-#include "systemerror.h"
+#include "cli/commandline.h"
+#include "files/systemerror.h"
 
 #include <QDir>
 #include <QFile>

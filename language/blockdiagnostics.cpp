@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The errors and routing warnings of one block, each on the part of its line it is about.
-#include "blockdiagnostics.h"
+#include "language/blockdiagnostics.h"
 
-#include "blockfacts.h"
-#include "fixhint.h"
+#include "language/blockfacts.h"
+#include "language/fixhint.h"
 
 Diagnostic BlockDiagnostics::error(QStringView line, const RuleLine &rule, int number, int block, int offset)
 {

@@ -2,8 +2,8 @@
 // The errors and routing warnings of one block, each on the part of its line it is about.
 #pragma once
 
-#include "diagnostic.h"
-#include "routingcheck.h"
+#include "language/diagnostic.h"
+#include "language/routingcheck.h"
 
 #include <QStringView>
 #include <QVector>

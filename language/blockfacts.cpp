@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the language knows of one block of a document, kept beside the block so that an edit
 // reads again only the blocks it touched.
-#include "blockfacts.h"
+#include "language/blockfacts.h"
 
 LineFacts LineFacts::of(const RuleLine &rule)
 {

@@ -3,8 +3,8 @@
 // reads again only the blocks it touched.
 #pragma once
 
-#include "ruleline.h"
-#include "textlines.h"
+#include "language/ruleline.h"
+#include "language/textlines.h"
 
 #include <QStringView>
 #include <QVector>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which words fit where the cursor stands in a rule being typed.
-#include "completioncontext.h"
+#include "language/completioncontext.h"
 
-#include "asciinumber.h"
-#include "nametables.h"
-#include "textlines.h"
+#include "language/asciinumber.h"
+#include "language/nametables.h"
+#include "language/textlines.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the console shows, apart from the rule errors of the parsers: the verification
 // pass, the upload transcript and its summary, and the document messages.
-#include "consoletext.h"
+#include "language/consoletext.h"
 
-#include "rendering.h"
+#include "language/rendering.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // pass, the upload transcript and its summary, and the document messages.
 #pragma once
 
-#include "records.h"
+#include "language/records.h"
 
 #include <QString>
 

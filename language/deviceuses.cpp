@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The devices of a document and where each is used: its own rules, where it sends and where
 // it receives, and every rule that names it.
-#include "deviceuses.h"
+#include "language/deviceuses.h"
 
-#include "asciinumber.h"
-#include "pieces.h"
-#include "receiverule.h"
-#include "ruledescription.h"
-#include "sendrule.h"
+#include "language/asciinumber.h"
+#include "language/pieces.h"
+#include "language/receiverule.h"
+#include "language/ruledescription.h"
+#include "language/sendrule.h"
 
 #include <map>
 

@@ -3,8 +3,8 @@
 // it receives, and every rule that names it.
 #pragma once
 
-#include "ruledocument.h"
-#include "textrange.h"
+#include "language/ruledocument.h"
+#include "language/textrange.h"
 
 #include <QString>
 #include <QVector>

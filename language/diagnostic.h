@@ -2,7 +2,7 @@
 // One thing wrong with a document: a line Verificar rejects, or a rule that never meets.
 #pragma once
 
-#include "textrange.h"
+#include "language/textrange.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A short hint, in Spanish, of how to mend a rule line Verificar rejects.
-#include "fixhint.h"
+#include "language/fixhint.h"
 
-#include "completioncontext.h"
-#include "nametables.h"
+#include "language/completioncontext.h"
+#include "language/nametables.h"
 
 #include <algorithm>
 #include <vector>

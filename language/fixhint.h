@@ -2,7 +2,7 @@
 // A short hint, in Spanish, of how to mend a rule line Verificar rejects.
 #pragma once
 
-#include "ruleline.h"
+#include "language/ruleline.h"
 
 #include <QString>
 #include <QStringList>

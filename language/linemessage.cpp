@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shape shared by rule error messages: text, line number, blank, the line in quotes.
-#include "linemessage.h"
+#include "language/linemessage.h"
 
 QString LineMessage::format(const char *message, int lineNumber, QStringView line)
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of a rule text as the verification pass counts them: the one place that knows
 // where a line starts and ends.
-#include "linewalker.h"
+#include "language/linewalker.h"
 
 bool LineWalker::deliver(QStringView text, QStringView terminator, qsizetype length)
 {

@@ -3,7 +3,7 @@
 // where a line starts and ends.
 #pragma once
 
-#include "textlines.h"
+#include "language/textlines.h"
 
 #include <QString>
 #include <QStringView>

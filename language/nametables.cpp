@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed vocabularies of the rule language: sensor names and action names.
-#include "nametables.h"
+#include "language/nametables.h"
 
 #include <QHash>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The receive-rule parser: "7<-t1:5@Vol[10,100] # nota" becomes one receive record of device 7.
-#include "receiverule.h"
+#include "language/receiverule.h"
 
-#include "asciinumber.h"
-#include "linemessage.h"
-#include "nametables.h"
-#include "textlines.h"
+#include "language/asciinumber.h"
+#include "language/linemessage.h"
+#include "language/nametables.h"
+#include "language/textlines.h"
 
 namespace {
 

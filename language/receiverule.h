@@ -2,9 +2,9 @@
 // The receive-rule parser: "7<-t1:5@Vol[10,100] # nota" becomes one receive record of device 7.
 #pragma once
 
-#include "records.h"
-#include "rulefault.h"
-#include "ruleparts.h"
+#include "language/records.h"
+#include "language/rulefault.h"
+#include "language/ruleparts.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text renderings of records and tables, as the upload transcript shows them.
-#include "rendering.h"
+#include "language/rendering.h"
 
-#include "decimal.h"
+#include "base/decimal.h"
 
 #include <tuple>
 

@@ -2,7 +2,7 @@
 // Text renderings of records and tables, as the upload transcript shows them.
 #pragma once
 
-#include "records.h"
+#include "language/records.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Warnings about rules that verify but can never meet: a receive rule whose sender never
 // sends it that sensor, and a send rule whose destinations never listen.
-#include "routingcheck.h"
+#include "language/routingcheck.h"
 
-#include "bytewriter.h"
-#include "linewalker.h"
-#include "nametables.h"
+#include "base/bytewriter.h"
+#include "language/linewalker.h"
+#include "language/nametables.h"
 
 #include <algorithm>
 #include <new>

@@ -3,9 +3,9 @@
 // sends it that sensor, and a send rule whose destinations never listen.
 #pragma once
 
-#include "blockfacts.h"
-#include "chunkedlist.h"
-#include "ruleline.h"
+#include "language/blockfacts.h"
+#include "base/chunkedlist.h"
+#include "language/ruleline.h"
 
 #include <QString>
 #include <QStringView>

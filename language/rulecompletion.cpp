@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The words offered where the cursor stands: sensors, actions, or the devices that have rules.
-#include "rulecompletion.h"
+#include "language/rulecompletion.h"
 
-#include "textlines.h"
+#include "language/textlines.h"
 
 Completion RuleCompletion::at(QStringView text, int block, int column, const RuleTotals &totals)
 {

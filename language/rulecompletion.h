@@ -2,9 +2,9 @@
 // The words offered where the cursor stands: sensors, actions, or the devices that have rules.
 #pragma once
 
-#include "completioncontext.h"
-#include "ruletotals.h"
-#include "textrange.h"
+#include "language/completioncontext.h"
+#include "language/ruletotals.h"
+#include "language/textrange.h"
 
 #include <QStringList>
 #include <QStringView>

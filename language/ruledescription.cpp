@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a valid rule compiles to, in words and numbers, for the editor's hover text.
-#include "ruledescription.h"
+#include "language/ruledescription.h"
 
-#include "nametables.h"
-#include "receiverule.h"
+#include "language/nametables.h"
+#include "language/receiverule.h"
 
 #include <QStringList>
 

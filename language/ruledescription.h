@@ -2,7 +2,7 @@
 // What a valid rule compiles to, in words and numbers, for the editor's hover text.
 #pragma once
 
-#include "ruleline.h"
+#include "language/ruleline.h"
 
 #include <QString>
 

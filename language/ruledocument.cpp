@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A rule document held as blocks, each with its facts, edited in place: what the language
 // server keeps of each open document.
-#include "ruledocument.h"
+#include "language/ruledocument.h"
 
-#include "blockdiagnostics.h"
+#include "language/blockdiagnostics.h"
 
 #include <algorithm>
 

@@ -3,11 +3,11 @@
 // server keeps of each open document.
 #pragma once
 
-#include "blockfacts.h"
-#include "diagnostic.h"
-#include "routingcheck.h"
-#include "ruletotals.h"
-#include "textrange.h"
+#include "language/blockfacts.h"
+#include "language/diagnostic.h"
+#include "language/routingcheck.h"
+#include "language/ruletotals.h"
+#include "language/textrange.h"
 
 #include <QString>
 #include <QStringView>

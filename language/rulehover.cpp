@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What hovering over a line shows: its error and how to mend it, or what its rule compiles to
 // and the warnings it has.
-#include "rulehover.h"
+#include "language/rulehover.h"
 
-#include "blockdiagnostics.h"
-#include "blockfacts.h"
-#include "ruledescription.h"
+#include "language/blockdiagnostics.h"
+#include "language/blockfacts.h"
+#include "language/ruledescription.h"
 
 #include <QStringList>
 

@@ -3,8 +3,8 @@
 // and the warnings it has.
 #pragma once
 
-#include "diagnostic.h"
-#include "routingcheck.h"
+#include "language/diagnostic.h"
+#include "language/routingcheck.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One line of rule text read as the verification pass reads it: its kind, its record or its
 // error, and the parts the editor colours.
-#include "ruleline.h"
+#include "language/ruleline.h"
 
-#include "linemessage.h"
-#include "receiverule.h"
-#include "sendrule.h"
-#include "textlines.h"
+#include "language/linemessage.h"
+#include "language/receiverule.h"
+#include "language/sendrule.h"
+#include "language/textlines.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // error, and the parts the editor colours.
 #pragma once
 
-#include "records.h"
-#include "rulefault.h"
-#include "ruleparts.h"
+#include "language/records.h"
+#include "language/rulefault.h"
+#include "language/ruleparts.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Counts over a document's blocks that follow each block's facts, with no walk over the
 // document: lines Verificar would reject, lines beyond one per block, rules per device.
-#include "ruletotals.h"
+#include "language/ruletotals.h"
 
 void RuleTotals::count(const BlockFacts &facts, int sign)
 {

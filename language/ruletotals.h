@@ -3,7 +3,7 @@
 // document: lines Verificar would reject, lines beyond one per block, rules per device.
 #pragma once
 
-#include "blockfacts.h"
+#include "language/blockfacts.h"
 
 #include <QVector>
 

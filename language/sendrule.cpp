@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The send-rule parser: "5->t1,ax:7,9-12 # comment" becomes one send record of device 5.
-#include "sendrule.h"
+#include "language/sendrule.h"
 
-#include "asciinumber.h"
-#include "linemessage.h"
-#include "nametables.h"
-#include "pieces.h"
-#include "textlines.h"
+#include "language/asciinumber.h"
+#include "language/linemessage.h"
+#include "language/nametables.h"
+#include "language/pieces.h"
+#include "language/textlines.h"
 
 namespace {
 

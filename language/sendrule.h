@@ -2,9 +2,9 @@
 // The send-rule parser: "5->t1,ax:7,9-12 # comment" becomes one send record of device 5.
 #pragma once
 
-#include "records.h"
-#include "rulefault.h"
-#include "ruleparts.h"
+#include "language/records.h"
+#include "language/rulefault.h"
+#include "language/ruleparts.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The verification pass fed one line at a time, so that a text can be verified while it is
 // being read.
-#include "verificationpass.h"
+#include "language/verificationpass.h"
 
-#include "consoletext.h"
-#include "fixhint.h"
+#include "language/consoletext.h"
+#include "language/fixhint.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // being read.
 #pragma once
 
-#include "linewalker.h"
-#include "ruleline.h"
-#include "verificationresult.h"
+#include "language/linewalker.h"
+#include "language/ruleline.h"
+#include "language/verificationresult.h"
 
 #include <array>
 #include <set>

@@ -2,7 +2,7 @@
 // What one verification pass hands on: the tables to upload, or the first error.
 #pragma once
 
-#include "records.h"
+#include "language/records.h"
 
 #include <QString>
 #include <vector>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The verification pass: rule text in, send table, receive table and key list out.
-#include "verifier.h"
+#include "language/verifier.h"
 
-#include "linewalker.h"
-#include "verificationpass.h"
+#include "language/linewalker.h"
+#include "language/verificationpass.h"
 
 VerificationResult Verifier::verify(QStringView text)
 {

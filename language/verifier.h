@@ -2,7 +2,7 @@
 // The verification pass: rule text in, send table, receive table and key list out.
 #pragma once
 
-#include "verificationresult.h"
+#include "language/verificationresult.h"
 
 #include <QStringView>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Who sends what to whom: the devices of a rule text and the flows between them.
-#include "devicegraph.h"
+#include "map/devicegraph.h"
 
-#include "consoletext.h"
-#include "linewalker.h"
-#include "nametables.h"
-#include "receiverule.h"
-#include "ruleline.h"
-#include "verificationpass.h"
+#include "language/consoletext.h"
+#include "language/linewalker.h"
+#include "language/nametables.h"
+#include "language/receiverule.h"
+#include "language/ruleline.h"
+#include "language/verificationpass.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 // Who sends what to whom: the devices of a rule text and the flows between them.
 #pragma once
 
-#include "records.h"
+#include "language/records.h"
 
 #include <QString>
 #include <QStringList>

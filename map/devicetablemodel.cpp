@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The device map as a table: senders as rows, receivers as columns, each cell the sensors
 // one sends the other; for the window's table and for "qcfc map --format table-html".
-#include "devicetablemodel.h"
+#include "map/devicetablemodel.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // one sends the other; for the window's table and for "qcfc map --format table-html".
 #pragma once
 
-#include "devicegraph.h"
+#include "map/devicegraph.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lays a device graph out with Graphviz, in the shape it is to be shown in, and writes it in
 // Graphviz's language.
-#include "graphlayout.h"
+#include "map/graphlayout.h"
 
 #include <graphviz/gvc.h>
 

@@ -3,8 +3,8 @@
 // Graphviz's language.
 #pragma once
 
-#include "devicegraph.h"
-#include "maplayout.h"
+#include "map/devicegraph.h"
+#include "map/maplayout.h"
 
 #include <QByteArray>
 #include <QSizeF>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a laid-out device map in the program's colours, light or dark after a palette:
 // in the window's scene, and into PNG and SVG files.
-#include "mappainter.h"
+#include "map/mappainter.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -3,9 +3,9 @@
 // in the window's scene, and into PNG and SVG files.
 #pragma once
 
-#include "devicegraph.h"
-#include "graphlayout.h"
-#include "maplayout.h"
+#include "map/devicegraph.h"
+#include "map/graphlayout.h"
+#include "map/maplayout.h"
 
 #include <QColor>
 #include <QFont>

@@ -3,7 +3,7 @@
 // and tests.
 #pragma once
 
-#include "oscmessage.h"
+#include "upload/oscmessage.h"
 
 #include <QHostAddress>
 #include <QString>

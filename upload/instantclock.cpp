@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A clock whose time jumps to each requested moment at once: the paced sequence of an
 // upload that sends nothing ("qcfc upload --dry-run"), without its waiting.
-#include "instantclock.h"
+#include "upload/instantclock.h"
 
 InstantClock::InstantClock(QObject *parent) : UploadClock(parent)
 {

@@ -3,7 +3,7 @@
 // upload that sends nothing ("qcfc upload --dry-run"), without its waiting.
 #pragma once
 
-#include "uploadclock.h"
+#include "upload/uploadclock.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which local IPv4 network the devices are reached on, and how the choice reads on screen.
-#include "networkselection.h"
+#include "upload/networkselection.h"
 
-#include "quotedvalue.h"
+#include "base/quotedvalue.h"
 
 #include <QHostAddress>
 #include <QVector>

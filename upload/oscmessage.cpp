@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One device message: an OSC 1.0 address with int32 arguments, one per UDP datagram.
-#include "oscmessage.h"
+#include "upload/oscmessage.h"
 
 #include <lo/lo.h>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each device address was last programmed with, so that an upload can skip the devices
 // whose records have not changed since.
-#include "programmeddevices.h"
+#include "upload/programmeddevices.h"
 
-#include "networkselection.h"
-#include "quotedvalue.h"
-#include "rendering.h"
+#include "upload/networkselection.h"
+#include "base/quotedvalue.h"
+#include "language/rendering.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

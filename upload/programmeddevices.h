@@ -3,8 +3,8 @@
 // whose records have not changed since.
 #pragma once
 
-#include "devicereport.h"
-#include "verificationresult.h"
+#include "upload/devicereport.h"
+#include "language/verificationresult.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A sender that transmits nothing and keeps one line per datagram: "qcfc upload --dry-run"
 // lists them, and tests compare them.
-#include "recordingsender.h"
+#include "upload/recordingsender.h"
 
 bool RecordingSender::open(const QHostAddress &address, quint16, QString *)
 {

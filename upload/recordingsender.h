@@ -3,7 +3,7 @@
 // lists them, and tests compare them.
 #pragma once
 
-#include "datagramsender.h"
+#include "upload/datagramsender.h"
 
 #include <QStringList>
 

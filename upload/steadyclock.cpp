@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real clock of an upload: the system's monotonic clock and a precise timer.
-#include "steadyclock.h"
+#include "upload/steadyclock.h"
 
 SteadyClock::SteadyClock(QObject *parent) : UploadClock(parent)
 {

@@ -2,7 +2,7 @@
 // The real clock of an upload: the system's monotonic clock and a precise timer.
 #pragma once
 
-#include "uploadclock.h"
+#include "upload/uploadclock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

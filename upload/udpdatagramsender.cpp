@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sends each device message as one UDP datagram.
-#include "udpdatagramsender.h"
+#include "upload/udpdatagramsender.h"
 
-#include "systemerror.h"
+#include "files/systemerror.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

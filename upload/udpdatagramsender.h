@@ -2,7 +2,7 @@
 // Sends each device message as one UDP datagram.
 #pragma once
 
-#include "datagramsender.h"
+#include "upload/datagramsender.h"
 
 #include <netinet/in.h>
 

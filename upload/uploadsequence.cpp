@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Programs the devices of a verified rule text over the network, paced and transcribed.
-#include "uploadsequence.h"
+#include "upload/uploadsequence.h"
 
-#include "consoletext.h"
+#include "language/consoletext.h"
 
 #include <QHostAddress>
 

@@ -2,11 +2,11 @@
 // Programs the devices of a verified rule text over the network, paced and transcribed.
 #pragma once
 
-#include "datagramsender.h"
-#include "devicereport.h"
-#include "deviceuploadstate.h"
-#include "uploadclock.h"
-#include "verificationresult.h"
+#include "upload/datagramsender.h"
+#include "upload/devicereport.h"
+#include "upload/deviceuploadstate.h"
+#include "upload/uploadclock.h"
+#include "language/verificationresult.h"
 
 #include <QObject>
 #include <QString>

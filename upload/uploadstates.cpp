@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state of every device the uploads of one text have reached, kept after they end: what
 // the map and the list of devices left unprogrammed show.
-#include "uploadstates.h"
+#include "upload/uploadstates.h"
 
-#include "consoletext.h"
-#include "uploadsequence.h"
+#include "language/consoletext.h"
+#include "upload/uploadsequence.h"
 
 void UploadStates::follow(const UploadSequence *sequence)
 {

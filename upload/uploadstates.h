@@ -3,7 +3,7 @@
 // the map and the list of devices left unprogrammed show.
 #pragma once
 
-#include "deviceuploadstate.h"
+#include "upload/deviceuploadstate.h"
 
 #include <QObject>
 

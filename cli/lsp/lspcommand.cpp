@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "qcfc lsp": the language server over standard input and output.
-#include "lspcommand.h"
+#include "cli/lsp/lspcommand.h"
 
-#include "commandline.h"
-#include "fullwrite.h"
-#include "lspserver.h"
+#include "cli/commandline.h"
+#include "files/fullwrite.h"
+#include "cli/lsp/lspserver.h"
 
 #include <QCommandLineParser>
 

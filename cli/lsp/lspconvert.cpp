@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The edge between the language server protocol and the language services: positions both
 // ways, and the services' answers as the protocol's JSON.
-#include "lspconvert.h"
+#include "cli/lsp/lspconvert.h"
 
-#include "decimal.h"
-#include "nametables.h"
+#include "base/decimal.h"
+#include "language/nametables.h"
 
 #include <cmath>
 

@@ -3,11 +3,11 @@
 // ways, and the services' answers as the protocol's JSON.
 #pragma once
 
-#include "deviceuses.h"
-#include "diagnostic.h"
-#include "rulecompletion.h"
-#include "ruledocument.h"
-#include "rulehover.h"
+#include "language/deviceuses.h"
+#include "language/diagnostic.h"
+#include "language/rulecompletion.h"
+#include "language/ruledocument.h"
+#include "language/rulehover.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The messages of a language client, cut out of the bytes it sends: a header with the body's
 // Content-Length, a blank line, then the body.
-#include "lspframing.h"
+#include "cli/lsp/lspframing.h"
 
 #include <QList>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A language server for rule documents: JSON-RPC 2.0 requests and notifications of the
 // Language Server Protocol 3.17, answered from the language services.
-#include "lspserver.h"
+#include "cli/lsp/lspserver.h"
 
-#include "decimal.h"
-#include "deviceuses.h"
-#include "lspconvert.h"
-#include "rulecompletion.h"
-#include "rulehover.h"
+#include "base/decimal.h"
+#include "language/deviceuses.h"
+#include "cli/lsp/lspconvert.h"
+#include "language/rulecompletion.h"
+#include "language/rulehover.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

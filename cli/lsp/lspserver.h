@@ -3,8 +3,8 @@
 // Language Server Protocol 3.17, answered from the language services.
 #pragma once
 
-#include "lspframing.h"
-#include "ruledocument.h"
+#include "cli/lsp/lspframing.h"
+#include "language/ruledocument.h"
 
 #include <QByteArray>
 #include <QHash>

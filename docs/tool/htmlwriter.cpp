@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A reference page as the HTML the window's reference shows.
-#include "htmlwriter.h"
+#include "docs/tool/htmlwriter.h"
 
 namespace {
 

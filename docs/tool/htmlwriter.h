@@ -2,7 +2,7 @@
 // A reference page as the HTML the window's reference shows.
 #pragma once
 
-#include "markdownpage.h"
+#include "docs/tool/markdownpage.h"
 
 #include <QUrl>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qcf-reference: makes the manual page qcf(5) and the window's reference from a page of docs/.
-#include "htmlwriter.h"
-#include "markdownpage.h"
-#include "nametables.h"
-#include "roffwriter.h"
+#include "docs/tool/htmlwriter.h"
+#include "docs/tool/markdownpage.h"
+#include "language/nametables.h"
+#include "docs/tool/roffwriter.h"
 
 #include <QDir>
 #include <QFile>

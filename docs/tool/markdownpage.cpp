@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A page of the language reference, read from the small part of Markdown its pages use.
-#include "markdownpage.h"
+#include "docs/tool/markdownpage.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A reference page as a manual page: man macros, with tbl for its tables.
-#include "roffwriter.h"
+#include "docs/tool/roffwriter.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // A reference page as a manual page: man macros, with tbl for its tables.
 #pragma once
 
-#include "markdownpage.h"
+#include "docs/tool/markdownpage.h"
 
 // The page's fields give the manual page's header: "man-name" (NAME), "man-title",
 // "man-section", "man-date" and "man-manual". The "# " title is left out; "## " headings

@@ -2,11 +2,11 @@
 // Feeds arbitrary bytes to the document decoder and the verification pass, both as UTF-8
 // and as raw UTF-16 (which reaches lone surrogates), and checks what any result must hold;
 // and walks the text in pieces as a file is read, which must give the very same lines.
-#include "documentfile.h"
-#include "linewalker.h"
-#include "ruleline.h"
-#include "verificationpass.h"
-#include "verifier.h"
+#include "files/documentfile.h"
+#include "language/linewalker.h"
+#include "language/ruleline.h"
+#include "language/verificationpass.h"
+#include "language/verifier.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // A clock the test moves by hand: the upload wakes only when the test says time has passed.
 #pragma once
 
-#include "uploadclock.h"
+#include "upload/uploadclock.h"
 
 class ManualClock : public UploadClock
 {

@@ -3,8 +3,8 @@
 // chosen datagrams can be refused with a reason.
 #pragma once
 
-#include "datagramsender.h"
-#include "uploadclock.h"
+#include "upload/datagramsender.h"
+#include "upload/uploadclock.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // hand-moved clock; and small helpers to find menus and read what a user sees.
 #pragma once
 
-#include "mainwindow.h"
+#include "app/window/mainwindow.h"
 #include "manualclock.h"
 #include "senderlog.h"
 

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The device map in the window: drawn from the rules as they are typed, laid out off the
+// window's thread; devices answer a click and a hover, the wheel zooms and dragging pans.
+#pragma once
+
+#include "map/devicegraph.h"
+#include "base/latestjob.h"
+#include "map/maplayout.h"
+#include "map/mappainter.h"
+
+#include <QGraphicsView>
+
+#include <QStringView>
+#include <QVector>
+
+#include <memory>
+
+class MapUploadBadges;
+class QThread;
+class QTimer;
+class UploadStates;
+
+class MapView : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    explicit MapView(QWidget *parent = nullptr);
+    ~MapView() override;
+
+    // Draws the map of a rule text, its graph and its layout made on another thread. A text
+    // that does not verify leaves the last good map on screen, greyed.
+    void showText(const QString &text);
+    // The text of a document just opened or started: another document's map goes first, so
+    // that what stays greyed is always a map of the document in the window.
+    void showDocument(const QString &text, const QString &path);
+    // The network prefix, for the addresses hovering a device shows.
+    void setNetwork(const QString &prefix);
+    bool isStale() const { return m_stale; }
+    bool isLayingOut() const { return m_layoutJob.busy(); }
+    // From a new text until its map, or the reason there is none, is on screen.
+    bool isWorking() const { return m_working; }
+    const DeviceGraph &graph() const { return m_graph; }
+    // Why the graph is not drawn, empty when it is.
+    const QString &tooDense() const { return m_tooDense; }
+    // Where a device's box is in the view, or a null point when the map has no such device.
+    QPoint devicePoint(int id) const;
+    // A device's box in scene coordinates, or a null rectangle.
+    QRectF deviceRect(int id) const;
+    // Where everything of the map on screen lies, in scene coordinates.
+    const MapLayout &layout() const { return m_layout; }
+    // The device a rule line is about (its sender, or else its receiver) and its neighbours
+    // stand out, the rest is dimmed; a line of no rule dims nothing.
+    void followLine(QStringView line);
+    void markDevice(int id);
+    int markedDevice() const { return m_marked; }
+    // Centres the view on a device (or the range that holds it) and marks it; false when
+    // the map has neither.
+    bool centreOnDevice(int id);
+    // Shows each device's upload state on its box, following the states as they change.
+    void setUploadStates(const UploadStates *states);
+    MapUploadBadges *uploadBadges() const { return m_uploadBadges; }
+
+    // Fits the whole map in the view ("Ajustar"), and keeps it fitted as the view is resized
+    // until the user zooms.
+    void fit();
+    // Writes the whole map as PNG, or as SVG when the name ends in ".svg"; never over the
+    // document's file (see setDocumentPath()).
+    bool saveImage(const QString &path, QString *error) const;
+    // The file of the rules shown, empty when the document has none.
+    void setDocumentPath(const QString &path) { m_documentPath = path; }
+
+signals:
+    // A device was clicked: the line of its first rule.
+    void deviceChosen(int line);
+    void staleChanged(bool stale);
+    void saveFailed(const QString &message);
+    // A new map is on screen.
+    void shown();
+    // A new graph has verified, drawn or not: what the table shows.
+    void graphChanged();
+    // Work on a new text has started (true) or ended (false).
+    void workingChanged(bool working);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void graphMade(int generation, const DeviceGraph &graph);
+    void layOut(const DeviceGraph &graph, int generation);
+    void laidOut(int generation, const DeviceGraph &graph, const MapLayout &layout);
+    void rebuild();
+    void emphasise();
+    void setStale(bool stale);
+    void setWorking(bool working);
+    void askWhereToSave();
+    bool shapeChanged() const;
+    void reshape();
+
+    std::unique_ptr<MapPainter> m_painter;
+    DeviceGraph m_graph; // what is on screen
+    MapLayout m_layout;
+    QString m_network;
+    QString m_documentPath;
+    QString m_tooDense;
+    QString m_shownDocument;
+    QString m_drawnDevices; // the labels of the map last fitted in the view
+    bool m_stale = false;
+    bool m_working = false;
+    bool m_keptFitted = false;
+    double m_laidAspect = 0; // the view's shape the map was laid out for, 0 for none
+    QTimer *m_reshapePause;
+    int m_marked = -1;
+    int m_generation = 0;
+    int m_reshapeGeneration = -1; // the layout for a new shape of the view, not a new text
+    QVector<QGraphicsItem *> m_nodeItems; // by node index
+    QVector<QGraphicsItem *> m_edgeItems; // by edge index
+    LatestJob m_layoutJob;
+    MapUploadBadges *m_uploadBadges = nullptr;
+};

@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one window of Quimbelo Configurador: rule editor, console, menus, toolbar, status bar.
+#pragma once
+
+#include "upload/datagramsender.h"
+#include "upload/networkselection.h"
+#include "upload/programmeddevices.h"
+#include "upload/uploadsequence.h"
+#include "language/verificationresult.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <future>
+#include <memory>
+#include <optional>
+
+class FindWindow;
+class MapView;
+class ReferenceWindow;
+class QActionGroup;
+class QDockWidget;
+class QMenu;
+class QLabel;
+class QPlainTextEdit;
+class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class RuleEditor;
+class QTimer;
+class QToolButton;
+class UnprogrammedDialog;
+class UploadClock;
+class UploadStates;
+
+// Commands run on the window's thread. An upload is started by its command and then goes on
+// beside the window, driven by its clock, while the window stays usable; the window is busy
+// from the moment Subir starts verifying until the upload has ended. The dialogs that would
+// block (file names, the unsaved-changes question), the device senders and the upload's clock
+// sit behind small virtual functions so tests can answer them.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(const NetworkSelection::Interfaces &interfaces = NetworkSelection::systemInterfaces(),
+                        QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Frame and console.
+    void update_title();
+    void printerror(const QString &message);
+
+    // Documents.
+    void file_new();
+    void file_open();
+    bool open_path(const QString &chosen);
+    // A single path left on the command line opens at start, as a file manager passes it.
+    void open_arguments(const QStringList &arguments);
+    bool file_save();
+    bool file_saveas();
+    bool _save_to_path(QString p);
+    void file_print();
+    // Prints the editor's text on printer; false, with the reason shown, when it printed
+    // nothing (never into a file that is the document's own).
+    bool print_document(QPrinter *printer);
+    void file_quit();
+    void dialog_critical(const QString &s);
+
+    // Editing aids.
+    void comment();
+    FindWindow *create_find_window();
+    void find_text(const QString &text, QLabel *message_label);
+    void edit_toggle_wrap();
+
+    // Configure, insertion and About menus.
+    VerificationResult verify();
+    // Verificar as the user runs it: nothing while an upload is busy.
+    void verify_command();
+    // The window made busy and the rules verified, or nothing (and idle) when the window was
+    // busy already or the rules do not verify.
+    std::optional<VerificationResult> verify_for_upload();
+    void upload();
+    // "Subir a...": verifies, then asks which devices to program.
+    void upload_to();
+    // "Subir cambios": only the devices whose records differ from what this window last
+    // programmed at their address.
+    void upload_changes();
+    // "Reintentar fallidos": the devices the uploads of this text left failed or not reached,
+    // from the text last uploaded.
+    void retry_failed();
+    // The same from the map: one such device.
+    void retry_device(int id);
+    // "Dispositivos sin programar", from the count in the status bar.
+    void show_unprogrammed();
+    void cancel_upload();
+    void edit_toggle_ip();
+    // "Actualizar direcciones": reads the interfaces again, keeping the chosen address.
+    void refresh_network();
+    void sensors(QAction *entry);
+    void actions(QAction *entry);
+    void about();
+
+    // Help menu.
+    // "Referencia del lenguaje" (F1): shows the reference beside the window, leaving the
+    // focus in the editor.
+    void show_reference();
+    // An example as a new untitled, unmodified document, once unsaved changes are settled.
+    void open_example(const QString &text);
+    // A sensor or action name at the editor's cursor, as the insertion menus type it.
+    void insert_name(const QString &name);
+
+    // Busy while Verificar or Subir runs, the upload included. Every action that would
+    // disturb it follows busy_changed().
+    bool busy() const { return is_busy; }
+
+    RuleEditor *editor = nullptr;
+    QPlainTextEdit *console = nullptr;
+    QLabel *statuslabel = nullptr;
+    std::optional<QString> path;
+
+    QStringList ips;
+    QString iplocal;
+    QString network;
+    QList<QAction *> ip_action;
+
+protected:
+    enum class UnsavedAnswer { Save, Discard, Cancel };
+
+    virtual QString ask_open_path();
+    virtual QString ask_save_path();
+    virtual UnsavedAnswer ask_unsaved_changes();
+    virtual std::unique_ptr<DatagramSender> create_sender();
+    virtual std::unique_ptr<UploadClock> create_upload_clock();
+    virtual NetworkSelection::Interfaces read_interfaces();
+
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    void busy_changed(bool busy);
+
+private:
+    static QIcon window_icon();
+    void create_panes();
+    void create_status_bar();
+    void discover_network(const NetworkSelection::Interfaces &interfaces);
+    void fill_ip_menu();
+    void create_menus();
+    void create_file_menu();
+    void create_edit_menu();
+    void create_configure_menu();
+    void create_insertion_menus();
+    void create_about_menu();
+    void create_help_menu();
+    void create_toolbar();
+    void create_map_dock();
+    void update_map();
+    void show_opened_map();
+    void select_rule_line(int line);
+    void split_four_to_one();
+    void update_toolbar_icons();
+    void follow_editor_size();
+    void show_diagnostics(int errors, int warnings);
+    void dim_console(bool dimmed);
+
+    void append_console(const QString &text);
+    void clear_console();
+    bool maybe_save();
+    // Replaces the document with an untitled one holding text, when nothing unsaved is lost.
+    void start_untitled(const QString &text);
+    void update_placeholder();
+    // Replaces the editor's text as a fresh, unmodified document.
+    void set_document_text(const QString &text);
+    void set_busy(bool busy);
+    void enable_when_idle(QAction *action);
+    void enable_when_idle(QActionGroup *group);
+    void start_upload(const VerificationResult &verified, UploadSequence::Options options);
+    void upload_finished();
+    void update_retry();
+    void retry(const std::vector<int> &devices);
+    void create_upload_states();
+    void show_unprogrammed_count();
+    void go_to_device(int id);
+    void create_progress();
+    void show_progress(int sent, int total);
+    void jump_to_console_error(const QPoint &viewportPoint);
+    bool console_key(QEvent *event);
+
+    QSplitter *splitter = nullptr;
+    bool byte_order_mark = false; // the document's file begins with one
+    QProgressBar *upload_progress = nullptr;
+    QPushButton *upload_cancel = nullptr;
+    QAction *wrap_action = nullptr;
+    // The toolbar's pictures at twice the size shown, decoded beside the window's building.
+    std::future<QVector<QImage>> toolbar_decoding;
+    QVector<QImage> toolbar_pictures;
+    QAction *toolbar_verify = nullptr;
+    QAction *toolbar_upload = nullptr;
+    QLabel *diagnostics_label = nullptr;
+    QDockWidget *map_dock = nullptr;
+    ReferenceWindow *reference_window = nullptr; // made at the first F1
+    MapView *map_view = nullptr;
+    QTimer *map_timer = nullptr;
+    // The text of the document as opened while the map was hidden, and its file: its map is
+    // made once the dock shows, because a map of a long document holds far more than its text.
+    QString map_opened_text;
+    QString map_opened_path;
+    bool map_opened_pending = false;
+    // The console line holding the last verification's error, and the line it names.
+    int console_error_block = -1;
+    int console_error_line = 0;
+    bool console_dimmed = false;
+    bool is_busy = false;
+    std::unique_ptr<UploadClock> upload_clock;
+    QPointer<UploadSequence> current_upload;
+    VerificationResult uploaded_result; // what the running or last upload sends
+    NetworkSelection::Interfaces network_interfaces;
+    QMenu *ip_menu = nullptr;
+    QActionGroup *ip_group = nullptr;
+    QAction *parallel_action = nullptr;
+    QAction *retry_action = nullptr;
+    // Every device the uploads of this text reached, and what it must match to retry them.
+    UploadStates *upload_states = nullptr;
+    QToolButton *unprogrammed_button = nullptr;
+    QPointer<UnprogrammedDialog> unprogrammed_dialog;
+    int retry_revision = -1;
+    QString retry_network;
+    ProgrammedDevices programmed;
+    bool close_after_upload = false;
+    bool close_confirmed = false; // the unsaved-changes question was answered for this close
+};

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "&Archivo" menu: new, open, save, save as, print, close, and the error box.
+#include "app/window/mainwindow.h"
+
+#include "language/consoletext.h"
+#include "files/documentfile.h"
+#include "app/map/mapview.h"
+#include "files/outputguard.h"
+#include "app/editor/ruleeditor.h"
+#include "app/editor/standins.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextDocument>
+
+void MainWindow::create_file_menu()
+{
+    QMenu *menu = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    QAction *newAction = menu->addAction(QStringLiteral("Nuevo"), this, &MainWindow::file_new,
+                                         QKeySequence(QStringLiteral("Ctrl+N")));
+    QAction *openAction = menu->addAction(QStringLiteral("Abrir"), this, &MainWindow::file_open,
+                                          QKeySequence(QStringLiteral("Ctrl+O")));
+    menu->addSeparator();
+    QAction *saveAction = menu->addAction(QStringLiteral("Guardar"), this, &MainWindow::file_save,
+                                          QKeySequence(QStringLiteral("Ctrl+S")));
+    QAction *saveAsAction = menu->addAction(QStringLiteral("Guardar como..."), this, &MainWindow::file_saveas,
+                                            QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Imprimir"), this, &MainWindow::file_print, QKeySequence(QStringLiteral("Ctrl+P")));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Cerrar"), this, &MainWindow::file_quit, QKeySequence(QStringLiteral("Ctrl+Q")));
+    // While busy, a save could open its dialog inside the upload, and a document change or
+    // "Guardar como..." would clear the console and wipe the transcript.
+    for (QAction *action : {newAction, openAction, saveAction, saveAsAction})
+        enable_when_idle(action);
+}
+
+QString MainWindow::ask_open_path()
+{
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir archivo"), QString(),
+                                        QStringLiteral("QCF archivos (*.qcf)"));
+}
+
+QString MainWindow::ask_save_path()
+{
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Guardar archivo"), QString(),
+                                        QStringLiteral("QCF archivo (*.qcf)"));
+}
+
+MainWindow::UnsavedAnswer MainWindow::ask_unsaved_changes()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quimbelo Configurador"),
+                    QStringLiteral("El documento tiene cambios sin guardar."),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setInformativeText(QStringLiteral("¿Desea guardar los cambios?"));
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Guardar"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Descartar"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return UnsavedAnswer::Save;
+    case QMessageBox::Discard:
+        return UnsavedAnswer::Discard;
+    default:
+        return UnsavedAnswer::Cancel;
+    }
+}
+
+// True when the command may go on: nothing unsaved, the user discarded it, or it was saved.
+bool MainWindow::maybe_save()
+{
+    if (!editor->document()->isModified())
+        return true;
+    switch (ask_unsaved_changes()) {
+    case UnsavedAnswer::Save:
+        return file_save();
+    case UnsavedAnswer::Discard:
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::file_new()
+{
+    start_untitled(QString());
+}
+
+void MainWindow::start_untitled(const QString &text)
+{
+    if (busy() || !maybe_save())
+        return;
+    path.reset();
+    byte_order_mark = false;
+    set_document_text(text);
+    clear_console();
+    update_title();
+}
+
+void MainWindow::file_open()
+{
+    if (busy() || !maybe_save())
+        return;
+    const QString chosen = ask_open_path();
+    if (!chosen.isEmpty())
+        open_path(chosen);
+}
+
+bool MainWindow::open_path(const QString &chosen)
+{
+    QString text;
+    QString error;
+    bool mark = false;
+    if (!DocumentFile::read(chosen, &text, &error, &mark)) {
+        dialog_critical(error);
+        return false;
+    }
+    path = chosen;
+    byte_order_mark = mark;
+    set_document_text(text);
+    clear_console();
+    printerror(ConsoleText::fileLoaded(QFileInfo(chosen).fileName()));
+    update_title();
+    return true;
+}
+
+void MainWindow::set_document_text(const QString &text)
+{
+    editor->setText(text);
+    editor->document()->setModified(false);
+    // The map of the text as opened stays at hand: made now when the map shows, or as soon as
+    // it does.
+    map_opened_path = path ? *path : QString();
+    map_opened_pending = !map_dock->isVisible();
+    map_opened_text = map_opened_pending ? text : QString();
+    if (!map_opened_pending)
+        map_view->showDocument(text, map_opened_path);
+    // Clearing resets the document's flag without the signal the title follows.
+    setWindowModified(false);
+}
+
+void MainWindow::open_arguments(const QStringList &arguments)
+{
+    if (arguments.size() == 1)
+        open_path(QFileInfo(arguments.first()).absoluteFilePath());
+}
+
+bool MainWindow::file_save()
+{
+    if (!path)
+        return file_saveas();
+    return _save_to_path(*path);
+}
+
+bool MainWindow::file_saveas()
+{
+    const QString chosen = ask_save_path();
+    if (chosen.isEmpty())
+        return false;
+    if (!_save_to_path(chosen))
+        return false;
+    clear_console();
+    printerror(ConsoleText::savedAs(QFileInfo(*path).fileName()));
+    update_title();
+    return true;
+}
+
+bool MainWindow::_save_to_path(QString p)
+{
+    const QString text = editor->text();
+    if (!p.endsWith(QLatin1String(".qcf")))
+        p += QLatin1String(".qcf");
+    QString error;
+    // "Guardar como..." is this window's way round a file it may not write.
+    if (!DocumentFile::write(p, text, &error, byte_order_mark,
+                             QString::fromUtf8("use «Guardar como...» para guardarlo con otro nombre"))) {
+        dialog_critical(error);
+        return false;
+    }
+    path = p;
+    editor->document()->setModified(false);
+    update_title();
+    return true;
+}
+
+void MainWindow::file_print()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    print_document(&printer);
+}
+
+bool MainWindow::print_document(QPrinter *printer)
+{
+    // The print dialog can print into a file: a slip there must not turn the rules into a PDF.
+    const QString file = printer->outputFileName();
+    const QString overRules = path && !file.isEmpty() ? OutputGuard::problem(file, *path) : QString();
+    if (!overRules.isEmpty()) {
+        dialog_critical(QString::fromUtf8("No se pudo imprimir en «%1»: %2.").arg(file, overRules));
+        return false;
+    }
+    // A plain copy in the editor's font: black on white, whatever the highlighting shows.
+    QTextDocument copy;
+    copy.setDefaultFont(editor->font());
+    copy.setPlainText(StandIns::shown(editor->text()));
+    copy.print(printer);
+    if (printer->printerState() == QPrinter::Error) {
+        dialog_critical(file.isEmpty() ? QString::fromUtf8("No se pudo imprimir.")
+                                       : QString::fromUtf8("No se pudo imprimir en «%1».").arg(file));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::file_quit()
+{
+    close();
+}
+
+void MainWindow::dialog_critical(const QString &s)
+{
+    auto *box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QStringLiteral("Quimbelo Configurador"));
+    box->setIcon(QMessageBox::Critical);
+    box->setText(s);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}

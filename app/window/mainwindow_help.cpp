@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Ay&uda" menu: the language reference (F1) and the example installations; and what an
+// empty new document says to someone who has not written a rule yet.
+#include "app/window/mainwindow.h"
+
+#include "app/window/exampledocuments.h"
+#include "app/window/referencewindow.h"
+#include "app/editor/ruleeditor.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+// A menu of its own, last, where help is looked for; F1 as everywhere. "&Acerca" keeps its
+// one entry.
+void MainWindow::create_help_menu()
+{
+    Q_INIT_RESOURCE(reference);
+    QMenu *menu = menuBar()->addMenu(QStringLiteral("Ay&uda"));
+    menu->addAction(QStringLiteral("Referencia del lenguaje"), this, &MainWindow::show_reference,
+                    QKeySequence(QStringLiteral("F1")));
+    QMenu *examples = menu->addMenu(QStringLiteral("Ejemplos"));
+    for (const QString &name : ExampleDocuments::names()) {
+        QAction *entry = examples->addAction(ExampleDocuments::title(name), this,
+                                             [this, name] { open_example(ExampleDocuments::text(name)); });
+        entry->setToolTip(name);
+        // Like "Nuevo": no document change while an upload runs.
+        enable_when_idle(entry);
+    }
+}
+
+void MainWindow::show_reference()
+{
+    if (!reference_window) {
+        reference_window = new ReferenceWindow(this);
+        connect(reference_window, &ReferenceWindow::name_chosen, this, [this](const QString &name) {
+            insert_name(name);
+            activateWindow();
+            editor->setFocus(Qt::OtherFocusReason);
+        });
+        connect(reference_window, &ReferenceWindow::example_chosen, this, &MainWindow::open_example);
+    }
+    reference_window->show();
+    reference_window->raise();
+}
+
+void MainWindow::open_example(const QString &text)
+{
+    start_untitled(text);
+    activateWindow();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+// Only an untitled document says where to begin; the text goes as soon as anything is typed
+// and is never part of the document.
+void MainWindow::update_placeholder()
+{
+    editor->setPlaceholderText(path ? QString()
+                                    : QString::fromUtf8("Escriba aquí sus reglas, una por línea, por ejemplo:\n"
+                                                        "    5->t1:7\n"
+                                                        "    7<-t1:5@Vol[10,100]\n"
+                                                        "F1 abre la referencia del lenguaje.\n"
+                                                        "Ayuda > Ejemplos abre instalaciones de ejemplo."));
+}

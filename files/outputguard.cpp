@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Refuses to write an output over the rules it is made from.
+#include "files/outputguard.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+bool OutputGuard::sameFile(const QString &a, const QString &b)
+{
+    // stat() follows every link, in the name and in its folders, to the file itself.
+    struct stat first = {};
+    struct stat second = {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+QString OutputGuard::problem(const QString &output, const QString &input)
+{
+    if (!sameFile(output, input))
+        return QString();
+    return QString::fromUtf8("es el mismo archivo que el documento de reglas «%1», que se perdería").arg(input);
+}

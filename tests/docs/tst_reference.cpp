@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The language reference against the program: its name tables, its examples and error
+// messages, the manual pages and window reference made from it, and the example installations.
+#include "docs/tool/htmlwriter.h"
+#include "docs/tool/markdownpage.h"
+#include "language/nametables.h"
+#include "docs/tool/roffwriter.h"
+#include "language/routingcheck.h"
+#include "language/verifier.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString sourceDir = QStringLiteral(QUIMBELO_SOURCE_DIR);
+const QString buildDir = QStringLiteral(QUIMBELO_BUILD_DIR);
+// Each page, and the manual page made from it.
+const QList<QPair<QString, QString>> pages = {{"language.md", "man/en/qcf.5"}, {"lenguaje.md", "man/es/qcf.5"}};
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing %1>").arg(path);
+}
+
+QString pageText(const QString &page)
+{
+    return readText(sourceDir + "/docs/" + page);
+}
+
+MarkdownPage readPage(const QString &page)
+{
+    return MarkdownPage::parse(pageText(page));
+}
+
+QStringList exampleFiles()
+{
+    return QDir(sourceDir + "/examples").entryList({"*.qcf"}, QDir::Files, QDir::Name);
+}
+
+// What qcfc check --warnings writes for a text.
+QString warningLines(const QString &text)
+{
+    QStringList lines;
+    for (const RoutingCheck::Warning &warning : RoutingCheck::check(text))
+        lines << QString::fromUtf8("aviso: línea %1: %2").arg(warning.line).arg(warning.message());
+    return lines.join('\n');
+}
+
+// The "## " section of a Markdown text that starts at heading, up to the next "## " or
+// tagging comment.
+QString section(const QString &text, const QString &heading)
+{
+    const int start = int(text.indexOf("\n" + heading + "\n"));
+    if (start < 0)
+        return QString();
+    static const QRegularExpression next(QStringLiteral("\n(## |<!-- )"));
+    const int end = int(text.indexOf(next, start + 1));
+    return text.mid(start, end < 0 ? -1 : end - start).trimmed();
+}
+
+} // namespace
+
+class TestReference : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pagesAreReadWhole_data();
+    void pagesAreReadWhole();
+    void nameTablesAreTheProgramTables_data();
+    void nameTablesAreTheProgramTables();
+    void manualPagesAndWindowShowEveryNameWithItsCode_data();
+    void manualPagesAndWindowShowEveryNameWithItsCode();
+    void examplesShowWhatTheProgramDoes_data();
+    void examplesShowWhatTheProgramDoes();
+    void everyErrorMessageIsExplained_data();
+    void everyErrorMessageIsExplained();
+    void exampleInstallations_data();
+    void exampleInstallations();
+    void readmeGuideIsThePageGuide();
+    void openLinksCarryTheExactText_data();
+    void openLinksCarryTheExactText();
+    void roffKeepsTextLiteral();
+};
+
+void TestReference::pagesAreReadWhole_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const auto &page : pages)
+        QTest::newRow(qPrintable(page.first)) << page.first;
+}
+
+// Everything in a page is within the part of Markdown the converter reads, and it names
+// its manual page.
+void TestReference::pagesAreReadWhole()
+{
+    QFETCH(QString, page);
+    const MarkdownPage read = readPage(page);
+    QCOMPARE(read.problems, QStringList());
+    for (const char *field : {"man-name", "man-name-heading", "man-section", "man-date", "man-manual"})
+        QVERIFY2(!read.fields.value(field).isEmpty(), field);
+    QCOMPARE(read.fields.value("man-section"), QStringLiteral("5"));
+    QVERIFY(read.fields.value("man-name").startsWith("qcf - "));
+}
+
+void TestReference::nameTablesAreTheProgramTables_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QStringList>("names");
+    for (const auto &page : pages) {
+        QTest::newRow(qPrintable(page.first + " sensors")) << page.first << "sensors" << NameTables::sensors();
+        QTest::newRow(qPrintable(page.first + " english-actions"))
+            << page.first << "english-actions" << NameTables::englishActions();
+        QTest::newRow(qPrintable(page.first + " spanish-actions"))
+            << page.first << "spanish-actions" << NameTables::spanishActions();
+    }
+}
+
+// Each table of names lists exactly the program's table, in its order, each name with its
+// position as its code.
+void TestReference::nameTablesAreTheProgramTables()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, tag);
+    QFETCH(QStringList, names);
+    QVector<MarkdownPage::Block> tables;
+    for (const MarkdownPage::Block &block : readPage(page).blocks) {
+        if (block.tags.value("names") == tag)
+            tables << block;
+    }
+    QCOMPARE(tables.size(), 1);
+    QCOMPARE(tables.first().kind, MarkdownPage::Block::Kind::Table);
+    QStringList listed;
+    const QVector<QStringList> rows = tables.first().rows.mid(1);
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows.at(i).at(0), QString::number(i));
+        listed << MarkdownPage::plain(rows.at(i).at(1));
+    }
+    QCOMPARE(listed, names);
+}
+
+void TestReference::manualPagesAndWindowShowEveryNameWithItsCode_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("row");
+    // A table row: the code, then the name (bold and never hyphenated in roff, a link that
+    // inserts it in the window).
+    const auto add = [](const QString &name, int code) {
+        for (const auto &page : pages)
+            QTest::addRow("%s %s", qPrintable(page.second), qPrintable(name))
+                << page.second << QStringLiteral("%1\t\\fB\\%%2\\fR\t").arg(code).arg(name);
+        QTest::addRow("window %s", qPrintable(name))
+            << "docs/lenguaje.html"
+            << QStringLiteral("<td>%1</td><td><a href=\"insertar:%2\"><span style=\"font-family: monospace; white-space: nowrap\">%2</span></a></td>")
+                   .arg(code)
+                   .arg(name);
+    };
+    for (const QStringList *list : {&NameTables::sensors(), &NameTables::englishActions(), &NameTables::spanishActions()}) {
+        for (int code = 0; code < list->size(); ++code)
+            add(list->at(code), code);
+    }
+}
+
+void TestReference::manualPagesAndWindowShowEveryNameWithItsCode()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, row);
+    QVERIFY2(readText(buildDir + "/" + output).contains(row), qPrintable(row));
+}
+
+void TestReference::examplesShowWhatTheProgramDoes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // the console block after it; null when there is none
+    for (const auto &page : pages) {
+        const QVector<MarkdownPage::Block> blocks = readPage(page.first).blocks;
+        for (int i = 0; i < blocks.size(); ++i) {
+            const MarkdownPage::Block &block = blocks.at(i);
+            if (block.kind != MarkdownPage::Block::Kind::Code || !block.info.startsWith("qcf"))
+                continue;
+            // Its console block is the next one, unless another example comes first.
+            QString shown;
+            for (int j = i + 1; j < blocks.size(); ++j) {
+                const MarkdownPage::Block &next = blocks.at(j);
+                if (next.kind == MarkdownPage::Block::Kind::Code && next.info.startsWith("qcf"))
+                    break;
+                if (next.kind == MarkdownPage::Block::Kind::Code && next.info == "console") {
+                    shown = next.text();
+                    break;
+                }
+            }
+            QTest::addRow("%s:%d %s", qPrintable(page.first), block.sourceLine, qPrintable(block.info))
+                << block.info << block.text() << shown;
+        }
+    }
+}
+
+// "qcf" verifies; "qcf-error" fails with the message shown; "qcf-warning" verifies with the
+// warnings shown; "qcf-upload" is what qcfc upload --dry-run prints for it, to the letter.
+void TestReference::examplesShowWhatTheProgramDoes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    const VerificationResult result = Verifier::verify(text);
+    if (kind == "qcf") {
+        QVERIFY2(!result.error, qPrintable(result.message));
+        return;
+    }
+    QVERIFY2(!shown.isNull(), "no console block shows what it gives");
+    if (kind == "qcf-error") {
+        QVERIFY(result.error);
+        QCOMPARE(result.message + '\n', shown);
+    } else if (kind == "qcf-warning") {
+        QVERIFY2(!result.error, qPrintable(result.message));
+        QCOMPARE(warningLines(text) + '\n', shown);
+    } else if (kind == "qcf-upload") {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("ejemplo.qcf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(text.toUtf8()) == text.toUtf8().size());
+        file.close();
+        QProcess qcfc;
+        qcfc.start(QUIMBELO_BIN_DIR "/qcfc", {"upload", "--dry-run", "--network", "192.168.1.", file.fileName()});
+        QVERIFY(qcfc.waitForFinished(60000));
+        QCOMPARE(qcfc.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(qcfc.readAllStandardOutput()), shown);
+    } else {
+        QFAIL(qPrintable("unknown kind of example: " + kind));
+    }
+}
+
+void TestReference::everyErrorMessageIsExplained_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("parts");
+    // Every literal that starts a console error, in the language's sources; "%1" stands for
+    // what the program fills in.
+    static const QRegularExpression literal(QStringLiteral("\"(Error: [^\"]*)\""));
+    QStringList messages;
+    for (const QString &file : QDir(sourceDir + "/language").entryList({"*.cpp"}, QDir::Files)) {
+        auto matches = literal.globalMatch(readText(sourceDir + "/language/" + file));
+        while (matches.hasNext())
+            messages << matches.next().captured(1).remove("\\n");
+    }
+    messages.removeDuplicates();
+    QVERIFY(messages.size() >= 18);
+    for (const auto &page : pages) {
+        for (const QString &message : qAsConst(messages)) {
+            QStringList parts = message.split("%1");
+            for (QString &part : parts)
+                part = part.trimmed();
+            QTest::addRow("%s %s", qPrintable(page.first), qPrintable(message)) << page.first << parts;
+        }
+    }
+}
+
+// The rule errors each have a section of their own, headed by the message; the upload's
+// errors are named in the section about uploading.
+void TestReference::everyErrorMessageIsExplained()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, parts);
+    const QString text = pageText(page);
+    for (const QString &part : parts)
+        QVERIFY2(text.contains(part), qPrintable(part));
+}
+
+void TestReference::exampleInstallations_data()
+{
+    QTest::addColumn<QString>("name");
+    const QStringList files = exampleFiles();
+    QVERIFY(files.size() >= 4);
+    for (const QString &name : files)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Each example verifies without a routing warning, says first what it does, and both pages
+// list it.
+void TestReference::exampleInstallations()
+{
+    QFETCH(QString, name);
+    const QString text = readText(sourceDir + "/examples/" + name);
+    const VerificationResult result = Verifier::verify(text);
+    QVERIFY2(!result.error, qPrintable(result.message));
+    QVERIFY(!result.keylist.empty());
+    QCOMPARE(warningLines(text), QString());
+    QVERIFY(text.startsWith("# "));
+    QVERIFY(text.section('\n', 0, 0).contains(':'));
+    for (const auto &page : pages)
+        QVERIFY2(pageText(page.first).contains("- `" + name + "`: "), qPrintable(page.first));
+}
+
+void TestReference::readmeGuideIsThePageGuide()
+{
+    const QString guide = section(pageText("language.md"), "## First installation");
+    QVERIFY(guide.size() > 1000);
+    QCOMPARE(section(readText(sourceDir + "/README.md"), "## First installation"), guide);
+}
+
+void TestReference::openLinksCarryTheExactText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rules") << "5->t1:7\n7<-t1:5@Vol[10,100]\n";
+    QTest::newRow("comment with hash and quotes") << "# \"sala\" #2 %20 & <b>\n5->t1:7 # a?b\n";
+    QTest::newRow("accents and separators") << QString::fromUtf8("# acción\u2028\tfin\r\n");
+    QTest::newRow("empty") << "";
+}
+
+// The window's "Abrir como documento nuevo" opens exactly the example shown, whatever it
+// holds, through the link the browser hands back.
+void TestReference::openLinksCarryTheExactText()
+{
+    QFETCH(QString, text);
+    const QUrl link(HtmlWriter::openLink(text));
+    QCOMPARE(HtmlWriter::openedText(link).value_or("<not an open link>"), text);
+    QVERIFY(!HtmlWriter::openedText(QUrl("insertar:t1")));
+}
+
+void TestReference::roffKeepsTextLiteral()
+{
+    const MarkdownPage page = MarkdownPage::parse("<!-- man-name: qcf - x -->\n<!-- man-name-heading: NAME -->\n## Uno\n"
+                                                  "A `5->t1:7` and C:\\dir.\n.dot 'quote'\n\n"
+                                                  "```qcf\n.5->t1:7\n\n'x\n```\n");
+    QCOMPARE(page.problems, QStringList());
+    const QString roff = RoffWriter::write(page, "docs/x.md", "1.0");
+    QVERIFY(roff.startsWith("'\\\" t\n"));
+    QVERIFY(roff.contains(".SH NAME\nqcf \\- x\n.SH UNO\n"));
+    QVERIFY(roff.contains("A \\fB\\%5\\->t1:7\\fR and C:\\edir.\n\\&.dot 'quote'\n"));
+    QVERIFY(roff.contains(".nf\n\\&.5\\->t1:7\n\\&\n\\(aqx\n.fi\n"));
+}
+
+QTEST_APPLESS_MAIN(TestReference)
+#include "tst_reference.moc"

@@ -1,0 +1,945 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rule editor: line numbers, marks and hover texts while typing, routing warnings,
+// completion.
+#include "language/routingcheck.h"
+#include "app/editor/ruleeditor.h"
+#include "app/editor/standins.h"
+#include "testwindow.h"
+#include "textpixels.h"
+#include "app/editor/tiptext.h"
+#include "language/verifier.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QCompleter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTextDocument>
+#include <QToolTip>
+#include <QTextBlock>
+#include <QFontDatabase>
+#include <QtTest>
+
+namespace {
+
+const QColor errorColour("#e00000");
+const QColor warningColour("#d49a00");
+
+// An editor on screen: only what is on screen is coloured.
+struct ShownEditor
+{
+    RuleEditor editor;
+    ShownEditor()
+    {
+        editor.resize(600, 400);
+        editor.show();
+    }
+};
+
+bool hasWavyUnderline(RuleEditor &editor, int blockNumber, const QColor &colour)
+{
+    const QTextBlock block = editor.document()->findBlockByNumber(blockNumber);
+    for (const QTextLayout::FormatRange &range : editor.coloursShown(block)) {
+        if (range.format.underlineColor() == colour)
+            return true;
+    }
+    return false;
+}
+
+// The point over the first characters of a block.
+QPoint overBlock(RuleEditor &editor, int blockNumber, int column = 1)
+{
+    QTextCursor cursor(editor.document()->findBlockByNumber(blockNumber));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    return editor.cursorRect(cursor).center() - QPoint(2, 0);
+}
+
+// Types at the end of a block; "\n" presses Return.
+void typeAt(RuleEditor &editor, int blockNumber, const QString &keys)
+{
+    QTextCursor cursor(editor.document()->findBlockByNumber(blockNumber));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor.setTextCursor(cursor);
+    const QStringList pieces = keys.split(QLatin1Char('\n'));
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(&editor, Qt::Key_Return);
+        QTest::keyClicks(&editor, pieces.at(i));
+    }
+}
+
+} // namespace
+
+class TestRuleEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void gutterFollowsLineCount();
+    void marksEqualVerification_data();
+    void marksEqualVerification();
+    void lineNumbersCountEveryBreak();
+    void routingWarnings_data();
+    void routingWarnings();
+    void longestWarningFitsItsRoom();
+    void warningsInTheEditor();
+    void hoverOnlyOverTheText();
+    void hoverDescribesValidRules();
+    void tooltipsShowHints();
+    void tipsBreakOnlyBetweenTokens_data();
+    void tipsBreakOnlyBetweenTokens();
+    void errorMarkOutlivesRecolouring();
+    void lineBeingTypedWaitsForAPause();
+    void countsFollowTheText();
+    void newTextIsReadLineByLine_data();
+    void newTextIsReadLineByLine();
+    void onlyVisibleBlocksAreColoured();
+    void selectedBlocksAreQts();
+    void ownDrawingKeepsQtsPixels_data();
+    void ownDrawingKeepsQtsPixels();
+    void keyRelaysOutItsBlockOnly_data();
+    void keyRelaysOutItsBlockOnly();
+    void longLinesGetTheirMarkOnly();
+    void completionOffersNames();
+    void ctrlWheelZooms();
+    void textFollowsEveryEdit();
+    void exactTextAgainstAModel_data();
+    void exactTextAgainstAModel();
+};
+
+void TestRuleEditor::gutterFollowsLineCount()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    const int small = editor.lineNumberAreaWidth();
+    editor.setText(QString("a b\n").repeated(120));
+    const int wider = editor.lineNumberAreaWidth();
+    QVERIFY(wider > small);
+    editor.zoomIn(4);
+    QVERIFY(editor.lineNumberAreaWidth() > wider);
+}
+
+void TestRuleEditor::marksEqualVerification_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("good send") << "5->t1,ax:7,9-12";
+    QTest::newRow("good receive with comment") << "7<-t1:5@Vol[10,100] # volumen";
+    QTest::newRow("comment") << "   # 5->t1:7";
+    QTest::newRow("free text") << "hola, mundo";
+    QTest::newRow("error_single word") << "abc";
+    QTest::newRow("error_sensor") << "5->T1:7";
+    QTest::newRow("error_destination 255") << "5->t1:255";
+    QTest::newRow("error_four ranges") << "5->t1:7,8,9,10";
+    QTest::newRow("error_action") << "3<-t1:5@Vol[1,2,3]";
+    QTest::newRow("error_mapping") << "3<-t1:5@Vol[128]";
+}
+
+void TestRuleEditor::marksEqualVerification()
+{
+    QFETCH(QString, line);
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    // The line sits on line 3, after a rule and a comment.
+    editor.setText("2->t1:3\n# x\n" + line + "\n");
+    const VerificationResult result = Verifier::verify(editor.text());
+    // The hover shows the message Verificar prints, and under it a hint.
+    if (result.error) {
+        const QStringList hover = editor.hoverTextAt(overBlock(editor, 2)).split('\n');
+        QCOMPARE(hover.size(), 2);
+        QCOMPARE(hover.first(), result.message);
+    }
+    QCOMPARE(hasWavyUnderline(editor, 2, errorColour), result.error);
+    QVERIFY(!hasWavyUnderline(editor, 0, errorColour));
+    QCOMPARE(editor.errorCount(), result.error ? 1 : 0);
+}
+
+void TestRuleEditor::lineNumbersCountEveryBreak()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    // A vertical tab inside a block starts a new line for the verification pass.
+    editor.setText(QString("5->t1:7\v# x\nabc\n7<-t9:5@Vol"));
+    QCOMPARE(editor.firstLineOf(editor.document()->findBlockByNumber(1)), 3);
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 1)).section('\n', 0, 0),
+             QString::fromUtf8("Error: sintáxis en línea 3 \"abc\""));
+    QCOMPARE(Verifier::verify(editor.text()).errorLine, 3);
+    editor.markErrorLine(3);
+    QCOMPARE(editor.textCursor().blockNumber(), 1);
+    editor.markErrorLine(4);
+    QCOMPARE(editor.textCursor().blockNumber(), 2);
+    // The second line of the first block: after the vertical tab.
+    editor.markErrorLine(2);
+    QCOMPARE(editor.textCursor().position(), 8);
+    QVERIFY(editor.cursorAtLine(5).isNull());
+}
+
+void TestRuleEditor::routingWarnings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("sender and receiver meet") << "5->t1:7\n7<-t1:5@Vol\n" << QStringList{};
+    QTest::newRow("descending range covers") << "5->t1:9-3\n7<-t1:5@Vol\n" << QStringList{};
+    QTest::newRow("one heard sensor is enough") << "5->t1,ax:7\n7<-ax:5@Vol\n" << QStringList{};
+    QTest::newRow("receive never fires")
+        << "5->t1:8\n7<-t1:5@Vol\n8<-t1:5@Play\n"
+        << QStringList{QString::fromUtf8("2: el dispositivo 5 no envía t1 al dispositivo 7, así que esta regla nunca se "
+                                         "activa (falta una regla de envío como 5->t1:7)")};
+    QTest::newRow("send into the void")
+        << "5->t1,ax:7-9\n7<-gz:5@Vol\n"
+        << QStringList{QString::fromUtf8("1: ningún destino tiene una regla de recepción para t1,ax de 5, así que lo "
+                                         "enviado se pierde (falta una regla como 7<-t1:5@Vol)"),
+                       QString::fromUtf8("2: el dispositivo 5 no envía gz al dispositivo 7, así que esta regla nunca se "
+                                         "activa (falta una regla de envío como 5->gz:7)")};
+    QTest::newRow("wrong lines are not warned") << "5->t1:1\n7<-t1:5@Vol[200]\n" << QStringList{};
+}
+
+void TestRuleEditor::routingWarnings()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, warnings);
+    QStringList found;
+    for (const RoutingCheck::Warning &warning : RoutingCheck::check(text))
+        found << QString::number(warning.line) + ": " + warning.message();
+    QCOMPARE(found, warnings);
+}
+
+// qcfc words each warning into a buffer of longestMessage bytes: the longest warnings, with
+// every sensor and the widest IDs, must fit.
+void TestRuleEditor::longestWarningFitsItsRoom()
+{
+    using Warning = RoutingCheck::Warning;
+    for (const Warning &warning : {Warning{1, Warning::Kind::NeverHeard, 999, 0xffff, 255},
+                                   Warning{1, Warning::Kind::NeverSent, 999, 1 << 15, 255}}) {
+        QByteArray written;
+        warning.appendMessage(written);
+        QVERIFY2(written.size() <= Warning::longestMessage, written.constData());
+    }
+}
+
+void TestRuleEditor::warningsInTheEditor()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText("5->t1:7\n7<-t1:5@Vol\n");
+    editor.refreshWarnings();
+    QVERIFY(!hasWavyUnderline(editor, 1, warningColour));
+    // Changing the sender breaks the route; the mark follows once the check, worked out off
+    // the window's thread after a pause in typing, has come back.
+    QTextCursor sender(editor.document()->findBlockByNumber(0));
+    sender.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    sender.insertText("6");
+    QTRY_VERIFY(hasWavyUnderline(editor, 1, warningColour));
+    QVERIFY(editor.hoverTextAt(overBlock(editor, 1)).contains("Aviso: el dispositivo 5 no envía t1"));
+    QCOMPARE(editor.warningCount(), 2);
+    // A line added above moves the warning with its line.
+    QTextCursor(editor.document()).insertText("# nueva\n");
+    QVERIFY(hasWavyUnderline(editor, 2, warningColour));
+    QVERIFY(editor.hoverTextAt(overBlock(editor, 2)).contains("Aviso: "));
+    QVERIFY(!Verifier::verify(editor.text()).error);
+}
+
+void TestRuleEditor::hoverOnlyOverTheText()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText("5->t1:7\n3<-t9:5@Vol");
+    const QString error = QString::fromUtf8("Error: el sensor no es válido. En la línea 2 \"3<-t9:5@Vol\"");
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 1, 3)).section('\n', 0, 0), error);
+    // Beside the text on its right, and in the blank area below the last line: nothing.
+    const QPoint end = overBlock(editor, 1, 11);
+    QCOMPARE(editor.hoverTextAt(end + QPoint(60, 0)), QString());
+    QCOMPARE(editor.hoverTextAt(end + QPoint(0, 80)), QString());
+}
+
+void TestRuleEditor::hoverDescribesValidRules()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n5<-t2:9@Vol[100]\n");
+    editor.refreshWarnings();
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 0)), QString::fromUtf8("envía t1, ax (máscara 129) a 7 y 9–12"));
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 1)),
+             QString::fromUtf8("recibe t1 de 5 → Vol (código 5), mapeo 10–100"));
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 2)), QString::fromUtf8("recibe ax de 5 → Onda1 (código 10)"));
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 3)).section('\n', 0, 0),
+             QString::fromUtf8("recibe t2 de 9 → Vol (código 5), mapeo 100"));
+    QVERIFY(editor.hoverTextAt(overBlock(editor, 3)).section('\n', 1).startsWith("Aviso: el dispositivo 9"));
+}
+
+// The hover over a wrong line and the tooltip of its mark in the gutter both show the hint,
+// in italics under the message; the gutter's tooltip names every warning of its line too.
+void TestRuleEditor::tooltipsShowHints()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText("5->t1:7\n7<-T1:5@Vol\n9<-t1:5@Vol\n");
+    editor.refreshWarnings();
+    const QString hint = QString::fromUtf8("<i>¿quiso decir t1?");
+    QHelpEvent overText(QEvent::ToolTip, editor.viewport()->mapTo(&editor, overBlock(editor, 1)),
+                        editor.mapToGlobal(overBlock(editor, 1)));
+    QApplication::sendEvent(&editor, &overText);
+    QVERIFY2(QToolTip::text().contains(TipText::glued(QString::fromUtf8("¿quiso decir t1?")).toHtmlEscaped()),
+             qPrintable(QToolTip::text()));
+    QVERIFY(QToolTip::text().contains(QStringLiteral("<i>")));
+
+    QWidget *gutter = nullptr;
+    for (QWidget *child : editor.findChildren<QWidget *>()) {
+        if (child->accessibleName() == QString::fromUtf8("Números de línea"))
+            gutter = child;
+    }
+    QVERIFY(gutter);
+    const int y = overBlock(editor, 1).y();
+    const QVector<Diagnostic> error = editor.diagnosticsBeside(y);
+    QCOMPARE(error.size(), 1);
+    QCOMPARE(error.first().hint.left(16), QString::fromUtf8("¿quiso decir t1?"));
+    QHelpEvent overMark(QEvent::ToolTip, QPoint(4, y), gutter->mapToGlobal(QPoint(4, y)));
+    QApplication::sendEvent(gutter, &overMark);
+    QVERIFY(QToolTip::text().contains(TipText::glued(error.first().message).toHtmlEscaped()));
+    const QVector<Diagnostic> warnings = editor.diagnosticsBeside(overBlock(editor, 2).y());
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.first().severity, Diagnostic::Severity::Warning);
+    QVERIFY(editor.diagnosticsBeside(overBlock(editor, 0).y()).size() == 1);
+    QVERIFY(editor.diagnosticsBeside(overBlock(editor, 3).y() + 200).isEmpty());
+}
+
+void TestRuleEditor::tipsBreakOnlyBetweenTokens_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("send rule") << "5->t1,ax,ay,az,gx,gy,gz:7,9-12,130-254";
+    QTest::newRow("receive rule") << "7<-t9:5@Vol[10,100] # una nota larga con palabras";
+    QTest::newRow("mapping") << "7<-t1:5@ReproDetener[100,127]";
+    QTest::newRow("outside the first plane") << QString::fromUtf8("5->t1:\U0001F3B5\U0001F3B5\U0001F3B5,7 # \U0001D11E");
+}
+
+// Laid out at every width from that of its widest token on, a tooltip's lines end only where
+// a line may break: at white space, or after "," or ":" outside brackets.
+void TestRuleEditor::tipsBreakOnlyBetweenTokens()
+{
+    QFETCH(QString, text);
+    const RuleLine rule = RuleLine::read(text, 12);
+    Diagnostic diagnostic;
+    diagnostic.message = rule.isError() ? rule.error : QStringLiteral("Error: x 12 \"") + text + '"';
+    diagnostic.hint = QString::fromUtf8("Una regla de envío se escribe ID->sensores:destinos, p. ej. 5->t1,ax:7,9-12.");
+    const QString html = TipText::html(QVector<Diagnostic>{diagnostic});
+    const QString plain = diagnostic.message + diagnostic.hint;
+    int widest = 0;
+    for (const QString &token : TipText::glued(plain).split(QRegularExpression("[\\s\\x{200b}]")))
+        widest = qMax(widest, QFontMetrics(QApplication::font()).horizontalAdvance(token));
+    for (int width = widest + 12; width <= 700; width += 15) {
+        QTextDocument layout;
+        layout.setHtml(html);
+        layout.setTextWidth(width);
+        layout.size();
+        QString joined;
+        for (QTextBlock block = layout.begin(); block.isValid(); block = block.next()) {
+            const QString blockText = block.text();
+            for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                QString line = blockText.mid(block.layout()->lineAt(i).textStart(), block.layout()->lineAt(i).textLength());
+                line.remove(QChar(0x2060)).remove(QChar(0x200b));
+                if (!joined.isEmpty() && i > 0) {
+                    const QChar before = joined.at(joined.size() - 1);
+                    const QChar after = line.isEmpty() ? QChar(' ') : line.at(0);
+                    int brackets = 0;
+                    for (QChar c : joined)
+                        brackets += c == '[' ? 1 : c == ']' ? -1 : 0;
+                    const bool allowed = before.isSpace() || after.isSpace()
+                        || (brackets == 0 && (before == ',' || before == ':'));
+                    QVERIFY2(allowed, qPrintable(QStringLiteral("%1: ...%2 | %3...").arg(width).arg(joined.right(12), line.left(12))));
+                }
+                joined += line;
+            }
+        }
+        QCOMPARE(joined, plain);
+    }
+}
+
+void TestRuleEditor::errorMarkOutlivesRecolouring()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText("5->t1:7\n7<-t1:5@Vol\n3<-t9:5@Vol\n");
+    editor.markErrorLine(3);
+    QVERIFY(editor.hasErrorMark());
+    // New warnings recolour lines; only an edit removes the mark.
+    editor.refreshWarnings();
+    editor.zoomIn(1);
+    QVERIFY(editor.hasErrorMark());
+    editor.textCursor().insertText("x");
+    QVERIFY(!editor.hasErrorMark());
+}
+
+void TestRuleEditor::lineBeingTypedWaitsForAPause()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText("5->t1:7\n7<-t1:5@Vol\n");
+    editor.setFocus();
+    // Half-typed, the line is wrong, but it is not marked while it is being typed.
+    typeAt(editor, 1, "\n9<-t1:");
+    QVERIFY(!hasWavyUnderline(editor, 2, errorColour));
+    QCOMPARE(editor.errorCount(), 0);
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 2)), QString());
+    // Leaving the line shows the mark at once; other lines are marked as soon as they change.
+    editor.moveCursor(QTextCursor::Start);
+    QVERIFY(hasWavyUnderline(editor, 2, errorColour));
+    QCOMPARE(editor.errorCount(), 1);
+    // A pause in typing shows it too.
+    typeAt(editor, 2, "x");
+    QVERIFY(!hasWavyUnderline(editor, 2, errorColour));
+    QTRY_VERIFY(hasWavyUnderline(editor, 2, errorColour));
+}
+
+void TestRuleEditor::countsFollowTheText()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    QSignalSpy counts(&editor, &RuleEditor::diagnosticsChanged);
+    editor.setText("abc\n5->t1:7\n5->T1:7\n");
+    QCOMPARE(editor.errorCount(), 2);
+    QCOMPARE(counts.last().at(0).toInt(), 2);
+    // Removing a wrong block takes its error with it.
+    QTextCursor cursor(editor.document()->findBlockByNumber(0));
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    editor.moveCursor(QTextCursor::End);
+    QCOMPARE(editor.errorCount(), 1);
+    editor.setText("");
+    QCOMPARE(editor.errorCount(), 0);
+    QCOMPARE(editor.warningCount(), 0);
+}
+
+void TestRuleEditor::newTextIsReadLineByLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<int>("lastLine");
+    QTest::newRow("line feeds") << "abc\n5->t1:7\n# x\nxyz" << 2 << 4;
+    QTest::newRow("CR LF and a lone CR") << "abc\r\n5->t1:7\rxyz\r\n5->t1:7" << 2 << 4;
+    QTest::newRow("paragraph separator in a block") << QString::fromUtf8("5->t1:7\u2029abc\n5->t1:7") << 1 << 3;
+    QTest::newRow("noncharacters") << QString::fromUtf8("# \ufdd0 y \ufdd1\nabc\nxyz") << 2 << 3;
+}
+
+// A new text's blocks are read from the text itself: the same facts as the document's lines.
+void TestRuleEditor::newTextIsReadLineByLine()
+{
+    QFETCH(QString, text);
+    QFETCH(int, errors);
+    QFETCH(int, lastLine);
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText(text);
+    QCOMPARE(editor.errorCount(), errors);
+    QCOMPARE(editor.firstLineOf(editor.document()->lastBlock()), lastLine);
+    QVERIFY(!editor.cursorAtLine(lastLine).isNull());
+    QVERIFY(editor.cursorAtLine(lastLine + 1).isNull());
+}
+
+void TestRuleEditor::onlyVisibleBlocksAreColoured()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText(QString("5->t1:7\n").repeated(5000));
+    const QTextBlock far = editor.document()->findBlockByNumber(4000);
+    QVERIFY(editor.document()->firstBlock().layout()->formats().size() > 0);
+    QVERIFY(far.layout()->formats().isEmpty());
+    QTextCursor cursor(far);
+    editor.setTextCursor(cursor);
+    editor.centerCursor();
+    QVERIFY(far.layout()->formats().size() > 0);
+}
+
+// Whether the block's layout holds its colours (Qt draws it) or its fonts alone (the editor
+// draws it).
+bool layoutHoldsColours(const QTextBlock &block)
+{
+    const QVector<QTextLayout::FormatRange> ranges = block.layout()->formats();
+    return std::any_of(ranges.cbegin(), ranges.cend(), [](const QTextLayout::FormatRange &range) {
+        return range.format.hasProperty(QTextFormat::ForegroundBrush);
+    });
+}
+
+// Qt draws the blocks a selection reaches; the editor draws the rest, the current line with
+// its background among them, and a block goes back to the editor when the selection leaves it.
+void TestRuleEditor::selectedBlocksAreQts()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText(QString("5->t1:7\n7<-t1:5@Vol\n# nota\n").repeated(4));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const auto block = [&editor](int number) { return editor.document()->findBlockByNumber(number); };
+    QVERIFY(!layoutHoldsColours(block(0)));
+    QVERIFY(!layoutHoldsColours(block(4)));
+    QVERIFY(!editor.coloursShown(block(4)).isEmpty());
+
+    QTextCursor selection(block(3));
+    selection.setPosition(block(5).position() + 2, QTextCursor::KeepAnchor);
+    editor.setTextCursor(selection);
+    for (int number : {3, 4, 5})
+        QVERIFY2(layoutHoldsColours(block(number)), qPrintable(QString::number(number)));
+    QVERIFY(!layoutHoldsColours(block(0)));
+    QVERIFY(!layoutHoldsColours(block(6)));
+
+    QTextCursor moved(block(8));
+    editor.setTextCursor(moved);
+    QVERIFY(!layoutHoldsColours(block(3)));
+    QVERIFY(!layoutHoldsColours(block(4)));
+    QVERIFY(!layoutHoldsColours(block(8)));
+
+    // So is the text an input method composes, while it lasts.
+    QInputMethodEvent composing(QStringLiteral("ñ"), {});
+    QApplication::sendEvent(&editor, &composing);
+    QVERIFY(layoutHoldsColours(block(8)));
+    QInputMethodEvent done;
+    done.setCommitString(QString());
+    QApplication::sendEvent(&editor, &done);
+    QVERIFY(!layoutHoldsColours(block(8)));
+    // Both ways of drawing in one paint.
+    QVERIFY(!editor.grab().isNull());
+}
+
+void TestRuleEditor::ownDrawingKeepsQtsPixels_data()
+{
+    QTest::addColumn<int>("cursorLine");
+    QTest::addColumn<bool>("rejected");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("cursor on a comment") << 1 << false << false;
+    QTest::newRow("cursor on a warned line") << 2 << false << false;
+    QTest::newRow("cursor on an error") << 5 << false << false;
+    QTest::newRow("rejected line") << 5 << true << false;
+    QTest::newRow("cursor on a wrapped line") << 8 << false << false;
+    QTest::newRow("cursor on a wrapped rule with blanks") << 9 << false << false;
+    QTest::newRow("dark") << 2 << false << true;
+}
+
+// The view as the editor draws it and as Qt draws it, every block with every range, is the
+// same to the pixel: colours, waves, the current and the rejected line, a wrapped line.
+void TestRuleEditor::ownDrawingKeepsQtsPixels()
+{
+    QFETCH(int, cursorLine);
+    QFETCH(bool, rejected);
+    QFETCH(bool, dark);
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(11);
+    editor.setFont(font);
+    if (dark) {
+        QPalette palette = editor.palette();
+        palette.setColor(QPalette::Base, QColor("#202020"));
+        palette.setColor(QPalette::Text, QColor("#e0e0e0"));
+        editor.setPalette(palette);
+    }
+    editor.setText("# ñandú, acción\n2->t1,ax:9,10-20 # escena\n3<-t1:6@Vol[10,100]\n4<-ax:9@Onda2 # sube\n"
+                   "5->T1:7\n6->t1:255\n\t7->t1:8\t# tab\n9->t1:" + QString("10,").repeated(40) + "11 # larga\n"
+                   "9->T1:" + QString("10,").repeated(10) + "11 #" + QString(" una palabra").repeated(12) + "\n");
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTRY_VERIFY(editor.warningCount() > 0);
+    if (rejected)
+        editor.markErrorLine(cursorLine);
+    else
+        editor.setTextCursor(editor.cursorAtLine(cursorLine));
+    const QImage own = editor.viewport()->grab().toImage();
+    editor.setDrawsText(false);
+    const QImage qt = editor.viewport()->grab().toImage();
+    QCOMPARE(own.size(), qt.size());
+    QCOMPARE(TextPixels::differingPixels(own, qt), 0);
+}
+
+void TestRuleEditor::keyRelaysOutItsBlockOnly_data()
+{
+    QTest::addColumn<int>("blockNumber");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("key");
+    QTest::newRow("start") << 3 << 0 << int(Qt::Key_9);
+    QTest::newRow("middle") << 3 << 1 << int(Qt::Key_0);
+    QTest::newRow("end") << 3 << 7 << int(Qt::Key_1);
+    QTest::newRow("delete in a comment") << 5 << 3 << int(Qt::Key_Backspace);
+}
+
+// A key inside a line, colours and all, lays out and repaints that line alone, not the view.
+void TestRuleEditor::keyRelaysOutItsBlockOnly()
+{
+    QFETCH(int, blockNumber);
+    QFETCH(int, column);
+    QFETCH(int, key);
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText(QString("5->t1:7\n7<-t1:5@Vol\n# nota\n").repeated(30));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QTextBlock typed = editor.document()->findBlockByNumber(blockNumber);
+    QTextCursor cursor(typed);
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    editor.setTextCursor(cursor);
+    QAbstractTextDocumentLayout *layout = editor.document()->documentLayout();
+    QSignalSpy wholeView(layout, &QAbstractTextDocumentLayout::update);
+    QVector<int> blocks;
+    connect(layout, &QAbstractTextDocumentLayout::updateBlock, this,
+            [&blocks](const QTextBlock &block) { blocks.append(block.blockNumber()); });
+    const QTextBlock next = typed.next();
+    QVERIFY(next.layout()->lineCount() > 0);
+    QTest::keyClick(&editor, Qt::Key(key));
+    QCOMPARE(wholeView.count(), 0);
+    QCOMPARE(blocks, QVector<int>{blockNumber});
+    QVERIFY(next.layout()->lineCount() > 0);
+    QVERIFY(typed.layout()->lineCount() > 0);
+    QVERIFY(!typed.layout()->formats().isEmpty());
+}
+
+void TestRuleEditor::longLinesGetTheirMarkOnly()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    const QString sensors = QString("t1,").repeated(2000);
+    editor.setText("5->" + QString("t1,").repeated(10) + "t2:7\n5->" + sensors + "xx:7\n");
+    QVERIFY(editor.coloursOf(editor.document()->firstBlock()).size() > 10);
+    const QVector<QTextLayout::FormatRange> longRanges = editor.coloursOf(editor.document()->findBlockByNumber(1));
+    QCOMPARE(longRanges.size(), 1);
+    QCOMPARE(longRanges.first().format.underlineColor(), errorColour);
+}
+
+void TestRuleEditor::completionOffersNames()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setFocus();
+    QCompleter *completer = editor.findChild<QCompleter *>();
+    QTest::keyClicks(&editor, "5->");
+    QVERIFY(completer->popup()->isVisible());
+    QCOMPARE(completer->completionModel()->index(0, 0).data().toString(), QStringLiteral("t1"));
+    QTest::keyClicks(&editor, "a");
+    QCOMPARE(completer->completionCount(), 3);
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    QCOMPARE(editor.text(), QStringLiteral("5->ax"));
+    QVERIFY(!completer->popup()->isVisible());
+    QTest::keyClicks(&editor, ",g");
+    QVERIFY(completer->popup()->isVisible());
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    QVERIFY(!completer->popup()->isVisible());
+    QTest::keyClicks(&editor, "z:7");
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, "7<-t1:5@o");
+    QVERIFY(completer->popup()->isVisible());
+    QCOMPARE(completer->completionModel()->index(0, 0).data().toString(), QStringLiteral("Onda1"));
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QCOMPARE(editor.text(), QStringLiteral("5->ax,gz:7\n7<-t1:5@Onda1"));
+}
+
+void TestRuleEditor::ctrlWheelZooms()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    QSignalSpy zoomed(&editor, &RuleEditor::zoomed);
+    const qreal size = editor.font().pointSizeF();
+    QWheelEvent wheel(QPointF(50, 50), editor.mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor.viewport(), &wheel);
+    QVERIFY(editor.font().pointSizeF() > size);
+    QVERIFY(zoomed.count() > 0);
+}
+
+// The exact text is kept by patching it at each edit; after any mix of typing, pasting,
+// removing, undoing and redoing it is the document's text.
+void TestRuleEditor::textFollowsEveryEdit()
+{
+    RuleEditor editor;
+    editor.setText(QString::fromUtf8("5->t1:7\n7<-t1:5@Vol\v# x\n\n9<-ax:5@Onda1"));
+    const QStringList pieces = {"a", "\n", "5->t1:", "\v", "# comentario\n\n", QString::fromUtf8("ñ\u0085"), "x y\n"};
+    quint32 seed = 7;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(bound));
+    };
+    for (int step = 0; step < 400; ++step) {
+        QTextCursor cursor(editor.document());
+        const int size = editor.document()->characterCount() - 1;
+        cursor.setPosition(next(size + 1));
+        switch (next(5)) {
+        case 0:
+        case 1:
+            cursor.insertText(pieces.at(next(pieces.size())));
+            break;
+        case 2:
+            cursor.setPosition(qMin(size, cursor.position() + next(12)), QTextCursor::KeepAnchor);
+            cursor.insertText(pieces.at(next(pieces.size())));
+            break;
+        case 3:
+            cursor.setPosition(qMin(size, cursor.position() + next(12)), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            break;
+        default:
+            next(2) ? editor.undo() : editor.redo();
+            break;
+        }
+        QCOMPARE(editor.text(), editor.toPlainText());
+    }
+    editor.selectAll();
+    editor.textCursor().removeSelectedText();
+    QCOMPARE(editor.text(), QString());
+}
+
+namespace {
+
+QString character(char32_t codePoint)
+{
+    return QString::fromUcs4(&codePoint, 1);
+}
+
+// The characters easiest to lose on the way through a QTextDocument: its own paragraph
+// breaks, other separators and noncharacters, NUL, line ends, private-use characters of the
+// first plane and of planes 15 and 16, among them the editor's own stand-ins.
+QStringList hostileAlphabet()
+{
+    QStringList alphabet;
+    for (const char32_t c : {0x2028, 0x2029, 0xfdd0, 0xfdd1, 0xfffe, 0x0, 0xd, 0xa, 0xa0, 0xe003, 0xf8ff, 0xf900,
+                             0xf0000, 0xffffd, 0x100000, 0x10fffd, 0x61, 0x35, 0x23, 0x20})
+        alphabet << character(c);
+    for (const char32_t real : {0x2029, 0xfdd0, 0xfdd1})
+        alphabet << QString(StandIns::standInFor(QChar(real)));
+    return alphabet;
+}
+
+// Those of them a key can type.
+QStringList typedAlphabet()
+{
+    QStringList typed;
+    for (const char32_t c : {0x2028, 0x2029, 0xa0, 0xe003, 0xf8ff, 0xf900, 0xf0000, 0x10fffd, 0x61, 0x35, 0x20})
+        typed << character(c);
+    for (const char32_t real : {0x2029, 0xfdd0, 0xfdd1})
+        typed << QString(StandIns::standInFor(QChar(real)));
+    return typed;
+}
+
+// A user's text as the document keeps it: its line ends LF, as a file is read.
+QString withLineFeeds(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// The random edits of one run, applied to the window's editor and to a plain string.
+class EditModel
+{
+public:
+    EditModel(TestWindow &window, quint32 seed) : m_window(window), m_editor(window.editor), m_random(seed) {}
+
+    QString text;
+    bool oneUndoStepEach = true; // each edit made one step to undo, and only edits made one
+    bool cutExactly = true;      // what was cut reached the clipboard as the text held it
+    void forgetHistory() { m_undo.clear(); m_redo.clear(); }
+
+    // One edit; its description for a failure message.
+    QString step()
+    {
+        const QString before = text;
+        QSignalSpy undoSteps(m_editor->document(), &QTextDocument::undoCommandAdded);
+        QString done;
+        switch (m_random.bounded(13)) {
+        case 0:
+        case 1:
+        case 2:
+            done = type();
+            break;
+        case 3:
+        case 4:
+        case 5:
+            done = paste();
+            break;
+        case 6:
+            done = drop();
+            break;
+        case 7:
+        case 8:
+            done = removeByKey();
+            break;
+        case 9:
+            done = cut();
+            break;
+        case 10:
+        case 11:
+            return undoOrRedo(m_undo, m_redo, "undo");
+        default:
+            return undoOrRedo(m_redo, m_undo, "redo");
+        }
+        if (undoSteps.count() > 0) {
+            m_undo.append(before);
+            m_redo.clear();
+        }
+        if (undoSteps.count() > 1 || (undoSteps.count() == 0 && text != before))
+            oneUndoStepEach = false;
+        // Keeps the next edit from merging into this one's step to undo.
+        m_editor->document()->setModified(false);
+        return done;
+    }
+
+private:
+    int position()
+    {
+        int at = m_random.bounded(int(text.size()) + 1);
+        if (at > 0 && at < text.size() && text.at(at).isLowSurrogate())
+            --at;
+        return at;
+    }
+    QString pieceOf(const QStringList &alphabet, int longest)
+    {
+        QString piece;
+        for (int n = m_random.bounded(longest + 1); n > 0; --n)
+            piece += alphabet.at(m_random.bounded(int(alphabet.size())));
+        return piece;
+    }
+    // Puts the cursor at a position, or selects from it (nothing, half the time).
+    void placeCursor(int *from, int *to)
+    {
+        *from = position();
+        *to = *from;
+        if (m_random.bounded(2)) {
+            *to = position();
+            if (*to < *from)
+                std::swap(*from, *to);
+        }
+        QTextCursor cursor = m_editor->textCursor();
+        cursor.setPosition(*from);
+        cursor.setPosition(*to, QTextCursor::KeepAnchor);
+        m_editor->setTextCursor(cursor);
+    }
+    static QString described(const QString &piece)
+    {
+        QStringList codes;
+        for (const uint c : piece.toUcs4())
+            codes << QString::number(c, 16);
+        return codes.join(QLatin1Char(' '));
+    }
+
+    QString type()
+    {
+        int from, to;
+        placeCursor(&from, &to);
+        const QString key = pieceOf(typedAlphabet(), 1);
+        if (key.isEmpty())
+            return QStringLiteral("nothing typed");
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(m_editor, &press);
+        QApplication::sendEvent(m_editor, &release);
+        m_editor->findChild<QCompleter *>()->popup()->hide();
+        text.replace(from, to - from, key);
+        return QStringLiteral("type %1 over %2-%3").arg(described(key)).arg(from).arg(to);
+    }
+    QString paste()
+    {
+        int from, to;
+        placeCursor(&from, &to);
+        const QString piece = pieceOf(hostileAlphabet(), 6);
+        QGuiApplication::clipboard()->setText(piece);
+        m_editor->paste();
+        text.replace(from, to - from, withLineFeeds(piece));
+        return QStringLiteral("paste %1 over %2-%3").arg(described(piece)).arg(from).arg(to);
+    }
+    QString drop()
+    {
+        const QString piece = pieceOf(hostileAlphabet(), 6);
+        m_editor->moveCursor(QTextCursor::Start);
+        dropText(m_editor, piece, position());
+        const QString inserted = withLineFeeds(piece);
+        const int at = m_editor->textCursor().position() - int(inserted.size());
+        text.insert(at, inserted);
+        return QStringLiteral("drop %1 at %2").arg(described(piece)).arg(at);
+    }
+    QString removeByKey()
+    {
+        int from, to;
+        placeCursor(&from, &to);
+        const bool backspace = m_random.bounded(2);
+        const int sizeBefore = m_editor->document()->characterCount();
+        QTest::keyClick(m_editor, backspace ? Qt::Key_Backspace : Qt::Key_Delete);
+        if (from == to) {
+            // The key removes a whole character, however many units it takes.
+            const int removed = sizeBefore - m_editor->document()->characterCount();
+            from = backspace ? from - removed : from;
+            to = from + removed;
+        }
+        text.remove(from, to - from);
+        return QStringLiteral("%1 %2-%3").arg(backspace ? "backspace" : "delete").arg(from).arg(to);
+    }
+    QString cut()
+    {
+        int from, to;
+        placeCursor(&from, &to);
+        m_editor->cut();
+        if (from < to)
+            cutExactly = cutExactly && QGuiApplication::clipboard()->text() == text.mid(from, to - from);
+        text.remove(from, to - from);
+        return QStringLiteral("cut %1-%2").arg(from).arg(to);
+    }
+    QString undoOrRedo(QStringList &from, QStringList &to, const char *what)
+    {
+        if (from.isEmpty())
+            return QStringLiteral("nothing to %1").arg(what);
+        qstrcmp(what, "undo") == 0 ? m_editor->undo() : m_editor->redo();
+        to.append(text);
+        text = from.takeLast();
+        m_editor->document()->setModified(false);
+        return QString::fromLatin1(what);
+    }
+
+    TestWindow &m_window;
+    RuleEditor *m_editor;
+    QRandomGenerator m_random;
+    QStringList m_undo;
+    QStringList m_redo;
+};
+
+} // namespace
+
+void TestRuleEditor::exactTextAgainstAModel_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// Random typing, pasting, dropping, cutting, deleting, undoing and redoing of hostile characters,
+// in the window and in a plain string: the file saved holds the string, and so does the
+// file opened again.
+void TestRuleEditor::exactTextAgainstAModel()
+{
+    QFETCH(quint32, seed);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("modelo.qcf");
+    QRandomGenerator first(seed);
+    QString opened = QString::fromUtf8("5->t1:7\n# ") + character(0x2029) + character(0xe000) + "\r\n";
+    for (int n = first.bounded(20); n > 0; --n)
+        opened += hostileAlphabet().at(first.bounded(hostileAlphabet().size()));
+    const QByteArray byteOrderMark = seed % 2 ? QByteArray("\xef\xbb\xbf") : QByteArray();
+    writeFile(path, byteOrderMark + opened.toUtf8());
+
+    TestWindow window;
+    window.openPaths << path;
+    window.file_open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    EditModel model(window, seed);
+    model.text = withLineFeeds(opened);
+    QString history;
+    for (int step = 0; step < 120; ++step) {
+        history += QStringLiteral("\n  %1: ").arg(step) + model.step();
+        const QByteArray context = QStringLiteral("seed %1, steps:%2").arg(seed).arg(history).toUtf8();
+        QVERIFY2(window.editor->text() == model.text, context.constData());
+        QTextCursor all(window.editor->document());
+        all.select(QTextCursor::Document);
+        QVERIFY2(window.editor->exactText(all) == model.text, context.constData());
+        QVERIFY2(model.oneUndoStepEach, context.constData());
+        QVERIFY2(model.cutExactly, context.constData());
+        if (step % 5 == 4) {
+            QVERIFY2(window.file_save(), context.constData());
+            QVERIFY2(fileBytes(path) == byteOrderMark + model.text.toUtf8(), context.constData());
+        }
+        if (step % 40 == 39) {
+            window.openPaths << path;
+            window.file_open();
+            model.forgetHistory();
+            QVERIFY2(window.editor->text() == model.text, context.constData());
+        }
+    }
+}
+
+QTEST_MAIN(TestRuleEditor)
+#include "tst_ruleeditor.moc"

@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Ay&uda" menu: the language reference beside the editor, its names and its examples;
+// and what an empty new document and Verificar tell someone new to the program.
+#include "testwindow.h"
+
+#include "app/window/exampledocuments.h"
+#include "app/window/referencewindow.h"
+#include "app/editor/ruleeditor.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QTextBrowser>
+
+namespace {
+
+ReferenceWindow *openReference(TestWindow &window)
+{
+    window.show_reference();
+    auto *reference = window.findChild<ReferenceWindow *>();
+    if (reference && !QTest::qWaitForWindowExposed(reference))
+        return nullptr;
+    return reference;
+}
+
+// Where a user clicks a link of the reference, scrolled into view; (-1, -1) when there is no
+// such link.
+QPoint linkPoint(QTextBrowser *browser, const QString &href)
+{
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().anchorHref() != href)
+                continue;
+            QTextCursor cursor(browser->document());
+            cursor.setPosition(fragment.position() + fragment.length() / 2);
+            browser->setTextCursor(cursor);
+            browser->ensureCursorVisible();
+            return browser->cursorRect(cursor).center() + QPoint(1, 0);
+        }
+    }
+    return QPoint(-1, -1);
+}
+
+void clickLink(ReferenceWindow *reference, const QString &href)
+{
+    const QPoint point = linkPoint(reference->browser, href);
+    QVERIFY2(point.x() >= 0, qPrintable("no link " + href));
+    QTest::mouseClick(reference->browser->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+QAction *exampleEntry(TestWindow &window, const QString &title)
+{
+    for (QAction *action : entry(window, "Ay&uda", "Ejemplos")->menu()->actions()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestWindowHelp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void f1OpensTheReferenceWithoutBlockingTyping();
+    void clickingANameInsertsIt_data();
+    void clickingANameInsertsIt();
+    void examplesOpenAsUntitledDocuments_data();
+    void examplesOpenAsUntitledDocuments();
+    void examplesKeepUnsavedWork();
+    void searchFindsAndGoesRound();
+    void placeholderOnlyOnAnUntitledDocument();
+    void verifySaysWhyItAsksForAName();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestWindowHelp::f1OpensTheReferenceWithoutBlockingTyping()
+{
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.editor->setFocus();
+    QTest::keyClick(window.editor, Qt::Key_F1);
+    auto *reference = window.findChild<ReferenceWindow *>();
+    QVERIFY(reference);
+    QTRY_VERIFY(reference->isVisible());
+    QVERIFY(!reference->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(reference->browser->toPlainText().contains("Reglas de recepción"));
+    // The editor keeps the keyboard, and the reference stays open while one types.
+    QCOMPARE(QApplication::activeWindow(), &window);
+    QVERIFY(window.editor->hasFocus());
+    QTest::keyClicks(window.editor, "5->t1:7");
+    QCOMPARE(window.editor->text(), QStringLiteral("5->t1:7"));
+    QVERIFY(reference->isVisible());
+    // F1 again shows the same window; Escape in it closes it, and the text stays.
+    QTest::keyClick(window.editor, Qt::Key_F1);
+    QCOMPARE(window.findChildren<ReferenceWindow *>().size(), 1);
+    QTest::keyClick(reference->search_field, Qt::Key_Escape);
+    QVERIFY(!reference->isVisible());
+    QCOMPARE(window.editor->text(), QStringLiteral("5->t1:7"));
+}
+
+void TestWindowHelp::clickingANameInsertsIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("cursor");
+    // As the insertion menus type them: actions with brackets for the mapping, but for the
+    // three that take none; names of either language.
+    QTest::newRow("sensor") << "ax" << "5->" << "5->ax" << 5;
+    QTest::newRow("action") << "Vol" << "7<-t1:5@" << "7<-t1:5@Vol[]" << 12;
+    QTest::newRow("action without mapping") << "Detener" << "7<-t1:5@" << "7<-t1:5@Detener" << 15;
+    QTest::newRow("english action") << "Wave2" << "7<-t1:5@" << "7<-t1:5@Wave2[]" << 14;
+    QTest::newRow("spanish only") << "Delay1" << "7<-t1:5@" << "7<-t1:5@Delay1[]" << 15;
+}
+
+void TestWindowHelp::clickingANameInsertsIt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, cursor);
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.editor->setPlainText(before);
+    window.editor->moveCursor(QTextCursor::End);
+    ReferenceWindow *reference = openReference(window);
+    clickLink(reference, "insertar:" + name);
+    QCOMPARE(window.editor->text(), after);
+    QCOMPARE(window.editor->textCursor().position(), cursor);
+    // Back to the editor, to type on; the reference stays.
+    QTRY_VERIFY(window.editor->hasFocus());
+    QVERIFY(reference->isVisible());
+}
+
+void TestWindowHelp::examplesOpenAsUntitledDocuments_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("text");
+    const QStringList names = ExampleDocuments::names();
+    QCOMPARE(names.size(), QDir(QUIMBELO_SOURCE_DIR "/examples").entryList({"*.qcf"}).size());
+    for (const QString &name : names) {
+        QFile file(QUIMBELO_SOURCE_DIR "/examples/" + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QTest::addRow("menu %s", qPrintable(name)) << "menu" << ExampleDocuments::title(name) << text;
+        QTest::addRow("reference %s", qPrintable(name)) << "link" << "ejemplo:" + name << text;
+    }
+    // An example of the reference itself, from its "Abrir como documento nuevo".
+    const QString rule = "7<-t1:5@Vol[10,100]\n";
+    QTest::newRow("reference block") << "link" << "abrir:" + QString::fromLatin1(QUrl::toPercentEncoding(rule)) << rule;
+}
+
+// Whatever the document was, an example comes as a new untitled, unmodified document, so
+// that saving asks for a name and never writes over the installed copy.
+void TestWindowHelp::examplesOpenAsUntitledDocuments()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, which);
+    QFETCH(QString, text);
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.editor->setPlainText("5->t1:7\n");
+    QVERIFY(window._save_to_path(m_dir.filePath("mio.qcf")));
+    if (how == "menu") {
+        QAction *action = exampleEntry(window, which);
+        QVERIFY(action);
+        action->trigger();
+    } else {
+        clickLink(openReference(window), which);
+    }
+    QCOMPARE(window.editor->text(), text);
+    QVERIFY(!window.path);
+    QCOMPARE(shownTitle(window), QString::fromUtf8("Sin título | Quimbelo Configurador"));
+    QVERIFY(!window.editor->document()->isModified());
+    QCOMPARE(window.questions, 0);
+    QCOMPARE(fileBytes(m_dir.filePath("mio.qcf")), QByteArray("5->t1:7\n"));
+    window.savePaths << m_dir.filePath("copia");
+    QVERIFY(window.file_save());
+    QCOMPARE(*window.path, m_dir.filePath("copia.qcf"));
+    QCOMPARE(fileBytes(*window.path), text.toUtf8());
+}
+
+// The unsaved-changes question guards the current work: Cancelar keeps it, Descartar lets
+// the example in.
+void TestWindowHelp::examplesKeepUnsavedWork()
+{
+    TestWindow window;
+    window.editor->insertPlainText("5->t1:7\n");
+    QAction *example = exampleEntry(window, "Dos dispositivos");
+    QVERIFY(example);
+    window.answers << TestWindow::UnsavedAnswer::Cancel;
+    example->trigger();
+    QCOMPARE(window.questions, 1);
+    QCOMPARE(window.editor->text(), QStringLiteral("5->t1:7\n"));
+    QVERIFY(window.editor->document()->isModified());
+    window.answers << TestWindow::UnsavedAnswer::Discard;
+    example->trigger();
+    QCOMPARE(window.questions, 2);
+    QVERIFY(window.editor->text().startsWith("# Dos dispositivos"));
+    // An example is named, never reached by a path into the program's other resources.
+    QCOMPARE(ExampleDocuments::text("../referencia/lenguaje.html"), QString());
+    QCOMPARE(ExampleDocuments::text("no-existe.qcf"), QString());
+}
+
+void TestWindowHelp::searchFindsAndGoesRound()
+{
+    TestWindow window;
+    window.show();
+    ReferenceWindow *reference = openReference(window);
+    QTest::keyClicks(reference->search_field, "MAPEO");
+    const QTextCursor first = reference->browser->textCursor();
+    QCOMPARE(first.selectedText().toLower(), QStringLiteral("mapeo"));
+    QVERIFY(reference->message_label->isHidden());
+    // Enter walks through the matches and comes round to the first again.
+    QList<int> seen = {first.selectionStart()};
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(reference->search_field, Qt::Key_Return);
+        const int at = reference->browser->textCursor().selectionStart();
+        if (at == seen.first())
+            break;
+        QVERIFY(at > seen.last());
+        seen << at;
+    }
+    QVERIFY(seen.size() > 3);
+    QCOMPARE(reference->browser->textCursor().selectionStart(), seen.first());
+    // Shift+Enter goes back: to the last match.
+    QTest::keyClick(reference->search_field, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(reference->browser->textCursor().selectionStart(), seen.last());
+    reference->search_field->clear();
+    QTest::keyClicks(reference->search_field, "zzzz");
+    QVERIFY(reference->message_label->isVisible());
+    QCOMPARE(reference->message_label->text(), QStringLiteral("'zzzz' no encontrado."));
+}
+
+// Only an empty untitled document shows the hint; it is never part of the text.
+void TestWindowHelp::placeholderOnlyOnAnUntitledDocument()
+{
+    TestWindow window;
+    QVERIFY(window.editor->placeholderText().contains("F1"));
+    QVERIFY(window.editor->placeholderText().contains("Ejemplos"));
+    QVERIFY(window.editor->document()->isEmpty());
+    window.savePaths << m_dir.filePath("vacio");
+    QVERIFY(window.file_save());
+    QCOMPARE(fileBytes(m_dir.filePath("vacio.qcf")), QByteArray());
+    QCOMPARE(window.editor->placeholderText(), QString());
+    entry(window, "&Archivo", "Nuevo")->trigger();
+    QVERIFY(!window.editor->placeholderText().isEmpty());
+    QTest::keyClicks(window.editor, "5");
+    QCOMPARE(window.editor->text(), QStringLiteral("5"));
+}
+
+// Verificar on an untitled document saves it first: the console says so while the name is
+// asked for, and the verification's own text then stands as ever.
+void TestWindowHelp::verifySaysWhyItAsksForAName()
+{
+    TestWindow window;
+    window.editor->setPlainText("5->t1:7\n7<-t1:5@Vol\n");
+    QString duringQuestion;
+    window.onAskSavePath = [&] { duringQuestion = window.console->toPlainText(); };
+    window.verify();
+    QCOMPARE(duringQuestion, QString::fromUtf8("Antes de verificar, las reglas se guardan en un archivo: elija su nombre.\n"));
+    QCOMPARE(window.console->toPlainText(), QStringLiteral("Analizando...\nVerificado... OK.\n"));
+
+    window.savePaths << m_dir.filePath("con-nombre");
+    window.verify();
+    duringQuestion.clear();
+    window.verify();
+    QCOMPARE(duringQuestion, QString());
+    QCOMPARE(window.console->toPlainText(), QStringLiteral("Analizando...\nVerificado... OK.\n"));
+}
+
+QTEST_MAIN(TestWindowHelp)
+#include "tst_windowhelp.moc"

@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The device map's dock in the window: map and table, the map kept greyed, search and
+// following the editor.
+#include "testwindow.h"
+
+#include "map/devicetablemodel.h"
+#include "installationtext.h"
+#include "app/map/mapdock.h"
+#include "app/map/mapview.h"
+#include "app/editor/ruleeditor.h"
+
+#include <QDockWidget>
+#include <QGraphicsItem>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineF>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QToolButton *button(QWidget *dock, const QString &text)
+{
+    for (QToolButton *candidate : dock->findChildren<QToolButton *>()) {
+        if (candidate->text() == text)
+            return candidate;
+    }
+    return nullptr;
+}
+
+// The opacity of the box of a device on the map.
+double boxOpacity(MapView *map, int id)
+{
+    for (QGraphicsItem *item : map->scene()->items(map->deviceRect(id).center())) {
+        if (item->zValue() == 1)
+            return item->opacity();
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestWindowMap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mapAndTable();
+    void readsInTheDock_data();
+    void readsInTheDock();
+    void denseTextOpensInTheTable();
+    void lastMapStaysGreyed_data();
+    void lastMapStaysGreyed();
+    void slowMapSaysSo();
+    void searchCentresADevice();
+    void followsTheEditor();
+
+private:
+    // The dock opened on a text, once its map (or table) is on screen.
+    MapDock *openDock(TestWindow &window, const QString &text);
+    QTemporaryDir m_dir;
+};
+
+MapDock *TestWindowMap::openDock(TestWindow &window, const QString &text)
+{
+    window.resize(1280, 800);
+    window.editor->setText(text);
+    auto *dock = window.findChild<MapDock *>();
+    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!dock->mapView()->isWorking(), 20000); }();
+    return dock;
+}
+
+void TestWindowMap::mapAndTable()
+{
+    TestWindow window;
+    MapDock *dock = openDock(window, InstallationText::threeDestinations(15));
+    QVERIFY(dock->mapView()->isVisible());
+    QCOMPARE(dock->mapView()->graph().nodes().size(), 15);
+    // Drawn within the pause: no "Dibujando el mapa…" came and went.
+    QVERIFY(!dock->findChild<QLabel *>("mapaEstado")->isVisible());
+    button(dock, "Tabla")->click();
+    QVERIFY(dock->showsTable() && dock->tableView()->isVisible() && !dock->mapView()->isVisible());
+    QAbstractItemModel *model = dock->tableView()->model();
+    QCOMPARE(model->rowCount(), 15);
+    QCOMPARE(model->columnCount(), 15);
+    // Device 2 sends t1 and ax to 3; hovering tells what 3 does with them.
+    QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QStringLiteral("2"));
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("3"));
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("t1,ax"));
+    QVERIFY(model->index(0, 1).data(Qt::ToolTipRole).toString().contains(QString::fromUtf8("t1 → Vol [10,100]")));
+    QCOMPARE(model->index(0, 0).data().toString(), QString());
+    // A cell leads to its first rule.
+    QSignalSpy chosen(dock, &MapDock::ruleChosen);
+    emit dock->tableView()->activated(model->index(0, 1));
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("2->t1,ax:3,7,15"));
+    button(dock, "Mapa")->click();
+    QVERIFY(!dock->showsTable() && dock->mapView()->isVisible());
+}
+
+void TestWindowMap::readsInTheDock_data()
+{
+    QTest::addColumn<bool>("legend");
+    QTest::addColumn<bool>("broken"); // the text no longer verifies when the dock opens
+    QTest::newRow("as the dock opens") << false << false;
+    QTest::newRow("with the legend shown") << true << false;
+    QTest::newRow("the last good map, greyed") << false << true;
+}
+
+// 60 devices in the dock as it first opens, laid out for the dock's shape once it has its
+// width, device labels of at least 8 pt with the whole map in view.
+void TestWindowMap::readsInTheDock()
+{
+    QFETCH(bool, legend);
+    QFETCH(bool, broken);
+    TestWindow window;
+    // A file opened while the dock is hidden, then the dock opened.
+    window.resize(1280, 800);
+    window.show();
+    writeFile(m_dir.filePath("sesenta.qcf"), InstallationText::threeDestinations(60).toUtf8());
+    QVERIFY(window.open_path(m_dir.filePath("sesenta.qcf")));
+    auto *dock = window.findChild<MapDock *>();
+    MapView *map = dock->mapView();
+    QTRY_VERIFY(!map->isWorking());
+    if (broken) {
+        window.editor->moveCursor(QTextCursor::End);
+        window.editor->insertPlainText("7<-t9:5@Vol\n");
+    }
+    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
+    if (legend)
+        button(dock, "Leyenda")->click();
+    const auto labelPoints = [map] { return 14 * map->transform().m11() * 72 / map->logicalDpiY(); };
+    QTRY_VERIFY2(labelPoints() >= 8 && !map->isWorking(), qPrintable(QString::number(labelPoints())));
+    const QRectF seen = map->mapToScene(map->viewport()->rect()).boundingRect();
+    QVERIFY(seen.adjusted(-1, -1, 1, 1).contains(map->sceneRect()));
+    QCOMPARE(map->isStale(), broken);
+    QCOMPARE(map->graph().nodes().size(), 60);
+}
+
+// 64,009 pairs: the table at once, with the reason, and no map to save.
+void TestWindowMap::denseTextOpensInTheTable()
+{
+    TestWindow window;
+    MapDock *dock = openDock(window, InstallationText::allToAll(253));
+    QVERIFY(dock->showsTable());
+    QCOMPARE(dock->tableView()->model()->rowCount(), 253);
+    QCOMPARE(dock->tableView()->model()->columnCount(), 253);
+    auto *status = dock->findChild<QLabel *>("mapaEstado");
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->text(), QString::fromUtf8("64009 enlaces entre 253 dispositivos son demasiados para dibujarlos con "
+                                               "claridad: se muestran en la tabla."));
+    QString error;
+    QVERIFY(!dock->mapView()->saveImage(m_dir.filePath("denso.png"), &error));
+    QVERIFY(!QFile::exists(m_dir.filePath("denso.png")));
+    // A text that can be drawn again brings the map back.
+    QSignalSpy shown(dock->mapView(), &MapView::shown);
+    window.editor->setText("5->t1:7\n7<-t1:5@Vol\n");
+    QVERIFY(shown.wait(10000));
+    QVERIFY(!dock->showsTable() && !status->isVisible());
+}
+
+void TestWindowMap::lastMapStaysGreyed_data()
+{
+    QTest::addColumn<QString>("before"); // a document opened before, "" for none
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("typed");   // appended once the dock is open
+    QTest::addColumn<int>("devices");      // on the map kept, 0 for none
+    QTest::newRow("the file as opened, greyed once the text breaks")
+        << "" << "5->t1:7\n7<-t1:5@Vol\n" << "7<-t9:5@Vol\n" << 2;
+    QTest::newRow("the file as opened, the dock opened after it broke")
+        << "" << "5->t1:7\n7<-t1:5@Vol\n9<-t1:5@Vol\n" << "" << 3;
+    QTest::newRow("a file opened with an error after another: no map of another document")
+        << "5->t1:7\n" << "5->t9:7\n" << "" << 0;
+}
+
+void TestWindowMap::lastMapStaysGreyed()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, opened);
+    QFETCH(QString, typed);
+    QFETCH(int, devices);
+    TestWindow window;
+    window.resize(1280, 800);
+    if (!before.isEmpty()) {
+        writeFile(m_dir.filePath("antes.qcf"), before.toUtf8());
+        QVERIFY(window.open_path(m_dir.filePath("antes.qcf")));
+    }
+    writeFile(m_dir.filePath("abierto.qcf"), opened.toUtf8());
+    QVERIFY(window.open_path(m_dir.filePath("abierto.qcf")));
+    auto *dock = window.findChild<MapDock *>();
+    MapView *map = dock->mapView();
+    const bool breaksBeforeOpening = typed.isEmpty() && devices > 0;
+    if (breaksBeforeOpening) {
+        // Nothing is made while the map is hidden: the text as opened waits for the dock.
+        QVERIFY(!map->isWorking());
+        QVERIFY(map->graph().nodes().isEmpty());
+        window.editor->moveCursor(QTextCursor::End);
+        window.editor->insertPlainText("7<-t9:5@Vol\n");
+    }
+    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
+    if (!typed.isEmpty()) {
+        QTRY_VERIFY(!map->isWorking() && map->graph().verified());
+        window.editor->moveCursor(QTextCursor::End);
+        window.editor->insertPlainText(typed);
+    }
+    QTRY_VERIFY(map->isStale());
+    QTRY_VERIFY(!map->isWorking());
+    QCOMPARE(map->graph().nodes().size(), devices);
+    auto *stale = dock->findChild<QLabel *>("mapaSinVerificar");
+    QVERIFY(stale->isVisible());
+    QCOMPARE(stale->text(), devices ? QString::fromUtf8("El texto no verifica: se muestra el último mapa válido.")
+                                    : QString::fromUtf8("El texto no verifica: aún no hay mapa que mostrar."));
+    if (devices)
+        QCOMPARE(boxOpacity(map, 5), 0.35);
+}
+
+// Past the pause the dock says it is drawing; at the end the new map is fitted whole.
+void TestWindowMap::slowMapSaysSo()
+{
+    TestWindow window;
+    MapDock *dock = openDock(window, InstallationText::threeDestinations(15));
+    MapView *map = dock->mapView();
+    auto *status = dock->findChild<QLabel *>("mapaEstado");
+    auto *pause = dock->findChild<QTimer *>("pausaDelMapa");
+    map->scale(4, 4);
+    QSignalSpy shown(map, &MapView::shown);
+    map->showText(InstallationText::threeDestinations(60));
+    QVERIFY(pause->isActive() && !status->isVisible());
+    // The pause ends before the map does.
+    pause->stop();
+    QVERIFY(QMetaObject::invokeMethod(pause, "timeout"));
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->text(), QString::fromUtf8("Dibujando el mapa…"));
+    QVERIFY(shown.wait(10000));
+    QVERIFY(!status->isVisible());
+    const QRectF seen = map->mapToScene(map->viewport()->rect()).boundingRect();
+    QVERIFY2(seen.adjusted(-1, -1, 1, 1).contains(map->sceneRect()), qPrintable(QStringLiteral("%1 x %2").arg(seen.width()).arg(seen.height())));
+}
+
+void TestWindowMap::searchCentresADevice()
+{
+    TestWindow window;
+    MapDock *dock = openDock(window, InstallationText::threeDestinations(60));
+    MapView *map = dock->mapView();
+    map->scale(3, 3);
+    map->centerOn(map->sceneRect().topLeft());
+    // A device out of sight, nearest the middle of the map.
+    int far = 0;
+    for (int id = 2; id <= 61; ++id) {
+        const QPointF middle = map->sceneRect().center();
+        if (!map->viewport()->rect().contains(map->devicePoint(id))
+            && (far == 0 || QLineF(map->deviceRect(id).center(), middle).length()
+                                < QLineF(map->deviceRect(far).center(), middle).length()))
+            far = id;
+    }
+    QVERIFY(far > 0);
+    auto *search = dock->findChild<QLineEdit *>("buscarDispositivo");
+    search->setText(QString::number(far));
+    QTest::keyClick(search, Qt::Key_Return);
+    const QPoint centre = map->viewport()->rect().center();
+    QVERIFY2((map->devicePoint(far) - centre).manhattanLength() < 4,
+             qPrintable(QStringLiteral("%1: %2,%3").arg(far).arg(map->devicePoint(far).x()).arg(map->devicePoint(far).y())));
+    QCOMPARE(map->markedDevice(), far);
+    QVERIFY(search->toolTip().isEmpty());
+    search->setText("300");
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(search->toolTip(), QString::fromUtf8("No hay ningún dispositivo «300» en el mapa."));
+    // In the table, the device's row comes into view.
+    dock->showTable(true);
+    search->setText("45");
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(dock->tableView()->currentIndex().row(), 43);
+    QVERIFY(search->toolTip().isEmpty());
+}
+
+// The device of the rule under the cursor and its neighbours at full strength, the rest
+// dimmed; a comment dims nothing.
+void TestWindowMap::followsTheEditor()
+{
+    TestWindow window;
+    MapDock *dock = openDock(window, "# uno\n5->t1:7\n7<-t1:5@Vol\n8->ax:9\n9<-ax:8@Play\n");
+    MapView *map = dock->mapView();
+    QCOMPARE(boxOpacity(map, 9), 1.0);
+    window.editor->setTextCursor(window.editor->cursorAtLine(3));
+    QCOMPARE(map->markedDevice(), 7);
+    QCOMPARE(boxOpacity(map, 7), 1.0);
+    QCOMPARE(boxOpacity(map, 5), 1.0);
+    QVERIFY(boxOpacity(map, 9) < 0.5);
+    QVERIFY(boxOpacity(map, 8) < 0.5);
+    window.editor->setTextCursor(window.editor->cursorAtLine(4));
+    QCOMPARE(map->markedDevice(), 8);
+    QVERIFY(boxOpacity(map, 5) < 0.5);
+    QCOMPARE(boxOpacity(map, 9), 1.0);
+    window.editor->setTextCursor(window.editor->cursorAtLine(1));
+    QCOMPARE(map->markedDevice(), -1);
+    QCOMPARE(boxOpacity(map, 5), 1.0);
+}
+
+QTEST_MAIN(TestWindowMap)
+#include "tst_windowmap.moc"
