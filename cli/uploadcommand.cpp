@@ -14,7 +14,7 @@
 #include "files/outputguard.h"
 #include "upload/programmeddevices.h"
 #include "upload/recordingsender.h"
-#include "upload/steadyclock.h"
+#include "base/steadyclock.h"
 #include "upload/udpdatagramsender.h"
 #include "upload/uploadsequence.h"
 #include "language/verificationpass.h"
@@ -237,7 +237,7 @@ int UploadCommand::run(const QStringList &arguments)
     QStringList datagrams;
     const SenderFactory senders = dry ? RecordingSender::factory(&datagrams)
                                       : SenderFactory([] { return std::make_unique<UdpDatagramSender>(); });
-    std::unique_ptr<UploadClock> clock;
+    std::unique_ptr<Clock> clock;
     if (dry)
         clock = std::make_unique<InstantClock>();
     else

@@ -3,7 +3,7 @@
 // upload that sends nothing ("qcfc upload --dry-run"), without its waiting.
 #include "upload/instantclock.h"
 
-InstantClock::InstantClock(QObject *parent) : UploadClock(parent)
+InstantClock::InstantClock(QObject *parent) : Clock(parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {

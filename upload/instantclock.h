@@ -3,11 +3,11 @@
 // upload that sends nothing ("qcfc upload --dry-run"), without its waiting.
 #pragma once
 
-#include "upload/uploadclock.h"
+#include "base/clock.h"
 
 #include <QTimer>
 
-class InstantClock : public UploadClock
+class InstantClock : public Clock
 {
     Q_OBJECT
 

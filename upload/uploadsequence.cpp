@@ -122,11 +122,11 @@ struct UploadSequence::Device
     }
 };
 
-UploadSequence::UploadSequence(SenderFactory senders, UploadClock &clock, QObject *parent)
+UploadSequence::UploadSequence(SenderFactory senders, Clock &clock, QObject *parent)
     : QObject(parent), m_senders(std::move(senders)), m_clock(clock)
 {
     qRegisterMetaType<DeviceUploadState>();
-    connect(&m_clock, &UploadClock::woke, this, &UploadSequence::advance);
+    connect(&m_clock, &Clock::woke, this, &UploadSequence::advance);
 }
 
 UploadSequence::~UploadSequence()

@@ -5,7 +5,7 @@
 #include "upload/datagramsender.h"
 #include "upload/devicereport.h"
 #include "upload/deviceuploadstate.h"
-#include "upload/uploadclock.h"
+#include "base/clock.h"
 #include "language/verificationresult.h"
 
 #include <QObject>
@@ -56,7 +56,7 @@ public:
         QStringList notices;
     };
 
-    UploadSequence(SenderFactory senders, UploadClock &clock, QObject *parent = nullptr);
+    UploadSequence(SenderFactory senders, Clock &clock, QObject *parent = nullptr);
     ~UploadSequence() override;
 
     // network is the prefix such as "192.168.1.", empty when there is no local address.
@@ -105,7 +105,7 @@ private:
     void announce(const Device &device);
 
     SenderFactory m_senders;
-    UploadClock &m_clock;
+    Clock &m_clock;
     VerificationResult m_verified;
     // The whole tables as the transcript shows them, rendered once for every device.
     QString m_sendTable;

@@ -7,7 +7,7 @@
 #include "app/editor/ruleeditor.h"
 #include "base/terminaltext.h"
 #include "language/textlines.h"
-#include "upload/uploadclock.h"
+#include "base/clock.h"
 
 #include <QAction>
 #include <QApplication>

@@ -31,7 +31,7 @@ class RuleEditor;
 class QTimer;
 class QToolButton;
 class UnprogrammedDialog;
-class UploadClock;
+class Clock;
 class UploadStates;
 
 // Commands run on the window's thread. An upload is started by its command and then goes on
@@ -132,7 +132,7 @@ protected:
     virtual QString ask_save_path();
     virtual UnsavedAnswer ask_unsaved_changes();
     virtual std::unique_ptr<DatagramSender> create_sender();
-    virtual std::unique_ptr<UploadClock> create_upload_clock();
+    virtual std::unique_ptr<Clock> create_upload_clock();
     virtual NetworkSelection::Interfaces read_interfaces();
 
     void closeEvent(QCloseEvent *event) override;
@@ -214,7 +214,7 @@ private:
     int console_error_line = 0;
     bool console_dimmed = false;
     bool is_busy = false;
-    std::unique_ptr<UploadClock> upload_clock;
+    std::unique_ptr<Clock> upload_clock;
     QPointer<UploadSequence> current_upload;
     VerificationResult uploaded_result; // what the running or last upload sends
     NetworkSelection::Interfaces network_interfaces;

@@ -8,7 +8,7 @@
 #include "app/map/mapuploadbadges.h"
 #include "app/map/mapview.h"
 #include "app/editor/ruleeditor.h"
-#include "upload/steadyclock.h"
+#include "base/steadyclock.h"
 #include "upload/udpdatagramsender.h"
 #include "app/window/unprogrammeddialog.h"
 #include "upload/uploadstates.h"
@@ -65,7 +65,7 @@ std::unique_ptr<DatagramSender> MainWindow::create_sender()
     return std::make_unique<UdpDatagramSender>();
 }
 
-std::unique_ptr<UploadClock> MainWindow::create_upload_clock()
+std::unique_ptr<Clock> MainWindow::create_upload_clock()
 {
     return std::make_unique<SteadyClock>();
 }

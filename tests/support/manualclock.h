@@ -2,9 +2,9 @@
 // A clock the test moves by hand: the upload wakes only when the test says time has passed.
 #pragma once
 
-#include "upload/uploadclock.h"
+#include "base/clock.h"
 
-class ManualClock : public UploadClock
+class ManualClock : public Clock
 {
 public:
     static constexpr qint64 millisecond = 1000000;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "upload/datagramsender.h"
-#include "upload/uploadclock.h"
+#include "base/clock.h"
 
 #include <QStringList>
 
@@ -16,7 +16,7 @@ struct SenderLog
     QStringList lines;
     // The clock reading at each datagram, when a clock is given.
     QVector<QPair<QString, qint64>> times; // address and time
-    const UploadClock *clock = nullptr;
+    const Clock *clock = nullptr;
     // Returns a reason to refuse the n-th datagram (counting from 1 over the whole upload)
     // sent to address, or an empty string to let it through.
     std::function<QString(int n, const QString &address)> refuse;

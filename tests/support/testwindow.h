@@ -45,7 +45,7 @@ public:
         return answers.isEmpty() ? UnsavedAnswer::Cancel : answers.takeFirst();
     }
     std::unique_ptr<DatagramSender> create_sender() override { return senders.factory()(); }
-    std::unique_ptr<UploadClock> create_upload_clock() override
+    std::unique_ptr<Clock> create_upload_clock() override
     {
         auto made = std::make_unique<ManualClock>();
         clock = made.get();

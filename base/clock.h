@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The time an upload is paced by: a monotonic reading and one wake-up at a chosen moment.
+// A monotonic reading and one wake-up at a chosen moment: the time the upload is paced by,
+// and the time behind every pause of the window.
 #pragma once
 
 #include <QObject>
 
-// Injected into the upload so that tests move time by hand instead of racing the real
-// clock. Times are nanoseconds on a monotonic scale with an arbitrary origin.
-class UploadClock : public QObject
+// Injected so that tests move time by hand instead of racing the real clock. Times are
+// nanoseconds on a monotonic scale with an arbitrary origin.
+class Clock : public QObject
 {
     Q_OBJECT
 

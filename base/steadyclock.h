@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real clock of an upload: the system's monotonic clock and a precise timer.
+// The real clock: the system's monotonic clock and a precise timer.
 #pragma once
 
-#include "upload/uploadclock.h"
+#include "base/clock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 
-class SteadyClock : public UploadClock
+class SteadyClock : public Clock
 {
     Q_OBJECT
 

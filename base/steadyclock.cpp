@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real clock of an upload: the system's monotonic clock and a precise timer.
-#include "upload/steadyclock.h"
+// The real clock: the system's monotonic clock and a precise timer.
+#include "base/steadyclock.h"
 
-SteadyClock::SteadyClock(QObject *parent) : UploadClock(parent)
+SteadyClock::SteadyClock(QObject *parent) : Clock(parent)
 {
     m_elapsed.start();
     m_timer.setSingleShot(true);
-    // Coarse timers may fire up to 5 % early; the upload's pauses are exact.
+    // Coarse timers may fire up to 5 % early; pauses here are exact.
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SteadyClock::fire);
 }
