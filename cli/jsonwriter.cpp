@@ -30,17 +30,18 @@ const char *outcomeName(UploadSequence::Outcome outcome)
     return "";
 }
 
-const char *outcomeName(DeviceReport::Outcome outcome)
+const char *outcomeName(DeviceState state)
 {
-    switch (outcome) {
-    case DeviceReport::Outcome::Ok:
+    switch (state) {
+    case DeviceState::Programmed:
         return "ok";
-    case DeviceReport::Outcome::Failed:
+    case DeviceState::Failed:
         return "failed";
-    case DeviceReport::Outcome::InvalidAddress:
+    case DeviceState::InvalidAddress:
         return "invalid-address";
-    case DeviceReport::Outcome::NotReached:
-    case DeviceReport::Outcome::Pending:
+    case DeviceState::NotReached:
+    case DeviceState::Waiting:
+    case DeviceState::Programming:
         return "not-reached";
     }
     return "";
@@ -52,10 +53,10 @@ QString device(const DeviceReport &report)
                        .arg(report.id)
                        .arg(quoted(report.address))
                        .arg(report.messagesSent)
-                       .arg(QLatin1String(outcomeName(report.outcome)));
-    if (report.outcome == DeviceReport::Outcome::InvalidAddress)
+                       .arg(QLatin1String(outcomeName(report.state)));
+    if (report.state == DeviceState::InvalidAddress)
         json += QStringLiteral(", \"reason\": ") + quoted(QString::fromUtf8("dirección no válida"));
-    else if (report.outcome != DeviceReport::Outcome::Ok)
+    else if (report.state != DeviceState::Programmed)
         json += QStringLiteral(", \"reason\": ") + quoted(report.reason);
     if (report.incomplete)
         json += QStringLiteral(", \"incomplete\": true");

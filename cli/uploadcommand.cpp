@@ -116,7 +116,7 @@ QString staleState(const std::vector<DeviceReport> &reports)
     QStringList programmed;
     QStringList halfway;
     for (const DeviceReport &report : reports) {
-        if (report.outcome == DeviceReport::Outcome::Ok)
+        if (report.state == DeviceState::Programmed)
             programmed.append(QString::number(report.id));
         else if (report.messagesSent > 0)
             halfway.append(QString::number(report.id));

@@ -2,22 +2,16 @@
 // What an upload did to one device: the console's summary and qcfc's JSON are made from it.
 #pragma once
 
+#include "upload/devicestate.h"
+
 #include <QString>
 
 struct DeviceReport
 {
-    enum class Outcome {
-        Pending,        // not done yet
-        Ok,             // every message handed to the network
-        Failed,         // the system refused a datagram, or the upload was interrupted
-        InvalidAddress, // the ID is no host address on the network; nothing was sent
-        NotReached,     // the upload was cancelled before this device's turn
-    };
-
     int id = 0;
     QString address;
     int messagesSent = 0;
-    Outcome outcome = Outcome::Pending;
+    DeviceState state = DeviceState::Waiting; // once the upload ends, never Waiting or Programming
     QString reason;          // why it failed or was not reached
     bool incomplete = false; // it received /initprog but not /endprog
 };

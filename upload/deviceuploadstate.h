@@ -3,21 +3,14 @@
 // left unprogrammed show.
 #pragma once
 
+#include "upload/devicestate.h"
+
 #include <QMetaType>
 #include <QString>
 
 struct DeviceUploadState
 {
-    enum class Kind {
-        Waiting,        // its turn has not come yet
-        Programming,    // sent of total messages are out
-        Programmed,     // every message handed to the network
-        Failed,         // the system refused a datagram, or the upload was interrupted
-        InvalidAddress, // the ID is no host address on the network; nothing was sent
-        NotReached,     // the upload was cancelled before this device's turn
-    };
-
-    Kind kind = Kind::Waiting;
+    DeviceState kind = DeviceState::Waiting;
     QString address;
     int sent = 0;
     int total = 0;
@@ -27,10 +20,10 @@ struct DeviceUploadState
     // Finished without being programmed: failed, invalid or not reached.
     bool unprogrammed() const
     {
-        return kind == Kind::Failed || kind == Kind::InvalidAddress || kind == Kind::NotReached;
+        return kind == DeviceState::Failed || kind == DeviceState::InvalidAddress || kind == DeviceState::NotReached;
     }
     // Another upload of the same text may program it; an invalid address stays invalid.
-    bool retryable() const { return kind == Kind::Failed || kind == Kind::NotReached; }
+    bool retryable() const { return kind == DeviceState::Failed || kind == DeviceState::NotReached; }
 
     bool operator==(const DeviceUploadState &other) const
     {

@@ -191,7 +191,7 @@ std::vector<int> ProgrammedDevices::removed(const VerificationResult &verified, 
 void ProgrammedDevices::remember(const VerificationResult &verified, const std::vector<DeviceReport> &reports)
 {
     for (const DeviceReport &report : reports) {
-        if (report.outcome == DeviceReport::Outcome::Ok)
+        if (report.state == DeviceState::Programmed)
             m_devices[report.address] = recordsOf(verified, report.id);
         else
             m_devices.erase(report.address);

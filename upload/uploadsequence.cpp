@@ -80,7 +80,7 @@ struct UploadSequence::Device
     // A failed, invalid or unreached device counts as done for the progress bar.
     int progress() const
     {
-        const bool skipped = state == State::Done && report.outcome != DeviceReport::Outcome::Ok;
+        const bool skipped = state == State::Done && report.state != DeviceState::Programmed;
         return skipped ? messages : report.messagesSent;
     }
 
@@ -94,31 +94,17 @@ struct UploadSequence::Device
         told.incomplete = report.incomplete;
         switch (state) {
         case State::Waiting:
-            told.kind = DeviceUploadState::Kind::Waiting;
+            told.kind = DeviceState::Waiting;
             break;
         case State::Sending:
         case State::Finishing:
-            told.kind = DeviceUploadState::Kind::Programming;
+            told.kind = DeviceState::Programming;
             break;
         case State::Done:
-            told.kind = doneKind();
+            told.kind = report.state;
             break;
         }
         return told;
-    }
-
-    DeviceUploadState::Kind doneKind() const
-    {
-        switch (report.outcome) {
-        case DeviceReport::Outcome::Ok:
-            return DeviceUploadState::Kind::Programmed;
-        case DeviceReport::Outcome::InvalidAddress:
-            return DeviceUploadState::Kind::InvalidAddress;
-        case DeviceReport::Outcome::NotReached:
-            return DeviceUploadState::Kind::NotReached;
-        default:
-            return DeviceUploadState::Kind::Failed;
-        }
     }
 };
 
@@ -250,13 +236,13 @@ void UploadSequence::abort()
     leaveUnstarted(interruptedReason());
     for (Device &device : m_devices) {
         if (device.state == Device::State::Finishing) {
-            finishDevice(device, DeviceReport::Outcome::Ok);
+            finishDevice(device, DeviceState::Programmed);
         } else if (device.state == Device::State::Sending && device.report.messagesSent == 0) {
-            finishDevice(device, DeviceReport::Outcome::NotReached, interruptedReason());
+            finishDevice(device, DeviceState::NotReached, interruptedReason());
         } else if (device.state == Device::State::Sending) {
             device.report.incomplete = true;
             write(device, ConsoleText::leftIncomplete(device.report.id));
-            finishDevice(device, DeviceReport::Outcome::Failed, interruptedReason());
+            finishDevice(device, DeviceState::Failed, interruptedReason());
         }
     }
     advance();
@@ -309,7 +295,7 @@ void UploadSequence::act(Device &device, qint64 now)
         sendNext(device, now);
         break;
     case Device::State::Finishing:
-        finishDevice(device, DeviceReport::Outcome::Ok);
+        finishDevice(device, DeviceState::Programmed);
         break;
     case Device::State::Done:
         break;
@@ -324,7 +310,7 @@ void UploadSequence::begin(Device &device, qint64 now)
     if (!isHostId(device.report.id) || !host.setAddress(address)
         || host.protocol() != QAbstractSocket::IPv4Protocol) {
         write(device, ConsoleText::invalidAddress(address));
-        finishDevice(device, DeviceReport::Outcome::InvalidAddress);
+        finishDevice(device, DeviceState::InvalidAddress);
         return;
     }
     prepareSteps(device);
@@ -332,7 +318,7 @@ void UploadSequence::begin(Device &device, qint64 now)
     device.sender = m_senders();
     if (!device.sender->open(host, devicePort, &error)) {
         write(device, ConsoleText::sendFailed(address, error));
-        finishDevice(device, DeviceReport::Outcome::Failed, error);
+        finishDevice(device, DeviceState::Failed, error);
         return;
     }
     device.state = Device::State::Sending;
@@ -370,7 +356,7 @@ void UploadSequence::sendNext(Device &device, qint64)
         device.report.incomplete = device.report.messagesSent > 0;
         if (device.report.incomplete)
             write(device, ConsoleText::leftIncomplete(device.report.id));
-        finishDevice(device, DeviceReport::Outcome::Failed, error);
+        finishDevice(device, DeviceState::Failed, error);
         return;
     }
     // Pacing counts from the send itself, read after it returned.
@@ -385,9 +371,9 @@ void UploadSequence::sendNext(Device &device, qint64)
     reportProgress();
 }
 
-void UploadSequence::finishDevice(Device &device, DeviceReport::Outcome outcome, const QString &reason)
+void UploadSequence::finishDevice(Device &device, DeviceState state, const QString &reason)
 {
-    device.report.outcome = outcome;
+    device.report.state = state;
     device.report.reason = reason;
     device.state = Device::State::Done;
     device.steps = std::vector<Step>();
@@ -413,7 +399,7 @@ void UploadSequence::leaveUnstarted(const QString &reason)
     for (Device &device : m_devices) {
         if (device.state != Device::State::Waiting)
             continue;
-        device.report.outcome = DeviceReport::Outcome::NotReached;
+        device.report.state = DeviceState::NotReached;
         device.report.reason = reason;
         device.state = Device::State::Done;
         announce(device);
@@ -451,16 +437,16 @@ void UploadSequence::finish()
     QString summary;
     for (const Device &device : m_devices) {
         const DeviceReport &r = device.report;
-        switch (r.outcome) {
-        case DeviceReport::Outcome::Failed:
+        switch (r.state) {
+        case DeviceState::Failed:
             failed = true;
             summary += ConsoleText::summaryFailed(r.id, r.address, r.reason, r.incomplete);
             break;
-        case DeviceReport::Outcome::InvalidAddress:
+        case DeviceState::InvalidAddress:
             failed = true;
             summary += ConsoleText::summaryInvalid(r.id, r.address);
             break;
-        case DeviceReport::Outcome::NotReached:
+        case DeviceState::NotReached:
             unreached = true;
             summary += ConsoleText::summaryNotReached(r.id, r.address, r.reason);
             break;

@@ -96,7 +96,7 @@ private:
     void begin(Device &device, qint64 now);
     void prepareSteps(Device &device);
     void sendNext(Device &device, qint64 now);
-    void finishDevice(Device &device, DeviceReport::Outcome outcome, const QString &reason = QString());
+    void finishDevice(Device &device, DeviceState state, const QString &reason = QString());
     void leaveUnstarted(const QString &reason);
     void write(Device &device, const QString &text);
     void release();

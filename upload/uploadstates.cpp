@@ -64,17 +64,17 @@ std::vector<int> UploadStates::idsWhere(bool (DeviceUploadState::*test)() const)
 QString UploadStates::outcomeText(const DeviceUploadState &state)
 {
     switch (state.kind) {
-    case DeviceUploadState::Kind::Waiting:
+    case DeviceState::Waiting:
         return QStringLiteral("en espera");
-    case DeviceUploadState::Kind::Programming:
+    case DeviceState::Programming:
         return QStringLiteral("programando: %1 de %2 mensajes").arg(state.sent).arg(state.total);
-    case DeviceUploadState::Kind::Programmed:
+    case DeviceState::Programmed:
         return QStringLiteral("programado");
-    case DeviceUploadState::Kind::Failed:
+    case DeviceState::Failed:
         return ConsoleText::failedOutcome(state.reason, state.incomplete);
-    case DeviceUploadState::Kind::InvalidAddress:
+    case DeviceState::InvalidAddress:
         return ConsoleText::invalidOutcome();
-    case DeviceUploadState::Kind::NotReached:
+    case DeviceState::NotReached:
         return ConsoleText::notReachedOutcome(state.reason);
     }
     return QString();

@@ -17,8 +17,6 @@
 
 namespace {
 
-using Kind = DeviceUploadState::Kind;
-
 const double pillHeight = 15;
 
 // The states in the map's colours: programming in the IDs' blue, done in green, failures in
@@ -43,19 +41,19 @@ struct BadgeColours
         track.setAlphaF(dark ? 0.4 : 0.3);
     }
 
-    QColor of(Kind kind) const
+    QColor of(DeviceState kind) const
     {
         switch (kind) {
-        case Kind::Waiting:
+        case DeviceState::Waiting:
             return waiting;
-        case Kind::Programming:
+        case DeviceState::Programming:
             return programming;
-        case Kind::Programmed:
+        case DeviceState::Programmed:
             return programmed;
-        case Kind::Failed:
-        case Kind::InvalidAddress:
+        case DeviceState::Failed:
+        case DeviceState::InvalidAddress:
             return failed;
-        case Kind::NotReached:
+        case DeviceState::NotReached:
             return notReached;
         }
         return waiting;
@@ -76,17 +74,17 @@ QString badgeText(const DeviceUploadState &state, bool sign = false)
 {
     const auto pick = [sign](const char *words, const char *signText) { return QString::fromUtf8(sign ? signText : words); };
     switch (state.kind) {
-    case Kind::Waiting:
+    case DeviceState::Waiting:
         return pick("en espera", "…");
-    case Kind::Programming:
+    case DeviceState::Programming:
         return QStringLiteral("%1/%2").arg(state.sent).arg(state.total);
-    case Kind::Programmed:
+    case DeviceState::Programmed:
         return pick("programado", "✓");
-    case Kind::Failed:
+    case DeviceState::Failed:
         return pick("falló", "✗");
-    case Kind::InvalidAddress:
+    case DeviceState::InvalidAddress:
         return pick("no válida", "!");
-    case Kind::NotReached:
+    case DeviceState::NotReached:
         return pick("no alcanzado", "–");
     }
     return QString();
@@ -155,13 +153,13 @@ public:
         const QColor colour = m_colours.of(m_state.kind);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        QPen frame(colour, m_state.kind == Kind::Waiting ? 1.4 : 2.4);
-        if (m_state.kind == Kind::Waiting || m_state.kind == Kind::NotReached)
+        QPen frame(colour, m_state.kind == DeviceState::Waiting ? 1.4 : 2.4);
+        if (m_state.kind == DeviceState::Waiting || m_state.kind == DeviceState::NotReached)
             frame.setDashPattern({3, 2});
         painter->setPen(frame);
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(m_box.adjusted(0.4, 0.4, -0.4, -0.4), 7, 7);
-        if (m_state.kind == Kind::Programming)
+        if (m_state.kind == DeviceState::Programming)
             paintProgress(*painter, colour);
         else
             paintLabel(*painter, colour);
@@ -204,7 +202,7 @@ private:
     QRectF pillFor(const QString &text) const
     {
         double width = QFontMetricsF(m_font).horizontalAdvance(text) + 10;
-        if (m_state.kind == Kind::Programming)
+        if (m_state.kind == DeviceState::Programming)
             width = qMax(width, m_box.width() - 6);
         return QRectF(m_box.center().x() - width / 2, m_box.bottom() + 1, width, pillHeight);
     }
@@ -232,7 +230,7 @@ private:
     // reads on a light and a dark map alike; waiting is only outlined, to stay quiet.
     void paintLabel(QPainter &painter, const QColor &colour) const
     {
-        const bool quiet = m_state.kind == Kind::Waiting;
+        const bool quiet = m_state.kind == DeviceState::Waiting;
         painter.setPen(quiet ? QPen(colour, 1) : QPen(Qt::NoPen));
         painter.setBrush(quiet ? m_colours.background : colour);
         painter.drawRoundedRect(m_pill, pillHeight / 2, pillHeight / 2);

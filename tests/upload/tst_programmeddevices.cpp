@@ -15,7 +15,7 @@ std::vector<DeviceReport> allOk(const VerificationResult &verified, const QStrin
         DeviceReport report;
         report.id = id;
         report.address = network + QString::number(id);
-        report.outcome = DeviceReport::Outcome::Ok;
+        report.state = DeviceState::Programmed;
         reports.push_back(report);
     }
     return reports;
@@ -62,8 +62,8 @@ void TestProgrammedDevices::failedDevicesAreForgotten()
     const VerificationResult verified = Verifier::verify(example);
     programmed.remember(verified, allOk(verified, network));
     std::vector<DeviceReport> reports = allOk(verified, network);
-    reports.at(1).outcome = DeviceReport::Outcome::Failed;
-    reports.at(2).outcome = DeviceReport::Outcome::NotReached;
+    reports.at(1).state = DeviceState::Failed;
+    reports.at(2).state = DeviceState::NotReached;
     programmed.remember(verified, reports);
     QCOMPARE(programmed.changed(verified, network), std::vector<int>({7, 9}));
 }

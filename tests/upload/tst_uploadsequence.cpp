@@ -16,13 +16,12 @@ const qint64 pause = UploadSequence::pauseNanoseconds;
 // "5 programando 1/4", "5 falló 1/4 (permiso denegado) incompleto".
 QString describe(int id, const DeviceUploadState &state)
 {
-    using Kind = DeviceUploadState::Kind;
-    static const std::map<Kind, QString> names = {
-        {Kind::Waiting, "espera"},         {Kind::Programming, "programando"},
-        {Kind::Programmed, "programado"},  {Kind::Failed, QString::fromUtf8("falló")},
-        {Kind::InvalidAddress, "no válida"}, {Kind::NotReached, "no alcanzado"}};
+    static const std::map<DeviceState, QString> names = {
+        {DeviceState::Waiting, "espera"},         {DeviceState::Programming, "programando"},
+        {DeviceState::Programmed, "programado"},  {DeviceState::Failed, QString::fromUtf8("falló")},
+        {DeviceState::InvalidAddress, "no válida"}, {DeviceState::NotReached, "no alcanzado"}};
     QString text = QString::number(id) + QLatin1Char(' ') + names.at(state.kind);
-    if (state.kind == Kind::Programming || state.kind == Kind::Failed)
+    if (state.kind == DeviceState::Programming || state.kind == DeviceState::Failed)
         text += QStringLiteral(" %1/%2").arg(state.sent).arg(state.total);
     if (!state.reason.isEmpty())
         text += QStringLiteral(" (%1)").arg(state.reason);
@@ -254,7 +253,7 @@ void TestUploadSequence::refusedDatagramLeavesTheDeviceIncomplete()
     QCOMPARE(reports.at(0).messagesSent, 1);
     QVERIFY(reports.at(0).incomplete);
     QVERIFY(!reports.at(1).incomplete);
-    QCOMPARE(reports.at(2).outcome, DeviceReport::Outcome::Ok);
+    QCOMPARE(reports.at(2).state, DeviceState::Programmed);
 }
 
 void TestUploadSequence::nextDeviceWaitsAPauseAfterAFailure()
@@ -342,7 +341,7 @@ void TestUploadSequence::cancelDuringTheLastDevice()
     QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
     QCOMPARE(upload.log.datagrams().size(), 12);
     for (const DeviceReport &report : upload.sequence->reports())
-        QCOMPARE(report.outcome, DeviceReport::Outcome::Ok);
+        QCOMPARE(report.state, DeviceState::Programmed);
     QVERIFY2(upload.console.endsWith(QString::fromUtf8(
                  "recibe: [7, 5, 10, 255, 255]\n\nSubida cancelada; todos los dispositivos quedaron programados.\n")),
              qPrintable(upload.console));
