@@ -11,13 +11,15 @@ LineFacts LineFacts::of(const RuleLine &rule)
     facts.receive = rule.hasReceive;
     if (rule.hasSend) {
         facts.device = quint16(rule.sender);
-        facts.mask = quint16(rule.send[0] << 8 | rule.send[1]);
-        for (int i = 0; i < 6; ++i)
-            facts.ranges[i] = quint8(rule.send[2 + i]);
+        facts.mask = quint16(rule.send.mask());
+        for (int slot = 0; slot < SendRecord::destinationSlots; ++slot) {
+            facts.ranges[2 * slot] = quint8(rule.send.destination(slot).first);
+            facts.ranges[2 * slot + 1] = quint8(rule.send.destination(slot).last);
+        }
     } else if (rule.hasReceive) {
         facts.device = quint16(rule.receiver);
-        facts.sensor = quint8(rule.receive[0]);
-        facts.from = quint16(rule.receive[1]);
+        facts.sensor = quint8(rule.receive.sensor());
+        facts.from = quint16(rule.receive.sender());
     }
     return facts;
 }

@@ -15,11 +15,11 @@ template <typename Record>
 void appendRecord(QByteArray &out, const Record &record)
 {
     // One append per record: each value takes at most 11 characters and its separator 2.
-    char text[2 + 13 * std::tuple_size<Record>::value];
+    char text[2 + 13 * std::tuple_size<typename Record::Values>::value];
     char *at = text;
     *at++ = '[';
     bool first = true;
-    for (int value : record) {
+    for (int value : record.values()) {
         if (!first) {
             *at++ = ',';
             *at++ = ' ';

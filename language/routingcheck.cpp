@@ -91,13 +91,15 @@ RoutingCheck::DeviceTable RoutingCheck::deviceTable()
 void RoutingCheck::add(int line, const RuleLine &rule)
 {
     if (rule.hasSend) {
-        SendLine send = {line, quint16(rule.sender), quint16(rule.send[0] << 8 | rule.send[1]), {}};
-        for (int i = 0; i < 6; ++i)
-            send.ranges[i] = quint8(rule.send[2 + i]);
+        SendLine send = {line, quint16(rule.sender), quint16(rule.send.mask()), {}};
+        for (int slot = 0; slot < SendRecord::destinationSlots; ++slot) {
+            send.ranges[2 * slot] = quint8(rule.send.destination(slot).first);
+            send.ranges[2 * slot + 1] = quint8(rule.send.destination(slot).last);
+        }
         addSend(send);
     }
     if (rule.hasReceive)
-        addReceive({line, quint16(rule.receiver), quint16(rule.receive[1]), quint8(rule.receive[0])});
+        addReceive({line, quint16(rule.receiver), quint16(rule.receive.sender()), quint8(rule.receive.sensor())});
 }
 
 void RoutingCheck::add(int line, const LineFacts &facts)

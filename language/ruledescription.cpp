@@ -21,24 +21,18 @@ QString spanishList(const QStringList &items)
 
 QString describeSend(const RuleLine &rule)
 {
-    const int mask = rule.send[0] << 8 | rule.send[1];
     QStringList sensors;
-    for (int sensor = 0; sensor < 16; ++sensor) {
-        if (mask & (1 << sensor))
-            sensors.append(NameTables::sensors().at(sensor));
-    }
+    for (int sensor : rule.send.sensors())
+        sensors.append(NameTables::sensors().at(sensor));
     QStringList destinations;
-    for (int pair = 0; pair < 3; ++pair) {
-        const int first = rule.send[2 + 2 * pair];
-        const int last = rule.send[3 + 2 * pair];
-        if (first == 0)
-            continue;
-        destinations.append(first == last ? QString::number(first)
-                                          : QString::number(first) + enDash + QString::number(last));
+    for (const Destination &destination : rule.send.destinations()) {
+        destinations.append(destination.isRange()
+                                ? QString::number(destination.first) + enDash + QString::number(destination.last)
+                                : QString::number(destination.first));
     }
     return QString::fromUtf8("envía %1 (máscara %2) a %3")
         .arg(sensors.join(QStringLiteral(", ")))
-        .arg(mask)
+        .arg(rule.send.mask())
         .arg(spanishList(destinations));
 }
 
@@ -48,14 +42,14 @@ QString describeReceive(QStringView line, const RuleLine &rule)
     // The action as the rule writes it: Onda1 and Wave1 share a code.
     const QString action = ReceiveRule::match(line).action.toString();
     QString text = QString::fromUtf8("recibe %1 de %2 → %3 (código %4)")
-                       .arg(NameTables::sensors().at(r[0]))
-                       .arg(r[1])
+                       .arg(NameTables::sensors().at(r.sensor()))
+                       .arg(r.sender())
                        .arg(action)
-                       .arg(r[2]);
-    if (r[3] != 255)
-        text += QStringLiteral(", mapeo %1").arg(r[3]) + enDash + QString::number(r[4]);
-    else if (r[4] != 255)
-        text += QStringLiteral(", mapeo %1").arg(r[4]);
+                       .arg(r.action());
+    if (r.firstMapping() != ReceiveRecord::noValue)
+        text += QStringLiteral(", mapeo %1").arg(r.firstMapping()) + enDash + QString::number(r.lastMapping());
+    else if (r.lastMapping() != ReceiveRecord::noValue)
+        text += QStringLiteral(", mapeo %1").arg(r.lastMapping());
     return text;
 }
 

@@ -84,7 +84,7 @@ QString SendRule::read(QStringView line, int lineNumber, const Match &m, int *se
         return QStringLiteral("Error: máximo de 3 rangos de ID para %1-> .").arg(sender);
     }
 
-    SendRecord record = {mask >> 8, mask & 0xff, 0, 0, 0, 0, 0, 0};
+    SendRecord record(mask);
     Pieces pieces(destinations, QLatin1Char(','));
     for (int i = 0; !pieces.atEnd(); ++i) {
         const QStringView piece = pieces.next();
@@ -116,8 +116,7 @@ QString SendRule::read(QStringView line, int lineNumber, const Match &m, int *se
                 return fail("Error: ID destino debe estar entre 2 y 254. En la línea ", RuleFault::Kind::RangeBound,
                             at(lastPart), int(lastPart.size()));
         }
-        record[2 + 2 * i] = first;
-        record[3 + 2 * i] = last;
+        record.setDestination(i, {first, last});
     }
     *senderId = sender;
     *result = record;

@@ -143,15 +143,12 @@ DeviceGraph DeviceGraph::fromText(QStringView text)
     QHash<quint32, int> sent;
     for (const Rule &r : qAsConst(rules)) {
         if (r.rule.hasReceive)
-            heard[pairKey(r.rule.receive[1], r.rule.receiver)] |= 1 << r.rule.receive[0];
+            heard[pairKey(r.rule.receive.sender(), r.rule.receiver)] |= 1 << r.rule.receive.sensor();
         if (!r.rule.hasSend)
             continue;
-        const int mask = r.rule.send[0] << 8 | r.rule.send[1];
-        for (int slot = 0; slot < 3; ++slot) {
-            const int first = r.rule.send[2 + 2 * slot];
-            const int last = r.rule.send[3 + 2 * slot];
-            for (int id = qMin(first, last); first != 0 && id <= qMax(first, last); ++id)
-                sent[pairKey(r.rule.sender, id)] |= mask;
+        for (const Destination &destination : r.rule.send.destinations()) {
+            for (int id = destination.low(); id <= destination.high(); ++id)
+                sent[pairKey(r.rule.sender, id)] |= r.rule.send.mask();
         }
     }
 
@@ -169,12 +166,10 @@ DeviceGraph DeviceGraph::fromText(QStringView text)
     for (const Rule &r : qAsConst(rules)) {
         if (r.rule.hasSend) {
             const int sender = graph.deviceNode(r.rule.sender);
-            const int mask = r.rule.send[0] << 8 | r.rule.send[1];
-            for (int slot = 0; slot < 3; ++slot) {
-                const int first = r.rule.send[2 + 2 * slot];
-                const int last = r.rule.send[3 + 2 * slot];
-                if (first == 0)
-                    continue;
+            const int mask = r.rule.send.mask();
+            for (const Destination &destination : r.rule.send.destinations()) {
+                const int first = destination.first;
+                const int last = destination.last;
                 const bool oneByOne = qAbs(last - first) + 1 <= largestDrawnOneByOne;
                 int deaf = 0;
                 for (int id = qMin(first, last); id <= qMax(first, last); ++id) {
@@ -193,13 +188,13 @@ DeviceGraph DeviceGraph::fromText(QStringView text)
         }
         if (r.rule.hasReceive) {
             const ReceiveRule::Match m = ReceiveRule::match(r.text);
-            const int sensor = r.rule.receive[0];
+            const int sensor = r.rule.receive.sensor();
             QString drive = NameTables::sensors().at(sensor) + QString::fromUtf8(" → ") + m.action.toString();
             if (m.hasMapping)
                 drive += QLatin1Char(' ') + m.mapping.toString();
             const int receiver = graph.deviceNode(r.rule.receiver);
-            PairFlows &flows = pair(graph.deviceNode(r.rule.receive[1]), receiver);
-            const bool isSent = sent.value(pairKey(r.rule.receive[1], r.rule.receiver)) & (1 << sensor);
+            PairFlows &flows = pair(graph.deviceNode(r.rule.receive.sender()), receiver);
+            const bool isSent = sent.value(pairKey(r.rule.receive.sender(), r.rule.receiver)) & (1 << sensor);
             (isSent ? flows.met : flows.unmet).add(r, 1 << sensor, drive);
             QStringList &actions = graph.m_nodes[receiver].actions;
             if (!actions.contains(m.action))

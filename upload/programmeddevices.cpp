@@ -25,24 +25,25 @@ const QString devicesKey = QStringLiteral("dispositivos");
 const QString sendKey = QString::fromUtf8("envía");
 const QString receiveKey = QStringLiteral("recibe");
 
-// A list of records of N whole numbers each, as toJson() writes them.
-template <size_t N>
-bool readRecords(const QJsonValue &value, std::vector<std::array<int, N>> *records)
+// A list of records of their number of whole numbers each, as toJson() writes them.
+template <typename Record>
+bool readRecords(const QJsonValue &value, std::vector<Record> *records)
 {
+    constexpr size_t N = std::tuple_size<typename Record::Values>::value;
     if (!value.isArray())
         return false;
     for (const QJsonValue &entry : value.toArray()) {
         const QJsonArray numbers = entry.toArray();
         if (!entry.isArray() || numbers.size() != int(N))
             return false;
-        std::array<int, N> record = {};
+        typename Record::Values record = {};
         for (size_t i = 0; i < N; ++i) {
             const QJsonValue number = numbers.at(int(i));
             if (!number.isDouble() || number.toDouble() != double(number.toInt()))
                 return false;
             record[i] = number.toInt();
         }
-        records->push_back(record);
+        records->push_back(Record::fromValues(record));
     }
     return true;
 }

@@ -56,7 +56,7 @@ void addRecordSteps(std::vector<Step> &steps, const Table &table, int id, const 
     QString text = renderTable();
     for (const auto &record : records->second) {
         text += renderRecord(record);
-        steps.push_back({OscMessage(name, QVector<int>(record.begin(), record.end())), text});
+        steps.push_back({OscMessage(name, QVector<int>(record.values().begin(), record.values().end())), text});
         text.clear();
     }
 }

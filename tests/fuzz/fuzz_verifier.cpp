@@ -64,17 +64,19 @@ void verifyText(const QString &text, int pieceSize)
     for (const auto &entry : result.send) {
         check(entry.first >= 0 && entry.first <= 999);
         for (const SendRecord &record : entry.second) {
-            for (int i = 2; i < 8; ++i)
-                check(record[i] == 0 || (record[i] >= 2 && record[i] <= 254));
+            for (int slot = 0; slot < SendRecord::destinationSlots; ++slot) {
+                for (int id : {record.destination(slot).first, record.destination(slot).last})
+                    check(id == 0 || (id >= 2 && id <= 254));
+            }
         }
     }
     for (const auto &entry : result.receive) {
         check(entry.first >= 2 && entry.first <= 254);
         for (const ReceiveRecord &record : entry.second) {
-            check(record[0] >= 0 && record[0] <= 15 && record[1] >= 0 && record[1] <= 999);
-            check(record[2] >= 0 && record[2] <= 20);
-            check((record[3] >= 0 && record[3] <= 127) || record[3] == 255);
-            check((record[4] >= 0 && record[4] <= 127) || record[4] == 255);
+            check(record.sensor() >= 0 && record.sensor() <= 15 && record.sender() >= 0 && record.sender() <= 999);
+            check(record.action() >= 0 && record.action() <= 20);
+            for (int value : {record.firstMapping(), record.lastMapping()})
+                check((value >= 0 && value <= 127) || value == ReceiveRecord::noValue);
         }
     }
 }
