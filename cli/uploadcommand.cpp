@@ -3,7 +3,7 @@
 #include "cli/uploadcommand.h"
 
 #include "cli/commandline.h"
-#include "language/consoletext.h"
+#include "upload/transcripttext.h"
 #include "cli/devicelist.h"
 #include "files/documentfile.h"
 #include "files/filereplacement.h"
@@ -89,9 +89,9 @@ bool chooseDevices(const QCommandLineParser &parser, const VerificationResult &v
         std::set_intersection(devices.begin(), devices.end(), changed.begin(), changed.end(), std::back_inserter(both));
         devices = both;
         for (int id : previous.removed(verified, prefix))
-            options->notices.append(ConsoleText::noRulesAnyMore(id));
+            options->notices.append(TranscriptText::noRulesAnyMore(id));
         if (devices.empty())
-            options->notices.append(ConsoleText::nothingChanged());
+            options->notices.append(TranscriptText::nothingChanged());
     }
     options->devices = devices;
     return true;

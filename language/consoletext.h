@@ -1,63 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every text the console shows, apart from the rule errors of the parsers: the verification
-// pass, the upload transcript and its summary, and the document messages.
+// The texts the verification pass puts in the console, apart from the rule errors of the
+// parsers.
 #pragma once
 
-#include "language/records.h"
-
 #include <QString>
-
-#include <vector>
 
 class ConsoleText
 {
 public:
-    // Verification.
     static QString analyzing() { return QStringLiteral("Analizando...\n"); }
     static QString verified() { return QStringLiteral("Verificado... OK.\n"); }
     static QString emptyDocument();
-    // While the save dialog of an untitled document is open, before the pass.
-    static QString savedBeforeVerifying();
-
-    // Upload transcript. Lines end in "\n"; a device block opens with an empty line.
-    static QString uploading() { return QStringLiteral("\nSubiendo...\n"); }
-    static QString notice(const QString &text) { return QStringLiteral("Aviso: ") + text + QLatin1Char('\n'); }
-    static QString deviceHeader(int id, const QString &address);
-    // "envía: " or "recibe: " before a whole table or one record.
-    static QString sendTable(const SendTable &table);
-    static QString sendRecord(const SendRecord &record);
-    static QString receiveTable(const ReceiveTable &table);
-    static QString receiveRecord(const ReceiveRecord &record);
-    static QString invalidAddress(const QString &address);
-    static QString sendFailed(const QString &address, const QString &reason);
-    static QString leftIncomplete(int id);
-    static QString noNetwork();
-    // "Reintentando los dispositivos 5, 7.": before the upload of "Reintentar fallidos".
-    static QString retrying(const std::vector<int> &devices);
-    // Notices of an upload of the changed devices only.
-    static QString noRulesAnyMore(int id);
-    static QString nothingChanged();
-    static QString uploaded() { return QStringLiteral("\nSubido... OK.\n"); }
-    static QString uploadedWithErrors() { return QStringLiteral("\nSubido con errores.\n"); }
-    static QString uploadCancelled() { return QStringLiteral("\nSubida cancelada.\n"); }
-    // A cancel that came while the last device was being programmed.
-    static QString uploadCancelledAllProgrammed()
-    {
-        return QStringLiteral("\nSubida cancelada; todos los dispositivos quedaron programados.\n");
-    }
-
-    // The summary before "Subido con errores." or "Subida cancelada.": a heading and one
-    // line per device that was not programmed.
-    static QString summaryHeading() { return QStringLiteral("\nDispositivos sin programar:\n"); }
-    static QString summaryFailed(int id, const QString &address, const QString &reason, bool incomplete);
-    static QString summaryInvalid(int id, const QString &address);
-    static QString summaryNotReached(int id, const QString &address, const QString &reason);
-    // What each summary line says of its device, after "5 (192.168.1.5): ".
-    static QString failedOutcome(const QString &reason, bool incomplete);
-    static QString invalidOutcome();
-    static QString notReachedOutcome(const QString &reason);
-
-    // Documents.
-    static QString fileLoaded(const QString &fileName);
-    static QString savedAs(const QString &fileName);
 };

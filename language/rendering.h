@@ -10,6 +10,9 @@
 class Rendering
 {
 public:
+    // "envía: " and "recibe: ", before a device's records in the transcript and on the map.
+    static QString sendLabel() { return QString::fromUtf8("envía: "); }
+    static QString receiveLabel() { return QStringLiteral("recibe: "); }
     // "[0, 129, 7, 7, 9, 12, 0, 0]"
     static QString record(const SendRecord &record);
     static QString record(const ReceiveRecord &record);

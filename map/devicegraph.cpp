@@ -2,10 +2,10 @@
 // Who sends what to whom: the devices of a rule text and the flows between them.
 #include "map/devicegraph.h"
 
-#include "language/consoletext.h"
 #include "language/linewalker.h"
 #include "language/nametables.h"
 #include "language/receiverule.h"
+#include "language/rendering.h"
 #include "language/ruleline.h"
 #include "language/verificationpass.h"
 
@@ -280,12 +280,12 @@ QString DeviceGraph::recordsOf(int id) const
     const auto send = m_send.find(id);
     if (send != m_send.end()) {
         for (const SendRecord &record : send->second)
-            text += ConsoleText::sendRecord(record);
+            text += Rendering::sendLabel() + Rendering::record(record) + QLatin1Char('\n');
     }
     const auto receive = m_receive.find(id);
     if (receive != m_receive.end()) {
         for (const ReceiveRecord &record : receive->second)
-            text += ConsoleText::receiveRecord(record);
+            text += Rendering::receiveLabel() + Rendering::record(record) + QLatin1Char('\n');
     }
     return text.trimmed();
 }

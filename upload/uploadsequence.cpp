@@ -2,7 +2,7 @@
 // Programs the devices of a verified rule text over the network, paced and transcribed.
 #include "upload/uploadsequence.h"
 
-#include "language/consoletext.h"
+#include "upload/transcripttext.h"
 
 #include <QHostAddress>
 
@@ -149,7 +149,7 @@ void UploadSequence::start(const VerificationResult &verified, const QString &ne
     m_cancelled = false;
     if (network.isEmpty()) {
         m_outcome = Outcome::NoNetwork;
-        emit transcript(ConsoleText::noNetwork());
+        emit transcript(TranscriptText::noNetwork());
         emit finished(m_outcome);
         return;
     }
@@ -169,9 +169,9 @@ void UploadSequence::start(const VerificationResult &verified, const QString &ne
     m_total = messageCount(verified, options.devices);
     m_running = true;
 
-    QString opening = ConsoleText::uploading();
+    QString opening = TranscriptText::uploading();
     for (const QString &notice : options.notices)
-        opening += ConsoleText::notice(notice);
+        opening += TranscriptText::notice(notice);
     emit transcript(opening);
     emit progress(0, m_total);
     for (const Device &device : m_devices)
@@ -241,7 +241,7 @@ void UploadSequence::abort()
             finishDevice(device, DeviceState::NotReached, interruptedReason());
         } else if (device.state == Device::State::Sending) {
             device.report.incomplete = true;
-            write(device, ConsoleText::leftIncomplete(device.report.id));
+            write(device, TranscriptText::leftIncomplete(device.report.id));
             finishDevice(device, DeviceState::Failed, interruptedReason());
         }
     }
@@ -305,11 +305,11 @@ void UploadSequence::act(Device &device, qint64 now)
 void UploadSequence::begin(Device &device, qint64 now)
 {
     const QString &address = device.report.address;
-    write(device, ConsoleText::deviceHeader(device.report.id, address));
+    write(device, TranscriptText::deviceHeader(device.report.id, address));
     QHostAddress host;
     if (!isHostId(device.report.id) || !host.setAddress(address)
         || host.protocol() != QAbstractSocket::IPv4Protocol) {
-        write(device, ConsoleText::invalidAddress(address));
+        write(device, TranscriptText::invalidAddress(address));
         finishDevice(device, DeviceState::InvalidAddress);
         return;
     }
@@ -317,7 +317,7 @@ void UploadSequence::begin(Device &device, qint64 now)
     QString error;
     device.sender = m_senders();
     if (!device.sender->open(host, devicePort, &error)) {
-        write(device, ConsoleText::sendFailed(address, error));
+        write(device, TranscriptText::sendFailed(address, error));
         finishDevice(device, DeviceState::Failed, error);
         return;
     }
@@ -334,14 +334,14 @@ void UploadSequence::prepareSteps(Device &device)
     device.steps.push_back({OscMessage::initprog(), QString()});
     addRecordSteps(device.steps, m_verified.send, id, "/send", [this] {
         if (m_sendTable.isNull())
-            m_sendTable = ConsoleText::sendTable(m_verified.send);
+            m_sendTable = TranscriptText::sendTable(m_verified.send);
         return m_sendTable;
-    }, &ConsoleText::sendRecord);
+    }, &TranscriptText::sendRecord);
     addRecordSteps(device.steps, m_verified.receive, id, "/receive", [this] {
         if (m_receiveTable.isNull())
-            m_receiveTable = ConsoleText::receiveTable(m_verified.receive);
+            m_receiveTable = TranscriptText::receiveTable(m_verified.receive);
         return m_receiveTable;
-    }, &ConsoleText::receiveRecord);
+    }, &TranscriptText::receiveRecord);
     device.steps.push_back({OscMessage::commit(), QString()});
     device.steps.push_back({OscMessage::endprog(), QString()});
 }
@@ -352,10 +352,10 @@ void UploadSequence::sendNext(Device &device, qint64)
     write(device, step.text);
     QString error;
     if (!device.sender->send(step.message, &error)) {
-        write(device, ConsoleText::sendFailed(device.report.address, error));
+        write(device, TranscriptText::sendFailed(device.report.address, error));
         device.report.incomplete = device.report.messagesSent > 0;
         if (device.report.incomplete)
-            write(device, ConsoleText::leftIncomplete(device.report.id));
+            write(device, TranscriptText::leftIncomplete(device.report.id));
         finishDevice(device, DeviceState::Failed, error);
         return;
     }
@@ -440,15 +440,15 @@ void UploadSequence::finish()
         switch (r.state) {
         case DeviceState::Failed:
             failed = true;
-            summary += ConsoleText::summaryFailed(r.id, r.address, r.reason, r.incomplete);
+            summary += TranscriptText::summaryFailed(r.id, r.address, r.reason, r.incomplete);
             break;
         case DeviceState::InvalidAddress:
             failed = true;
-            summary += ConsoleText::summaryInvalid(r.id, r.address);
+            summary += TranscriptText::summaryInvalid(r.id, r.address);
             break;
         case DeviceState::NotReached:
             unreached = true;
-            summary += ConsoleText::summaryNotReached(r.id, r.address, r.reason);
+            summary += TranscriptText::summaryNotReached(r.id, r.address, r.reason);
             break;
         default:
             break;
@@ -456,16 +456,16 @@ void UploadSequence::finish()
     }
     // A cancel that came during the last device still is one: the upload was not let finish.
     m_outcome = unreached || m_cancelled ? Outcome::Cancelled : failed ? Outcome::DeviceErrors : Outcome::Uploaded;
-    QString tail = summary.isEmpty() ? QString() : ConsoleText::summaryHeading() + summary;
+    QString tail = summary.isEmpty() ? QString() : TranscriptText::summaryHeading() + summary;
     switch (m_outcome) {
     case Outcome::Cancelled:
-        tail += summary.isEmpty() ? ConsoleText::uploadCancelledAllProgrammed() : ConsoleText::uploadCancelled();
+        tail += summary.isEmpty() ? TranscriptText::uploadCancelledAllProgrammed() : TranscriptText::uploadCancelled();
         break;
     case Outcome::DeviceErrors:
-        tail += ConsoleText::uploadedWithErrors();
+        tail += TranscriptText::uploadedWithErrors();
         break;
     default:
-        tail += ConsoleText::uploaded();
+        tail += TranscriptText::uploaded();
         break;
     }
     emit transcript(tail);

@@ -3,7 +3,7 @@
 // the map and the list of devices left unprogrammed show.
 #include "upload/uploadstates.h"
 
-#include "language/consoletext.h"
+#include "upload/transcripttext.h"
 #include "upload/uploadsequence.h"
 
 void UploadStates::follow(const UploadSequence *sequence)
@@ -71,11 +71,11 @@ QString UploadStates::outcomeText(const DeviceUploadState &state)
     case DeviceState::Programmed:
         return QStringLiteral("programado");
     case DeviceState::Failed:
-        return ConsoleText::failedOutcome(state.reason, state.incomplete);
+        return TranscriptText::failedOutcome(state.reason, state.incomplete);
     case DeviceState::InvalidAddress:
-        return ConsoleText::invalidOutcome();
+        return TranscriptText::invalidOutcome();
     case DeviceState::NotReached:
-        return ConsoleText::notReachedOutcome(state.reason);
+        return TranscriptText::notReachedOutcome(state.reason);
     }
     return QString();
 }

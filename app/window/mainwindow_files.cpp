@@ -2,7 +2,7 @@
 // The "&Archivo" menu: new, open, save, save as, print, close, and the error box.
 #include "app/window/mainwindow.h"
 
-#include "language/consoletext.h"
+#include "files/documenttext.h"
 #include "files/documentfile.h"
 #include "app/map/mapview.h"
 #include "files/outputguard.h"
@@ -130,7 +130,7 @@ bool MainWindow::open_path(const QString &chosen)
     byte_order_mark = mark;
     set_document_text(text);
     clear_console();
-    printerror(ConsoleText::fileLoaded(QFileInfo(chosen).fileName()));
+    printerror(DocumentText::fileLoaded(QFileInfo(chosen).fileName()));
     update_title();
     return true;
 }
@@ -171,7 +171,7 @@ bool MainWindow::file_saveas()
     if (!_save_to_path(chosen))
         return false;
     clear_console();
-    printerror(ConsoleText::savedAs(QFileInfo(*path).fileName()));
+    printerror(DocumentText::savedAs(QFileInfo(*path).fileName()));
     update_title();
     return true;
 }

@@ -3,7 +3,8 @@
 // window, with its progress bar and Cancelar.
 #include "app/window/mainwindow.h"
 
-#include "language/consoletext.h"
+#include "files/documenttext.h"
+#include "upload/transcripttext.h"
 #include "app/window/devicechoicedialog.h"
 #include "app/map/mapuploadbadges.h"
 #include "app/map/mapview.h"
@@ -36,7 +37,7 @@ VerificationResult MainWindow::verify()
     // The question for a name comes from Verificar or Subir: the console says why meanwhile.
     if (!path) {
         clear_console();
-        printerror(ConsoleText::savedBeforeVerifying());
+        printerror(DocumentText::savedBeforeVerifying());
     }
     // A cancelled or failed save does not stop the pass: it reads the editor's text.
     file_save();
@@ -132,9 +133,9 @@ void MainWindow::upload_changes()
     UploadSequence::Options options;
     options.devices = programmed.changed(verified, network);
     for (int id : programmed.removed(verified, network))
-        options.notices.append(ConsoleText::noRulesAnyMore(id));
+        options.notices.append(TranscriptText::noRulesAnyMore(id));
     if (options.devices->empty())
-        options.notices.append(ConsoleText::nothingChanged());
+        options.notices.append(TranscriptText::nothingChanged());
     start_upload(verified, options);
 }
 
@@ -159,7 +160,7 @@ void MainWindow::retry(const std::vector<int> &devices)
     UploadSequence::Options options;
     options.devices = devices;
     clear_console();
-    append_console(ConsoleText::retrying(devices));
+    append_console(TranscriptText::retrying(devices));
     start_upload(verified, options);
 }
 

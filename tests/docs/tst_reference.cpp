@@ -240,14 +240,16 @@ void TestReference::everyErrorMessageIsExplained_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("parts");
-    // Every literal that starts a console error, in the language's sources; "%1" stands for
-    // what the program fills in.
+    // Every literal that starts a console error, in the sources of the language and of the
+    // upload's transcript; "%1" stands for what the program fills in.
     static const QRegularExpression literal(QStringLiteral("\"(Error: [^\"]*)\""));
     QStringList messages;
-    for (const QString &file : QDir(sourceDir + "/language").entryList({"*.cpp"}, QDir::Files)) {
-        auto matches = literal.globalMatch(readText(sourceDir + "/language/" + file));
-        while (matches.hasNext())
-            messages << matches.next().captured(1).remove("\\n");
+    for (const QString room : {"language", "upload"}) {
+        for (const QString &file : QDir(sourceDir + "/" + room).entryList({"*.cpp"}, QDir::Files)) {
+            auto matches = literal.globalMatch(readText(sourceDir + "/" + room + "/" + file));
+            while (matches.hasNext())
+                messages << matches.next().captured(1).remove("\\n");
+        }
     }
     messages.removeDuplicates();
     QVERIFY(messages.size() >= 18);

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The texts of an upload's transcript in the console: what each device is sent, what went
+// wrong, and the summary at the end.
+#include "upload/transcripttext.h"
+
+#include "language/rendering.h"
+
+#include <QStringList>
+
+namespace {
+
+QString summaryLine(int id, const QString &address, const QString &what)
+{
+    return QStringLiteral("  %1 (%2): %3\n").arg(id).arg(address, what);
+}
+
+} // namespace
+
+QString TranscriptText::deviceHeader(int id, const QString &address)
+{
+    return QLatin1Char('\n') + QString::number(id) + QStringLiteral(": ") + address + QLatin1Char('\n');
+}
+
+QString TranscriptText::sendTable(const SendTable &table)
+{
+    return Rendering::sendLabel() + Rendering::table(table) + QLatin1Char('\n');
+}
+
+QString TranscriptText::sendRecord(const SendRecord &record)
+{
+    return Rendering::sendLabel() + Rendering::record(record) + QLatin1Char('\n');
+}
+
+QString TranscriptText::receiveTable(const ReceiveTable &table)
+{
+    return Rendering::receiveLabel() + Rendering::table(table) + QLatin1Char('\n');
+}
+
+QString TranscriptText::receiveRecord(const ReceiveRecord &record)
+{
+    return Rendering::receiveLabel() + Rendering::record(record) + QLatin1Char('\n');
+}
+
+QString TranscriptText::invalidAddress(const QString &address)
+{
+    return QString::fromUtf8("Error: dirección no válida ") + address + QStringLiteral(".\n");
+}
+
+QString TranscriptText::sendFailed(const QString &address, const QString &reason)
+{
+    return QStringLiteral("Error: no se pudo enviar a ") + address + QStringLiteral(": ") + reason
+        + QStringLiteral(".\n");
+}
+
+QString TranscriptText::leftIncomplete(int id)
+{
+    return QString::fromUtf8("Aviso: el dispositivo %1 quedó a medio programar: no recibió /commit ni /endprog.\n")
+        .arg(id);
+}
+
+QString TranscriptText::noNetwork()
+{
+    return QStringLiteral("Error: no hay una red local seleccionada.\n");
+}
+
+QString TranscriptText::retrying(const std::vector<int> &devices)
+{
+    QStringList ids;
+    for (int id : devices)
+        ids.append(QString::number(id));
+    return QStringLiteral("Reintentando los dispositivos %1.\n").arg(ids.join(QStringLiteral(", ")));
+}
+
+QString TranscriptText::noRulesAnyMore(int id)
+{
+    return QString::fromUtf8("el dispositivo %1 ya no tiene reglas; no se le envía nada").arg(id);
+}
+
+QString TranscriptText::nothingChanged()
+{
+    return QString::fromUtf8("ningún dispositivo ha cambiado desde la última subida; no se envía nada");
+}
+
+QString TranscriptText::summaryFailed(int id, const QString &address, const QString &reason, bool incomplete)
+{
+    return summaryLine(id, address, failedOutcome(reason, incomplete));
+}
+
+QString TranscriptText::summaryInvalid(int id, const QString &address)
+{
+    return summaryLine(id, address, invalidOutcome());
+}
+
+QString TranscriptText::summaryNotReached(int id, const QString &address, const QString &reason)
+{
+    return summaryLine(id, address, notReachedOutcome(reason));
+}
+
+QString TranscriptText::failedOutcome(const QString &reason, bool incomplete)
+{
+    QString what = QString::fromUtf8("falló: ") + reason;
+    if (incomplete)
+        what += QString::fromUtf8("; quedó a medio programar");
+    return what;
+}
+
+QString TranscriptText::invalidOutcome()
+{
+    return QString::fromUtf8("dirección no válida; no se le envió nada");
+}
+
+QString TranscriptText::notReachedOutcome(const QString &reason)
+{
+    return QStringLiteral("no alcanzado: ") + reason;
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The texts of an upload's transcript in the console: what each device is sent, what went
+// wrong, and the summary at the end.
+#pragma once
+
+#include "language/records.h"
+
+#include <QString>
+
+#include <vector>
+
+// Lines end in "\n"; a device block opens with an empty line.
+class TranscriptText
+{
+public:
+    static QString uploading() { return QStringLiteral("\nSubiendo...\n"); }
+    static QString notice(const QString &text) { return QStringLiteral("Aviso: ") + text + QLatin1Char('\n'); }
+    static QString deviceHeader(int id, const QString &address);
+    // "envía: " or "recibe: " before a whole table or one record.
+    static QString sendTable(const SendTable &table);
+    static QString sendRecord(const SendRecord &record);
+    static QString receiveTable(const ReceiveTable &table);
+    static QString receiveRecord(const ReceiveRecord &record);
+    static QString invalidAddress(const QString &address);
+    static QString sendFailed(const QString &address, const QString &reason);
+    static QString leftIncomplete(int id);
+    static QString noNetwork();
+    // "Reintentando los dispositivos 5, 7.": before the upload of "Reintentar fallidos".
+    static QString retrying(const std::vector<int> &devices);
+    // Notices of an upload of the changed devices only.
+    static QString noRulesAnyMore(int id);
+    static QString nothingChanged();
+    static QString uploaded() { return QStringLiteral("\nSubido... OK.\n"); }
+    static QString uploadedWithErrors() { return QStringLiteral("\nSubido con errores.\n"); }
+    static QString uploadCancelled() { return QStringLiteral("\nSubida cancelada.\n"); }
+    // A cancel that came while the last device was being programmed.
+    static QString uploadCancelledAllProgrammed()
+    {
+        return QStringLiteral("\nSubida cancelada; todos los dispositivos quedaron programados.\n");
+    }
+
+    // The summary before "Subido con errores." or "Subida cancelada.": a heading and one
+    // line per device that was not programmed.
+    static QString summaryHeading() { return QStringLiteral("\nDispositivos sin programar:\n"); }
+    static QString summaryFailed(int id, const QString &address, const QString &reason, bool incomplete);
+    static QString summaryInvalid(int id, const QString &address);
+    static QString summaryNotReached(int id, const QString &address, const QString &reason);
+    // What each summary line says of its device, after "5 (192.168.1.5): ".
+    static QString failedOutcome(const QString &reason, bool incomplete);
+    static QString invalidOutcome();
+    static QString notReachedOutcome(const QString &reason);
+};
