@@ -13,24 +13,25 @@
 
 namespace {
 
-// Calls visit(block, first line, line's facts, line's text, offset) for each line holding a
-// valid rule, in document order.
+// Calls visit(block, line number, line's facts, line's text, offset) for each line holding a
+// valid rule, in document order: the model finds the rules from its facts, and only their
+// blocks are read.
 template <typename Visit>
 void forEachRule(const RuleDocument &document, Visit visit)
 {
-    for (int block = 0; block < document.blockCount(); ++block) {
-        const BlockFacts &facts = document.facts(block);
-        bool rules = false;
-        for (int i = 0; i < facts.lines(); ++i)
-            rules = rules || facts.line(i).send || facts.line(i).receive;
-        if (!rules)
-            continue;
-        BlockFacts::forEachLine(document.blockText(block), [&](int index, QStringView line, int offset) {
-            const LineFacts &lineFacts = facts.line(index);
-            if (lineFacts.send || lineFacts.receive)
-                visit(block, document.firstLineOf(block) + index, lineFacts, line, offset);
+    int readBlock = -1;
+    QString text;
+    document.forEachRule([&](const RuleDocument::RulePlace &place, const LineFacts &facts) {
+        if (place.block != readBlock) {
+            text = document.blockText(place.block);
+            readBlock = place.block;
+        }
+        BlockFacts::forEachLine(text, [&](int index, QStringView line, int offset) {
+            if (index == place.index)
+                visit(place.block, place.line, facts, line, offset);
         });
-    }
+        return true;
+    });
 }
 
 bool takesIn(const LineFacts &send, int device)
@@ -142,10 +143,12 @@ int DeviceUses::deviceAt(const RuleDocument &document, TextPosition position, Te
 QVector<TextRange> DeviceUses::definitions(const RuleDocument &document, int device)
 {
     QVector<TextRange> found;
-    forEachRule(document, [&](int block, int, const LineFacts &facts, QStringView line, int offset) {
-        if (facts.device == device)
-            found.append(span(block, offset, 0, RuleLine::ruleLength(line)));
-    });
+    for (const RuleDocument::RulePlace &place : document.rulesOf(device)) {
+        BlockFacts::forEachLine(document.blockText(place.block), [&](int index, QStringView line, int offset) {
+            if (index == place.index)
+                found.append(span(place.block, offset, 0, RuleLine::ruleLength(line)));
+        });
+    }
     return found;
 }
 

@@ -57,7 +57,7 @@ bool LspConvert::toPosition(const QJsonValue &value, const RuleDocument &documen
         return false;
     // UTF-16 code units on both sides: the character is the column.
     *position = document.clamp({line, character});
-    const QStringView text = document.blockText(position->block);
+    const QString text = document.blockText(position->block);
     if (position->column > 0 && position->column < text.size() && text[position->column].isLowSurrogate()
         && text[position->column - 1].isHighSurrogate())
         --position->column;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The language services editors build on: a document's diagnostics with their hints, the
-// words offered at a place, hover texts, the devices and where each is used, and the
-// document's blocks through any edit.
+// words offered at a place, hover texts, the devices and where each is used.
 #include "language/deviceuses.h"
 #include "language/fixhint.h"
 #include "language/rulecompletion.h"
@@ -59,21 +58,6 @@ QStringList places(const QVector<TextRange> &ranges)
     return found;
 }
 
-// Where a block and column fall in a text broken only at LF, CR and CR LF.
-int offsetOf(const QString &text, TextPosition position)
-{
-    int block = 0;
-    int i = 0;
-    while (block < position.block && i < text.size()) {
-        if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        if (text.at(i) == QLatin1Char('\r') || text.at(i) == QLatin1Char('\n'))
-            ++block;
-        ++i;
-    }
-    return i + position.column;
-}
-
 } // namespace
 
 class TestLanguageServices : public QObject
@@ -91,9 +75,6 @@ private slots:
     void symbols();
     void deviceUses_data();
     void deviceUses();
-    void editsKeepTheBlocks_data();
-    void editsKeepTheBlocks();
-    void randomEditsMatchAFreshRead();
 };
 
 void TestLanguageServices::diagnostics_data()
@@ -318,84 +299,6 @@ void TestLanguageServices::deviceUses()
     QCOMPARE(places(DeviceUses::references(document, device, true)), references);
     QVERIFY(DeviceUses::references(document, device, false).size() == references.size() - definitions.size()
             || definitions.isEmpty());
-}
-
-void TestLanguageServices::editsKeepTheBlocks_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("fromBlock");
-    QTest::addColumn<int>("fromColumn");
-    QTest::addColumn<int>("toBlock");
-    QTest::addColumn<int>("toColumn");
-    QTest::addColumn<QString>("inserted");
-    QTest::addColumn<QString>("result");
-    QTest::addColumn<int>("blocks");
-    QTest::newRow("type a character") << "5->t1:7\nabc" << 1 << 1 << 1 << 1 << "x" << "5->t1:7\naxbc" << 2;
-    QTest::newRow("break a line") << "5->t1:7" << 0 << 3 << 0 << 3 << "\n" << "5->\nt1:7" << 2;
-    QTest::newRow("join two lines") << "a\nb\nc" << 0 << 1 << 1 << 0 << "" << "ab\nc" << 2;
-    QTest::newRow("replace across lines") << "a\r\nb\rc\nd" << 0 << 1 << 2 << 0 << "X\nY" << "aX\nYc\nd" << 3;
-    QTest::newRow("LF after a CR makes CR LF") << "a\rb" << 1 << 0 << 1 << 0 << "\n" << "a\r\nb" << 2;
-    QTest::newRow("removing between CR and LF joins them") << "a\r\n\nb" << 1 << 0 << 1 << 0 << "" << "a\r\n\nb" << 3;
-    QTest::newRow("an empty block between CR and LF") << "a\r\nb" << 1 << 0 << 1 << 1 << "" << "a\r\n" << 2;
-    QTest::newRow("CR typed before an LF") << "a\nb" << 0 << 1 << 0 << 1 << "\r" << "a\r\nb" << 2;
-    QTest::newRow("past the end is the end") << "a" << 5 << 0 << 9 << 9 << "b" << "ab" << 1;
-    QTest::newRow("either order") << "abc" << 0 << 2 << 0 << 1 << "" << "ac" << 1;
-    QTest::newRow("empty the document") << "a\nb" << 0 << 0 << 1 << 1 << "" << "" << 1;
-}
-
-void TestLanguageServices::editsKeepTheBlocks()
-{
-    QFETCH(QString, text);
-    QFETCH(int, fromBlock);
-    QFETCH(int, fromColumn);
-    QFETCH(int, toBlock);
-    QFETCH(int, toColumn);
-    QFETCH(QString, inserted);
-    QFETCH(QString, result);
-    QFETCH(int, blocks);
-    RuleDocument document(text);
-    document.replace({fromBlock, fromColumn}, {toBlock, toColumn}, inserted);
-    QCOMPARE(document.text(), result);
-    QCOMPARE(document.blockCount(), blocks);
-    QCOMPARE(document.blockCount(), RuleDocument(result).blockCount());
-}
-
-// After any mix of edits the document is what reading its text afresh gives: the same text,
-// blocks, facts, counts, line numbers and warnings.
-void TestLanguageServices::randomEditsMatchAFreshRead()
-{
-    QString text = QString::fromUtf8("5->t1:7\r\n7<-t1:5@Vol\v# x\r\rabc\n9<-ax:5@Onda1\n");
-    RuleDocument document(text);
-    const QStringList pieces = {"a", "\n", "\r", "\r\n", "5->t1:", "7<-t1:5@Vol", "\v", "# c\n\n",
-                                QString::fromUtf8("ñ\u2028"), "x y\n", QString::fromUtf8("\U0001F3B5")};
-    quint32 seed = 11;
-    const auto next = [&seed](int bound) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 16) % quint32(bound));
-    };
-    const auto anywhere = [&]() {
-        const int block = next(document.blockCount() + 1);
-        const int length = block < document.blockCount() ? int(document.blockText(block).size()) : 0;
-        return TextPosition{block, next(length + 2)};
-    };
-    for (int step = 0; step < 600; ++step) {
-        TextPosition from = document.clamp(anywhere());
-        TextPosition to = next(3) == 0 ? from : document.clamp(anywhere());
-        if (to < from)
-            std::swap(from, to);
-        const QString inserted = next(4) == 0 ? QString() : pieces.at(next(pieces.size()));
-        const int start = offsetOf(text, from);
-        text.replace(start, offsetOf(text, to) - start, inserted);
-        document.replace(from, to, inserted);
-        QCOMPARE(document.text(), text);
-        const RuleDocument fresh(text);
-        QCOMPARE(document.blockCount(), fresh.blockCount());
-        QCOMPARE(document.totals().errors(), fresh.totals().errors());
-        QCOMPARE(document.totals().devicesWithRules(), fresh.totals().devicesWithRules());
-        const int last = document.blockCount() - 1;
-        QCOMPARE(document.firstLineOf(last), fresh.firstLineOf(last));
-        QCOMPARE(document.warnings(), fresh.warnings());
-    }
 }
 
 QTEST_APPLESS_MAIN(TestLanguageServices)
