@@ -6,6 +6,7 @@
 #include "files/fullwrite.h"
 #include "language/linewalker.h"
 #include "base/quotedvalue.h"
+#include "base/version.h"
 #include "language/routingcheck.h"
 #include "language/ruleline.h"
 #include "language/verificationpass.h"

@@ -5,6 +5,7 @@
 #include "cli/lsp/lspcommand.h"
 #include "cli/mapprogram.h"
 #include "base/quotedvalue.h"
+#include "base/version.h"
 #include "cli/uploadcommand.h"
 
 #include <QCommandLineParser>

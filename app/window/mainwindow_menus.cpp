@@ -3,6 +3,7 @@
 #include "app/window/mainwindow.h"
 
 #include "app/map/mapview.h"
+#include "base/version.h"
 #include "language/nametables.h"
 #include "app/editor/ruleeditor.h"
 

@@ -2,6 +2,8 @@
 // How the program sets up the application object, shared by the program and its start-up probe.
 #include "app/window/startup.h"
 
+#include "base/version.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>

@@ -4,6 +4,7 @@
 #include "cli/lsp/lspserver.h"
 
 #include "base/decimal.h"
+#include "base/version.h"
 #include "language/deviceuses.h"
 #include "cli/lsp/lspconvert.h"
 #include "language/rulecompletion.h"

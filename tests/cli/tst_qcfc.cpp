@@ -2,6 +2,8 @@
 // The headless checker on real files: standard output, standard error and exit status.
 #include "installationtext.h"
 
+#include "base/version.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>

@@ -4,6 +4,7 @@
 #include "testwindow.h"
 
 #include "app/map/mapview.h"
+#include "base/version.h"
 #include "app/editor/ruleeditor.h"
 
 #include <QDockWidget>
