@@ -12,6 +12,8 @@
 #include "app/map/mapdock.h"
 #include "app/map/mapview.h"
 #include "app/editor/ruleeditor.h"
+#include "map/graphlayout.h"
+#include "map/mappainter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,14 +5,11 @@
 
 #include "map/devicegraph.h"
 #include "map/maplayout.h"
+#include "map/mapsizes.h"
 
 #include <QByteArray>
-#include <QSizeF>
 #include <QString>
-#include <QVector>
 
-// Graphviz keeps state of its own: one layout at a time in the process, from any thread.
-//
 // A small map is ranked by "dot", every label a node of the layout and kept clear of the
 // others. A larger one is spread by "neato" and then stretched to the shape asked for: its
 // edges are gentle curves from box to box, and labels that would cover something are left
@@ -23,11 +20,7 @@ class GraphLayout
 public:
     // The room each node and each edge label takes, in points, measured by whoever draws
     // them.
-    struct Sizes
-    {
-        QVector<QSizeF> nodes;  // by node index
-        QVector<QSizeF> labels; // by edge index
-    };
+    using Sizes = MapSizes;
 
     // Beyond this many edges a map is a thicket: the table shows it better, and laying it
     // out would take seconds. So it is with more than edgesPerDevice for each device on
@@ -46,7 +39,7 @@ public:
     // son demasiados para dibujarlos con claridad".
     static QString tooManyEdges(const DeviceGraph &graph);
 
-    // False, with the reason, when Graphviz cannot lay the graph out. aspect is the width
+    // False, with the reason, when Graphviz cannot lay the graph out. Any thread may ask. aspect is the width
     // over the height of where it is shown, 0 when anything within longestAspect will do.
     static bool layout(const DeviceGraph &graph, const Sizes &sizes, MapLayout *result, QString *error,
                        double aspect = 0);

@@ -22,4 +22,9 @@ struct MapLayout
     QRectF bounds;
     QVector<QRectF> nodes; // by node index
     QVector<Edge> edges;   // by edge index
+
+    static QRectF boxAt(const QPointF &centre, const QSizeF &size)
+    {
+        return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+    }
 };

@@ -56,9 +56,9 @@ MapPainter::MapPainter(const QPalette &palette, const QFont &font)
     m_send = pick(m_dark, "#b35900", "#ffab40");
 }
 
-GraphLayout::Sizes MapPainter::measure(const DeviceGraph &graph) const
+MapSizes MapPainter::measure(const DeviceGraph &graph) const
 {
-    GraphLayout::Sizes sizes;
+    MapSizes sizes;
     const QFontMetricsF idMetrics(m_idFont);
     const QFontMetricsF smallMetrics(m_smallFont);
     for (const DeviceGraph::Node &node : graph.nodes()) {

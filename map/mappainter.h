@@ -4,8 +4,8 @@
 #pragma once
 
 #include "map/devicegraph.h"
-#include "map/graphlayout.h"
 #include "map/maplayout.h"
+#include "map/mapsizes.h"
 
 #include <QColor>
 #include <QFont>
@@ -23,7 +23,7 @@ public:
     explicit MapPainter(const QPalette &palette = QPalette(), const QFont &font = QFont());
 
     // The room each node and edge label takes, for the layout.
-    GraphLayout::Sizes measure(const DeviceGraph &graph) const;
+    MapSizes measure(const DeviceGraph &graph) const;
 
     // marked: drawn with a heavier border, as the device the user is at.
     void paintNode(QPainter &painter, const DeviceGraph::Node &node, const QRectF &box, bool marked = false) const;
