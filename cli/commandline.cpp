@@ -111,7 +111,7 @@ bool CommandLine::verifyDocument(const QString &path, VerificationPass &pass, Ro
 {
     bool verifying = true;
     LineWalker walker([&](const LineWalker::Line &line) {
-        const RuleLine rule = RuleLine::read(line.text, line.number);
+        const RuleLine rule = RuleLine::read(line.text);
         if (verifying)
             verifying = pass.add(line.number, rule, line.text);
         if (routing)

@@ -2,6 +2,7 @@
 // The JSON forms of qcfc's results, with device IDs in ascending numeric order.
 #include "cli/jsonwriter.h"
 
+#include "language/faulttable.h"
 #include "language/rendering.h"
 
 #include <QJsonArray>
@@ -94,7 +95,8 @@ void JsonWriter::writeResult(const VerificationResult &result, const std::functi
     if (result.error) {
         QString json = QLatin1String("{\"ok\": false, \"error\": ") + quoted(result.message);
         if (result.errorLine > 0)
-            json += QStringLiteral(", \"line\": %1").arg(result.errorLine);
+            json += QStringLiteral(", \"line\": %1, \"column\": %2").arg(result.errorLine).arg(result.errorColumn);
+        json += QStringLiteral(", \"code\": ") + quoted(QString::fromLatin1(FaultTable::code(result.fault.kind)));
         if (!result.hint.isEmpty())
             json += QStringLiteral(", \"hint\": ") + quoted(result.hint);
         write((json + QStringLiteral("}\n")).toUtf8());

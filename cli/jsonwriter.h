@@ -19,8 +19,9 @@ class JsonWriter
 {
 public:
     // {"ok": true, "send": {...}, "receive": {...}, "keys": [...]}, or
-    // {"ok": false, "error": "...", "line": n, "hint": "..."} ("line" absent for an empty
-    // document, "hint" when there is one).
+    // {"ok": false, "error": "...", "line": n, "column": n, "code": "...", "hint": "..."}
+    // ("line" and "column" absent for an empty document, "hint" when there is one). The
+    // column counts characters (code points) from 1.
     static QByteArray result(const VerificationResult &result);
     // The same in pieces of a device each, for tables too large to hold twice.
     static void writeResult(const VerificationResult &result, const std::function<void(const QByteArray &)> &write);

@@ -3,15 +3,28 @@
 #include "language/blockdiagnostics.h"
 
 #include "language/blockfacts.h"
+#include "language/faulttable.h"
 #include "language/fixhint.h"
+
+const char *BlockDiagnostics::warningCode(RoutingCheck::Warning::Kind kind)
+{
+    switch (kind) {
+    case RoutingCheck::Warning::Kind::NeverSent:
+        return "unfed";
+    case RoutingCheck::Warning::Kind::NeverHeard:
+        return "unheard";
+    }
+    return "";
+}
 
 Diagnostic BlockDiagnostics::error(QStringView line, const RuleLine &rule, int number, int block, int offset)
 {
     Diagnostic diagnostic;
     diagnostic.severity = Diagnostic::Severity::Error;
+    diagnostic.code = FaultTable::code(rule.fault.kind);
     diagnostic.range = {{block, offset + rule.fault.start}, {block, offset + rule.fault.start + rule.fault.length}};
     diagnostic.line = number;
-    diagnostic.message = rule.error;
+    diagnostic.message = FaultTable::sentence(rule.fault.kind, number, line);
     diagnostic.hint = FixHint::of(line, rule);
     return diagnostic;
 }
@@ -21,6 +34,7 @@ Diagnostic BlockDiagnostics::warning(QStringView line, const RoutingCheck::Warni
 {
     Diagnostic diagnostic;
     diagnostic.severity = Diagnostic::Severity::Warning;
+    diagnostic.code = warningCode(warning.kind);
     diagnostic.range = {{block, offset}, {block, offset + RuleLine::ruleLength(line)}};
     diagnostic.line = number;
     diagnostic.message = warning.message();
@@ -33,7 +47,7 @@ QVector<Diagnostic> BlockDiagnostics::of(QStringView text, int block, int firstL
     QVector<Diagnostic> found;
     BlockFacts::forEachLine(text, [&](int index, QStringView line, int offset) {
         const int number = firstLine + index;
-        const RuleLine rule = RuleLine::read(line, number);
+        const RuleLine rule = RuleLine::read(line);
         if (rule.isError()) {
             found.append(error(line, rule, number, block, offset));
             return;

@@ -29,7 +29,7 @@ BlockFacts BlockFacts::read(QStringView text)
     BlockFacts block;
     forEachLine(text, [&block](int index, QStringView line, int) {
         // The number only goes into the message, which is not kept.
-        const LineFacts facts = LineFacts::of(RuleLine::read(line, 1));
+        const LineFacts facts = LineFacts::of(RuleLine::read(line));
         block.m_errors += facts.error;
         if (index == 0)
             block.m_first = facts;

@@ -96,14 +96,14 @@ public:
 QVector<DeviceSymbol> DeviceUses::symbols(const RuleDocument &document)
 {
     std::map<int, DeviceSymbol> devices;
-    forEachRule(document, [&](int block, int number, const LineFacts &facts, QStringView line, int offset) {
+    forEachRule(document, [&](int block, int, const LineFacts &facts, QStringView line, int offset) {
         DeviceSymbol &device = devices[facts.device];
         RuleSymbol rule;
         const int length = RuleLine::ruleLength(line);
         rule.range = span(block, offset, 0, length);
         rule.selection = span(block, offset, 0, AsciiNumber::leadingDigits(line));
         rule.rule = line.left(length).toString();
-        rule.description = RuleDescription::describe(line, RuleLine::read(line, number));
+        rule.description = RuleDescription::describe(line, RuleLine::read(line));
         rule.send = facts.send;
         if (device.rules.isEmpty()) {
             device.device = facts.device;
@@ -126,7 +126,7 @@ int DeviceUses::deviceAt(const RuleDocument &document, TextPosition position, Te
         if (device >= 0 || position.column < offset || position.column > offset + line.size())
             return;
         IdParts ids;
-        RuleLine::read(line, 1, &ids);
+        RuleLine::read(line, &ids);
         for (const IdParts::Part &part : ids.found) {
             const int column = position.column - offset;
             if (column < part.start || column > part.start + part.length)

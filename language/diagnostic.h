@@ -5,14 +5,34 @@
 #include "language/textrange.h"
 
 #include <QString>
+#include <QStringList>
 
+// Structured up to the view that shows it: the console prints the message, the editor
+// underlines the range, the language server and qcfc check --json give the code as well.
 struct Diagnostic
 {
     enum class Severity { Error, Warning };
 
     Severity severity = Severity::Error;
+    // A short name that never changes: FaultTable's for an error, the routing check's for a
+    // warning (BlockDiagnostics::warningCode).
+    const char *code = "";
     TextRange range;  // the part of the line it is about
     int line = 0;     // as the verification pass counts lines, from 1
     QString message;  // an error exactly as Verificar prints it; a warning without "Aviso: "
     QString hint;     // how to mend it, or empty
+
+    // How a reader is shown it: the message ("Aviso: " before a warning's when marked), then
+    // the hint when there is one.
+    enum class Heading { Plain, Marked };
+    QStringList lines(Heading heading) const
+    {
+        QStringList shown{heading == Heading::Marked && severity == Severity::Warning
+                              ? QStringLiteral("Aviso: ") + message
+                              : message};
+        if (!hint.isEmpty())
+            shown.append(hint);
+        return shown;
+    }
+    QString text(Heading heading) const { return lines(heading).join(QLatin1Char('\n')); }
 };

@@ -81,7 +81,7 @@ QString commentHint(QStringView line)
     QStringView rule = line.left(hash);
     while (!rule.isEmpty() && rule.back().isSpace())
         rule.chop(1);
-    const RuleLine alone = RuleLine::read(rule, 1);
+    const RuleLine alone = RuleLine::read(rule);
     if (alone.isError() || !alone.isRule())
         return QString();
     const QStringView comment = line.mid(hash);
@@ -112,7 +112,7 @@ bool onlyBlanksAround(QStringView line, qsizetype start, QStringView action)
         return false;
     const QString mended =
         line.left(start).toString() + trimmed.toString() + line.mid(start + action.size()).toString();
-    return !RuleLine::read(mended, 1).isError();
+    return !RuleLine::read(mended).isError();
 }
 
 QString actionHint(QStringView line, qsizetype start, QStringView action)
@@ -177,6 +177,7 @@ QString FixHint::of(QStringView line, const RuleLine &rule)
     }
     switch (rule.fault.kind) {
     case RuleFault::Kind::None:
+    case RuleFault::Kind::EmptyDocument:
         return QString();
     case RuleFault::Kind::SingleWord:
         return QString::fromUtf8("Una palabra sola no es una regla: escriba p. ej. 5->t1:7 o 7<-t1:5@Vol, "

@@ -3,7 +3,7 @@
 #include "language/receiverule.h"
 
 #include "language/asciinumber.h"
-#include "language/linemessage.h"
+#include "language/deviceid.h"
 #include "language/nametables.h"
 #include "language/textlines.h"
 
@@ -104,11 +104,6 @@ void splitTail(QStringView tail, ReceiveRule::Match &m)
         m.comment = tail.mid(commentStart);
 }
 
-bool inReceiverRange(int id)
-{
-    return id >= 2 && id <= 254;
-}
-
 } // namespace
 
 ReceiveRule::Match ReceiveRule::match(QStringView line)
@@ -131,38 +126,37 @@ ReceiveRule::Match ReceiveRule::match(QStringView line)
     return m;
 }
 
-QString ReceiveRule::read(QStringView line, int lineNumber, const Match &m, int *receiverId, ReceiveRecord *result,
-                          RuleFault *fault)
+bool ReceiveRule::read(QStringView line, const Match &m, int *receiverId, ReceiveRecord *result, RuleFault *fault)
 {
     const auto at = [&](QStringView part) { return int(part.data() - line.data()); };
-    const auto fail = [&](const char *message, RuleFault::Kind kind, QStringView part) {
+    const auto fail = [&](RuleFault::Kind kind, QStringView part) {
         *fault = {kind, at(part), int(part.size())};
-        return LineMessage::format(message, lineNumber, line);
+        return false;
     };
 
     if (!m.matched)
-        return fail("Error: ID de recepción debe ser un número. En la línea ", RuleFault::Kind::ReceiveShape, line);
+        return fail(RuleFault::Kind::ReceiveShape, line);
     int receiver = 0;
     AsciiNumber::parse(m.receiver, &receiver);
-    if (!inReceiverRange(receiver))
-        return fail("Error: ID de recepción debe estar entre 2 y 254. En la línea ", RuleFault::Kind::ReceiverRange,
+    if (!DeviceId::isTarget(receiver))
+        return fail(RuleFault::Kind::ReceiverRange,
                     m.receiver);
     // The arrow and the ":" that close in on the missing sensor.
     if (m.sensor.isEmpty())
-        return fail("Error: el sensor debe ser válido. En la línea ", RuleFault::Kind::EmptySensor,
+        return fail(RuleFault::Kind::EmptySensor,
                     line.mid(m.receiver.size(), 3));
     const int sensor = NameTables::sensorIndex(m.sensor);
     if (sensor < 0)
-        return fail("Error: el sensor no es válido. En la línea ", RuleFault::Kind::SensorText, m.sensor);
+        return fail(RuleFault::Kind::SensorText, m.sensor);
     int sender = 0;
     AsciiNumber::parse(m.sender, &sender);
     // The "@" with nothing after it.
     if (m.action.isEmpty())
-        return fail("Error: la acción no puede estar vacía. En la línea ", RuleFault::Kind::EmptyAction,
+        return fail(RuleFault::Kind::EmptyAction,
                     line.mid(at(m.action) - 1, 1));
     const int action = NameTables::actionCode(m.action);
     if (action < 0)
-        return fail("Error: la acción no es válida. En la línea ", RuleFault::Kind::ActionName, m.action);
+        return fail(RuleFault::Kind::ActionName, m.action);
 
     int map1 = noValue;
     int map2 = noValue;
@@ -170,17 +164,15 @@ QString ReceiveRule::read(QStringView line, int lineNumber, const Match &m, int 
         if (m.hasFirstValue) {
             AsciiNumber::parse(m.firstValue.chopped(1), &map1);
             if (map1 > maxMappingValue)
-                return fail("Error: los valores del mapeo deben estar entre 0 y 127. En la línea ",
-                            RuleFault::Kind::MappingRange, m.firstValue.chopped(1));
+                return fail(RuleFault::Kind::MappingRange, m.firstValue.chopped(1));
         }
         AsciiNumber::parse(m.lastValue, &map2);
         if (map2 > maxMappingValue)
-            return fail("Error: los valores del mapeo deben estar entre 0 y 127. En la línea ",
-                        RuleFault::Kind::MappingRange, m.lastValue);
+            return fail(RuleFault::Kind::MappingRange, m.lastValue);
     }
     *receiverId = receiver;
     *result = {sensor, sender, action, map1, map2};
-    return QString();
+    return true;
 }
 
 void ReceiveRule::parts(QStringView line, const Match &m, RulePartSink *sink)

@@ -38,10 +38,8 @@ public:
     static Match match(QStringView line);
 
     // Checks a line against the rules for receive rules, given its match. On success fills
-    // receiver and record and returns an empty string; otherwise returns the console message
-    // and fills fault.
-    static QString read(QStringView line, int lineNumber, const Match &match, int *receiver, ReceiveRecord *record,
-                        RuleFault *fault);
+    // receiver and record and returns true; otherwise fills fault and returns false.
+    static bool read(QStringView line, const Match &match, int *receiver, ReceiveRecord *record, RuleFault *fault);
     // The parts of a matched line, in order.
     static void parts(QStringView line, const Match &match, RulePartSink *sink);
 };

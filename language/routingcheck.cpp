@@ -178,7 +178,7 @@ QVector<RoutingCheck::Warning> RoutingCheck::check(QStringView text)
 {
     RoutingCheck check;
     LineWalker::forEach(text, [&check](const LineWalker::Line &line) {
-        check.add(line.number, RuleLine::read(line.text, line.number));
+        check.add(line.number, RuleLine::read(line.text));
         return true;
     });
     return check.warnings();

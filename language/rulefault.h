@@ -4,9 +4,10 @@
 
 struct RuleFault
 {
-    // In the order the checks run.
+    // In the order the checks run. Each has a row in FaultTable: its code and its sentence.
     enum class Kind : unsigned char {
         None,
+        EmptyDocument,      // a text without lines: the document's fault, no line's
         SingleWord,         // a line of one word
         SendShape,          // no "ID->...:..." shape
         EmptySensorList,    // "5->:7"
@@ -26,9 +27,11 @@ struct RuleFault
         MappingRange,       // a mapping value above 127
     };
 
+    bool isFault() const { return kind != Kind::None; }
+
     Kind kind = Kind::None;
-    // The part of the line, in characters from its start; the whole line when nothing
-    // narrower can be told.
+    // The part of the line, in UTF-16 code units from its start; the whole line when nothing
+    // narrower can be told. Never empty on a line with a fault.
     int start = 0;
     int length = 0;
 };

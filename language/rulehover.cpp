@@ -14,12 +14,8 @@ QString Hover::text() const
     QStringList lines;
     if (!description.isEmpty())
         lines.append(description);
-    for (const Diagnostic &diagnostic : diagnostics) {
-        lines.append(diagnostic.severity == Diagnostic::Severity::Warning ? QStringLiteral("Aviso: ") + diagnostic.message
-                                                                           : diagnostic.message);
-        if (!diagnostic.hint.isEmpty())
-            lines.append(diagnostic.hint);
-    }
+    for (const Diagnostic &diagnostic : diagnostics)
+        lines.append(diagnostic.lines(Diagnostic::Heading::Marked));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -33,7 +29,7 @@ Hover RuleHover::at(QStringView text, int block, int column, int firstLine,
             return;
         found = true;
         const int number = firstLine + index;
-        const RuleLine rule = RuleLine::read(line, number);
+        const RuleLine rule = RuleLine::read(line);
         if (rule.isError()) {
             if (showErrors) {
                 hover.diagnostics.append(BlockDiagnostics::error(line, rule, number, block, offset));

@@ -3,7 +3,6 @@
 // error, and the parts the editor colours.
 #include "language/ruleline.h"
 
-#include "language/linemessage.h"
 #include "language/receiverule.h"
 #include "language/sendrule.h"
 #include "language/textlines.h"
@@ -74,13 +73,12 @@ Arrows findArrows(QStringView line)
 
 } // namespace
 
-RuleLine RuleLine::read(QStringView line, int number, RulePartSink *parts)
+RuleLine RuleLine::read(QStringView line, RulePartSink *parts)
 {
     RuleLine rule;
     // A lone word (abc, t1, 123) is a typing slip, never free text.
     if (isSingleWord(line)) {
         rule.kind = Kind::SingleWord;
-        rule.error = LineMessage::format("Error: sintáxis en línea ", number, line);
         rule.fault = {RuleFault::Kind::SingleWord, 0, int(line.size())};
         return rule;
     }
@@ -103,15 +101,11 @@ RuleLine RuleLine::read(QStringView line, int number, RulePartSink *parts)
 
     const SendRule::Match send = arrows.send ? SendRule::match(line) : SendRule::Match();
     const ReceiveRule::Match receive = arrows.receive ? ReceiveRule::match(line) : ReceiveRule::Match();
-    if (arrows.send) {
-        rule.error = SendRule::read(line, number, send, &rule.sender, &rule.send, &rule.fault);
-        rule.hasSend = rule.error.isEmpty();
-    }
-    if (arrows.receive && rule.error.isEmpty()) {
-        rule.error = ReceiveRule::read(line, number, receive, &rule.receiver, &rule.receive, &rule.fault);
-        rule.hasReceive = rule.error.isEmpty();
-    }
-    if (!rule.error.isEmpty()) {
+    if (arrows.send)
+        rule.hasSend = SendRule::read(line, send, &rule.sender, &rule.send, &rule.fault);
+    if (arrows.receive && !rule.isError())
+        rule.hasReceive = ReceiveRule::read(line, receive, &rule.receiver, &rule.receive, &rule.fault);
+    if (rule.isError()) {
         rule.hasSend = false;
         rule.hasReceive = false;
     }

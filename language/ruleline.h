@@ -7,7 +7,6 @@
 #include "language/rulefault.h"
 #include "language/ruleparts.h"
 
-#include <QString>
 #include <QStringView>
 
 class RuleLine
@@ -22,23 +21,21 @@ public:
         SendAndReceive, // holds both: read by both parsers, the send parser first
     };
 
-    // Reads one line without its terminator; number counts from 1 and only goes into the
-    // message. parts, when given, receives the line's parts in order: what a rule's shape
+    // Reads one line without its terminator. parts, when given, receives the line's parts in order: what a rule's shape
     // places (IDs, arrows, destinations, comment) and the words that are valid names, also
     // on a line with an error, for colouring.
-    static RuleLine read(QStringView line, int number, RulePartSink *parts = nullptr);
+    static RuleLine read(QStringView line, RulePartSink *parts = nullptr);
 
     // The length of a rule without its comment and the blanks before that: a valid rule's
     // comment starts at its first "#".
     static int ruleLength(QStringView line);
 
-    bool isError() const { return !error.isEmpty(); }
+    bool isError() const { return fault.isFault(); }
     bool isRule() const { return hasSend || hasReceive; }
 
     Kind kind = Kind::Ignored;
-    // The message Verificar prints for this line; empty when it is accepted or ignored.
-    QString error;
-    // Which check the line failed, and the part of the line it is about.
+    // Which check the line failed, and the part of the line it is about; None when the line
+    // is accepted or ignored. FaultTable words it.
     RuleFault fault;
     bool hasSend = false;
     int sender = 0;

@@ -3,7 +3,7 @@
 #include "language/sendrule.h"
 
 #include "language/asciinumber.h"
-#include "language/linemessage.h"
+#include "language/deviceid.h"
 #include "language/nametables.h"
 #include "language/pieces.h"
 #include "language/textlines.h"
@@ -11,11 +11,6 @@
 namespace {
 
 const int maxDestinations = 3;
-
-bool inDestinationRange(int id)
-{
-    return id >= 2 && id <= 254;
-}
 
 } // namespace
 
@@ -37,24 +32,22 @@ SendRule::Match SendRule::match(QStringView line)
     return m;
 }
 
-QString SendRule::read(QStringView line, int lineNumber, const Match &m, int *senderId, SendRecord *result,
-                       RuleFault *fault)
+bool SendRule::read(QStringView line, const Match &m, int *senderId, SendRecord *result, RuleFault *fault)
 {
     const auto at = [&](QStringView part) { return int(part.data() - line.data()); };
-    const auto fail = [&](const char *message, RuleFault::Kind kind, int start, int length) {
+    const auto fail = [&](RuleFault::Kind kind, int start, int length) {
         *fault = {kind, start, length};
-        return LineMessage::format(message, lineNumber, line);
+        return false;
     };
 
     if (!m.matched)
-        return fail("Error: ID de envío debe ser un número. En la línea ", RuleFault::Kind::SendShape, 0,
+        return fail(RuleFault::Kind::SendShape, 0,
                     int(line.size()));
     int sender = 0;
     AsciiNumber::parse(m.sender, &sender);
     // The arrow and the ":" that close in on the missing list.
     if (m.sensors.isEmpty())
-        return fail("Error: la lista de sensores no puede estar vacía. En la línea ",
-                    RuleFault::Kind::EmptySensorList, int(m.sender.size()), 3);
+        return fail(RuleFault::Kind::EmptySensorList, int(m.sender.size()), 3);
 
     int mask = 0;
     for (Pieces names(m.sensors, QLatin1Char(',')); !names.atEnd();) {
@@ -64,14 +57,14 @@ QString SendRule::read(QStringView line, int lineNumber, const Match &m, int *se
             // An empty piece is a doubled or stray ",": the comma is what is wrong.
             const int start = at(name);
             const bool empty = name.isEmpty();
-            return fail("Error: el nombre del sensor no es válido. En la línea ", RuleFault::Kind::SensorName,
+            return fail(RuleFault::Kind::SensorName,
                         empty && start > at(m.sensors) ? start - 1 : start, empty ? 1 : int(name.size()));
         }
         mask |= 1 << index;
     }
 
     if (m.destinations.isEmpty())
-        return fail("Error: ID de recepción debe ser un número. En la línea ", RuleFault::Kind::EmptyDestinations,
+        return fail(RuleFault::Kind::EmptyDestinations,
                     at(m.destinations) - 1, 1);
     QStringView destinations = m.destinations;
     const qsizetype hash = TextLines::indexOf(destinations, QLatin1Char('#'));
@@ -79,10 +72,8 @@ QString SendRule::read(QStringView line, int lineNumber, const Match &m, int *se
         destinations = destinations.left(hash);
     destinations = destinations.trimmed();
 
-    if (Pieces::count(destinations, QLatin1Char(',')) > maxDestinations) {
-        *fault = {RuleFault::Kind::TooManyRanges, at(destinations), int(destinations.size())};
-        return QStringLiteral("Error: máximo de 3 rangos de ID para %1-> .").arg(sender);
-    }
+    if (Pieces::count(destinations, QLatin1Char(',')) > maxDestinations)
+        return fail(RuleFault::Kind::TooManyRanges, at(destinations), int(destinations.size()));
 
     SendRecord record(mask);
     Pieces pieces(destinations, QLatin1Char(','));
@@ -97,30 +88,28 @@ QString SendRule::read(QStringView line, int lineNumber, const Match &m, int *se
         int last = 0;
         if (parts.atEnd()) {
             if (!AsciiNumber::parse(firstPart, &first))
-                return fail("Error: ID de recepción debe ser un número. En la línea ",
-                            RuleFault::Kind::DestinationNumber, pieceStart, pieceLength);
-            if (!inDestinationRange(first))
-                return fail("Error: ID destino debe estar entre 2 y 254. En la línea. ",
-                            RuleFault::Kind::DestinationRange, pieceStart, pieceLength);
+                return fail(RuleFault::Kind::DestinationNumber, pieceStart, pieceLength);
+            if (!DeviceId::isTarget(first))
+                return fail(RuleFault::Kind::DestinationRange, pieceStart, pieceLength);
             last = first;
         } else {
             // Parts after the second are ignored: 3-5-7 is the range 3 to 5.
             const QStringView lastPart = parts.next();
             if (!AsciiNumber::parse(firstPart, &first) || !AsciiNumber::parse(lastPart, &last))
-                return fail("Error: error de sintaxis en la línea ", RuleFault::Kind::RangeSyntax, pieceStart,
+                return fail(RuleFault::Kind::RangeSyntax, pieceStart,
                             pieceLength);
-            if (!inDestinationRange(first))
-                return fail("Error: ID destino debe estar entre 2 y 254. En la línea ", RuleFault::Kind::RangeBound,
+            if (!DeviceId::isTarget(first))
+                return fail(RuleFault::Kind::RangeBound,
                             at(firstPart), int(firstPart.size()));
-            if (!inDestinationRange(last))
-                return fail("Error: ID destino debe estar entre 2 y 254. En la línea ", RuleFault::Kind::RangeBound,
+            if (!DeviceId::isTarget(last))
+                return fail(RuleFault::Kind::RangeBound,
                             at(lastPart), int(lastPart.size()));
         }
         record.setDestination(i, {first, last});
     }
     *senderId = sender;
     *result = record;
-    return QString();
+    return true;
 }
 
 void SendRule::parts(QStringView line, const Match &m, RulePartSink *sink)

@@ -6,7 +6,6 @@
 #include "language/rulefault.h"
 #include "language/ruleparts.h"
 
-#include <QString>
 #include <QStringView>
 
 class SendRule
@@ -27,10 +26,8 @@ public:
     static Match match(QStringView line);
 
     // Checks a line against the rules for send rules, given its match. On success fills
-    // sender and record and returns an empty string; otherwise returns the console message
-    // and fills fault. lineNumber counts from 1.
-    static QString read(QStringView line, int lineNumber, const Match &match, int *sender, SendRecord *record,
-                        RuleFault *fault);
+    // sender and record and returns true; otherwise fills fault and returns false.
+    static bool read(QStringView line, const Match &match, int *sender, SendRecord *record, RuleFault *fault);
     // The parts of a matched line, in order.
     static void parts(QStringView line, const Match &match, RulePartSink *sink);
 };

@@ -4,9 +4,21 @@
 #include "language/verificationpass.h"
 
 #include "language/consoletext.h"
+#include "language/faulttable.h"
 #include "language/fixhint.h"
 
 namespace {
+
+// The characters before offset, counting a pair of surrogates once, plus one.
+int characterColumn(QStringView line, int offset)
+{
+    int column = 1;
+    for (int i = 0; i < offset && i < line.size(); ++i) {
+        if (!(line[i].isLowSurrogate() && i > 0 && line[i - 1].isHighSurrogate()))
+            ++column;
+    }
+    return column;
+}
 
 template <typename Table, typename Slots>
 typename Table::mapped_type &recordsOf(Table &table, Slots &slots, int device)
@@ -23,7 +35,7 @@ typename Table::mapped_type &recordsOf(Table &table, Slots &slots, int device)
 
 bool VerificationPass::add(const LineWalker::Line &line)
 {
-    return add(line.number, RuleLine::read(line.text, line.number), line.text);
+    return add(line.number, RuleLine::read(line.text), line.text);
 }
 
 bool VerificationPass::add(int number, const RuleLine &rule, QStringView text)
@@ -31,10 +43,11 @@ bool VerificationPass::add(int number, const RuleLine &rule, QStringView text)
     ++m_lines;
     if (rule.isError()) {
         m_result.error = true;
-        m_result.message = rule.error;
+        m_result.message = FaultTable::sentence(rule.fault.kind, number, text);
         m_result.errorLine = number;
-        if (!text.isNull())
-            m_result.hint = FixHint::of(text, rule);
+        m_result.fault = rule.fault;
+        m_result.errorColumn = characterColumn(text, rule.fault.start);
+        m_result.hint = FixHint::of(text, rule);
         return false;
     }
     if (!m_keepRecords) {
@@ -72,7 +85,8 @@ VerificationResult VerificationPass::finish()
     m_receiveSlots.fill(nullptr);
     if (m_lines == 0) {
         result.error = true;
-        result.message = ConsoleText::emptyDocument();
+        result.fault = {RuleFault::Kind::EmptyDocument, 0, 0};
+        result.message = FaultTable::sentence(result.fault.kind, 0, {});
         result.errorLine = 0;
     }
     if (result.error) {

@@ -20,8 +20,8 @@ public:
     // Reads the line and takes its records; false at the first error, after which no further
     // line may be added.
     bool add(const LineWalker::Line &line);
-    // The same with the line already read; with the line's text, an error gets its hint.
-    bool add(int number, const RuleLine &rule, QStringView text = {});
+    // The same with the line already read from text, whose number counts from 1.
+    bool add(int number, const RuleLine &rule, QStringView text);
     // The result once every line is in; a text without lines is an empty document.
     VerificationResult finish();
 

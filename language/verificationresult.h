@@ -3,6 +3,7 @@
 #pragma once
 
 #include "language/records.h"
+#include "language/rulefault.h"
 
 #include <QString>
 #include <vector>
@@ -17,5 +18,11 @@ struct VerificationResult
     QString console;      // "Analizando...\n" and then the error line or "Verificado... OK.\n"
     QString message;      // the error line alone, without its line break
     int errorLine = 0;    // line of the error counting from 1; 0 for an empty document
-    QString hint;         // how to mend the error, when the line's text was at hand; else empty
+    // The error's kind (FaultTable gives its code) and the part of its line it is about, in
+    // UTF-16 code units from the line's start.
+    RuleFault fault;
+    // Where that part starts in characters (code points), counting from 1; 0 for an empty
+    // document.
+    int errorColumn = 0;
+    QString hint;         // how to mend the error
 };

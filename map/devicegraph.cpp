@@ -122,8 +122,8 @@ DeviceGraph DeviceGraph::fromText(QStringView text)
     QVector<Rule> rules;
     bool verifying = true;
     LineWalker::forEach(text, [&](const LineWalker::Line &line) {
-        const RuleLine rule = RuleLine::read(line.text, line.number);
-        verifying = pass.add(line.number, rule);
+        const RuleLine rule = RuleLine::read(line.text);
+        verifying = pass.add(line.number, rule, line.text);
         if (rule.isRule())
             rules.append({line.text.toString(), rule, line.number});
         return verifying;

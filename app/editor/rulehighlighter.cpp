@@ -82,21 +82,21 @@ QVector<QTextLayout::FormatRange> RuleHighlighter::formats(const QString &text, 
             bool warned = false;
             for (const RoutingCheck::Warning &warning : warnings)
                 warned = warned || warning.line == line.number - firstLine;
-            addLine(ranges, line.text, int(line.offset), line.number, warned ? Warning : None, showErrors);
+            addLine(ranges, line.text, int(line.offset), warned ? Warning : None, showErrors);
             return true;
         },
         firstLine);
     return ranges;
 }
 
-void RuleHighlighter::addLine(QVector<QTextLayout::FormatRange> &ranges, QStringView line, int offset, int number,
-                              Mark shown, bool showErrors) const
+void RuleHighlighter::addLine(QVector<QTextLayout::FormatRange> &ranges, QStringView line, int offset, Mark shown,
+                              bool showErrors) const
 {
     if (line.isEmpty())
         return;
     CollectParts collected;
     const bool detailed = line.size() <= detailLimit;
-    const RuleLine rule = RuleLine::read(line, number, detailed ? &collected : nullptr);
+    const RuleLine rule = RuleLine::read(line, detailed ? &collected : nullptr);
     Mark mark = shown;
     if (rule.isError())
         mark = showErrors ? Error : None;

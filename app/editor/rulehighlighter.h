@@ -35,7 +35,7 @@ private:
     enum Mark { None, Error, Warning, Marks };
     static constexpr int parts = int(RulePart::Comment) + 1;
 
-    void addLine(QVector<QTextLayout::FormatRange> &ranges, QStringView line, int offset, int number, Mark shown,
+    void addLine(QVector<QTextLayout::FormatRange> &ranges, QStringView line, int offset, Mark shown,
                  bool showErrors) const;
 
     bool m_dark = false;

@@ -26,11 +26,10 @@ QString diagnosticsHtml(const QVector<Diagnostic> &diagnostics)
 {
     QString html;
     for (const Diagnostic &diagnostic : diagnostics) {
-        html += paragraph(diagnostic.severity == Diagnostic::Severity::Warning
-                              ? QStringLiteral("Aviso: ") + diagnostic.message
-                              : diagnostic.message);
-        if (!diagnostic.hint.isEmpty())
-            html += paragraph(diagnostic.hint, true);
+        // The message, then the hint in italics.
+        const QStringList lines = diagnostic.lines(Diagnostic::Heading::Marked);
+        for (int i = 0; i < lines.size(); ++i)
+            html += paragraph(lines.at(i), i > 0);
     }
     return html;
 }

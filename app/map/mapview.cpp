@@ -326,7 +326,7 @@ void MapView::setWorking(bool working)
 
 void MapView::followLine(QStringView line)
 {
-    const RuleLine rule = RuleLine::read(line, 1);
+    const RuleLine rule = RuleLine::read(line);
     markDevice(rule.isError() ? -1 : rule.hasSend ? rule.sender : rule.hasReceive ? rule.receiver : -1);
 }
 

@@ -124,9 +124,10 @@ void LspConvert::appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &d
         out += ",\"end\":";
         position(diagnostic.range.end);
         out += diagnostic.severity == Diagnostic::Severity::Error ? "},\"severity\":1" : "},\"severity\":2";
+        out += ",\"code\":";
+        appendString(out, QString::fromLatin1(diagnostic.code));
         out += ",\"source\":\"qcfc\",\"message\":";
-        appendString(out, diagnostic.hint.isEmpty() ? diagnostic.message
-                                                    : diagnostic.message + QLatin1Char('\n') + diagnostic.hint);
+        appendString(out, diagnostic.text(Diagnostic::Heading::Plain));
         out += '}';
     }
     out += ']';

@@ -28,8 +28,8 @@ public:
     static QJsonObject fromRange(const TextRange &range);
 
     // The diagnostics as a JSON array, written straight as UTF-8, for a document may have tens
-    // of thousands: errors with severity 1, warnings 2; the hint after the message, on a line
-    // of its own, since every client shows the message.
+    // of thousands: errors with severity 1, warnings 2, each with its code; the hint after the
+    // message, on a line of its own, since every client shows the message.
     static void appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &diagnostics);
     // A JSON string.
     static void appendString(QByteArray &out, const QString &text);

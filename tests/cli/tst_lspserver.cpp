@@ -5,6 +5,8 @@
 #include "cli/lsp/lspframing.h"
 #include "cli/lsp/lspserver.h"
 
+#include "faultcases.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -154,6 +156,8 @@ class TestLspServer : public QObject
     Q_OBJECT
 private slots:
     void scriptedExchange();
+    void eachErrorHasItsCodeAndPart_data() { addFaultRows(false); }
+    void eachErrorHasItsCodeAndPart();
     void positionsCountUtf16();
     void malformedInput_data();
     void malformedInput();
@@ -189,6 +193,7 @@ void TestLspServer::scriptedExchange()
     const QJsonObject first = error.at(0).toObject();
     QCOMPARE(first.value("severity").toInt(), 1);
     QCOMPARE(first.value("source").toString(), QStringLiteral("qcfc"));
+    QCOMPARE(first.value("code").toString(), QStringLiteral("sensor-text"));
     QCOMPARE(rangeOf(first.value("range")), QStringLiteral("2:3-2:5"));
     QCOMPARE(first.value("message").toString().section('\n', 0, 0),
              QString::fromUtf8("Error: el sensor no es válido. En la línea 3 \"9<-t9:5@Vol\""));
@@ -198,6 +203,7 @@ void TestLspServer::scriptedExchange()
     const QJsonArray warning = diagnosticsIn(session.send(change(2, 2, 4, 5, "1")));
     QCOMPARE(warning.size(), 1);
     QCOMPARE(warning.at(0).toObject().value("severity").toInt(), 2);
+    QCOMPARE(warning.at(0).toObject().value("code").toString(), QStringLiteral("unfed"));
     QVERIFY(diagnosticsIn(session.send(change(3, 0, 7, 7, ",9"))).isEmpty());
 
     // Completion after "5->" lists the sensors, each replacing the word begun.
@@ -247,6 +253,23 @@ void TestLspServer::scriptedExchange()
 
 // Characters outside the first plane take two UTF-16 units: a range after them, and an edit
 // placed after them, land on the right characters.
+// Each kind of error on the second line: its code, and its range on the part it is about.
+void TestLspServer::eachErrorHasItsCodeAndPart()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, line);
+    const Annotated marked(QStringLiteral("# primera\n") + line);
+    Session session;
+    session.start();
+    const QJsonArray diagnostics = diagnosticsIn(session.send(open(marked.text + '\n')));
+    QCOMPARE(diagnostics.size(), 1);
+    const QJsonObject diagnostic = diagnostics.at(0).toObject();
+    QCOMPARE(diagnostic.value("code").toString(), code);
+    QCOMPARE(rangeOf(diagnostic.value("range")),
+             QStringLiteral("%1:%2-%1:%3").arg(marked.block).arg(marked.start).arg(marked.end));
+    QCOMPARE(diagnostic.value("severity").toInt(), 1);
+}
+
 void TestLspServer::positionsCountUtf16()
 {
     Session session;

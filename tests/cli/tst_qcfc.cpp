@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The headless checker on real files: standard output, standard error and exit status.
+#include "faultcases.h"
 #include "installationtext.h"
 
 #include "base/version.h"
@@ -106,6 +107,8 @@ class TestQcfc : public QObject
 private slots:
     void check_data();
     void check();
+    void jsonNamesEachError_data() { addFaultRows(); }
+    void jsonNamesEachError();
     void usage_data();
     void usage();
     void upload_data();
@@ -159,10 +162,11 @@ void TestQcfc::check_data()
     QTest::newRow("rule error after CR LF")
         << QStringList{"check", data("crlf-range-error.qcf")} << 1
         << QString::fromUtf8("Analizando...\nError: ID destino debe estar entre 2 y 254. En la línea. 3 \"5->t1:1\"\n");
-    QTest::newRow("rule error json has the line and a hint")
+    QTest::newRow("rule error json has the line, column, code and hint")
         << QStringList{"check", "--json", data("crlf-range-error.qcf")} << 1
         << QString::fromUtf8("{\"ok\": false, \"error\": \"Error: ID destino debe estar entre 2 y 254. "
                              "En la línea. 3 \\\"5->t1:1\\\"\", \"line\": 3, "
+                             "\"column\": 7, \"code\": \"destination-range\", "
                              "\"hint\": \"1 queda fuera: los destinos van del 2 al 254.\"}\n");
     QTest::newRow("version") << QStringList{"--version"} << 0 << "qcfc " QUIMBELO_VERSION "\n";
 }
@@ -176,6 +180,31 @@ void TestQcfc::check()
     QCOMPARE(run.out, out);
     QCOMPARE(run.status, status);
     QCOMPARE(run.err, QString());
+}
+
+// Each kind of error in --json: the console's sentence, its code, and its line and column
+// (characters from 1) on the part of the line it is about.
+void TestQcfc::jsonNamesEachError()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, line);
+    const Annotated marked(line);
+    const QString path = m_dir.filePath(QStringLiteral("fallo.qcf"));
+    writeFile(path, marked.isMarked() ? "# primera\n" + marked.text.toUtf8() + '\n' : QByteArray());
+    const Run console = qcfc({"check", path});
+    const Run run = qcfc({"check", "--json", path});
+    QCOMPARE(run.status, 1);
+    const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(json.value("ok"), QJsonValue(false));
+    QCOMPARE(json.value("code").toString(), code);
+    QCOMPARE(QStringLiteral("Analizando...\n") + json.value("error").toString() + '\n', console.out);
+    if (marked.isMarked()) {
+        QCOMPARE(json.value("line").toInt(), 2);
+        QCOMPARE(json.value("column").toInt(), marked.start + 1);
+    } else {
+        QVERIFY(!json.contains("line"));
+        QVERIFY(!json.contains("column"));
+    }
 }
 
 void TestQcfc::usage_data()

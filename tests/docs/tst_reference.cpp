@@ -3,6 +3,7 @@
 // messages, the manual pages and window reference made from it, and the example installations.
 #include "docs/tool/htmlwriter.h"
 #include "docs/tool/markdownpage.h"
+#include "language/faulttable.h"
 #include "language/nametables.h"
 #include "docs/tool/roffwriter.h"
 #include "language/routingcheck.h"
@@ -79,6 +80,8 @@ private slots:
     void examplesShowWhatTheProgramDoes();
     void everyErrorMessageIsExplained_data();
     void everyErrorMessageIsExplained();
+    void everyErrorCodeIsNamedWithItsMessage_data();
+    void everyErrorCodeIsNamedWithItsMessage();
     void exampleInstallations_data();
     void exampleInstallations();
     void readmeGuideIsThePageGuide();
@@ -272,6 +275,40 @@ void TestReference::everyErrorMessageIsExplained()
     const QString text = pageText(page);
     for (const QString &part : parts)
         QVERIFY2(text.contains(part), qPrintable(part));
+}
+
+void TestReference::everyErrorCodeIsNamedWithItsMessage_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("manual");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("code");
+    for (const auto &page : pages) {
+        for (const FaultTable::Entry *entry = FaultTable::begin(); entry != FaultTable::end(); ++entry) {
+            // The section is headed by the message, with N for the line's number.
+            QString heading = QString::fromUtf8(entry->sentence).section("%1", 0, 0);
+            if (entry->carriesLine)
+                heading += 'N';
+            QTest::addRow("%s %s", qPrintable(page.first), entry->code)
+                << page.first << page.second << "### " + heading << QString::fromLatin1(entry->code);
+        }
+    }
+}
+
+// Each code is given in the section of its message, and reaches the manual page.
+void TestReference::everyErrorCodeIsNamedWithItsMessage()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, manual);
+    QFETCH(QString, heading);
+    QFETCH(QString, code);
+    const QString text = pageText(page);
+    const int start = int(text.indexOf("\n" + heading));
+    QVERIFY2(start >= 0, qPrintable(heading));
+    static const QRegularExpression next(QStringLiteral("\n##"));
+    const QString section = text.mid(start, int(text.indexOf(next, start + 1)) - start);
+    QVERIFY2(section.contains('`' + code + '`'), qPrintable(section));
+    QVERIFY(readText(buildDir + "/" + manual).contains(QString(code).replace("-", "\\-")));
 }
 
 void TestReference::exampleInstallations_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rule editor: line numbers, marks and hover texts while typing, routing warnings,
 // completion.
+#include "language/faulttable.h"
 #include "language/routingcheck.h"
 #include "app/editor/ruleeditor.h"
 #include "app/editor/standins.h"
@@ -316,9 +317,10 @@ void TestRuleEditor::tipsBreakOnlyBetweenTokens_data()
 void TestRuleEditor::tipsBreakOnlyBetweenTokens()
 {
     QFETCH(QString, text);
-    const RuleLine rule = RuleLine::read(text, 12);
+    const RuleLine rule = RuleLine::read(text);
     Diagnostic diagnostic;
-    diagnostic.message = rule.isError() ? rule.error : QStringLiteral("Error: x 12 \"") + text + '"';
+    diagnostic.message = rule.isError() ? FaultTable::sentence(rule.fault.kind, 12, text)
+                                        : QStringLiteral("Error: x 12 \"") + text + '"';
     diagnostic.hint = QString::fromUtf8("Una regla de envío se escribe ID->sensores:destinos, p. ej. 5->t1,ax:7,9-12.");
     const QString html = TipText::html(QVector<Diagnostic>{diagnostic});
     const QString plain = diagnostic.message + diagnostic.hint;

@@ -3,6 +3,7 @@
 // and as raw UTF-16 (which reaches lone surrogates), and checks what any result must hold;
 // and walks the text in pieces as a file is read, which must give the very same lines.
 #include "files/documentfile.h"
+#include "language/faulttable.h"
 #include "language/linewalker.h"
 #include "language/ruleline.h"
 #include "language/verificationpass.h"
@@ -54,7 +55,8 @@ void verifyText(const QString &text, int pieceSize)
         if (result.errorLine > 0) {
             LineWalker::forEach(text, [&](const LineWalker::Line &line) {
                 if (line.number == result.errorLine)
-                    check(RuleLine::read(line.text, line.number).error == result.message);
+                    check(FaultTable::sentence(RuleLine::read(line.text).fault.kind, line.number, line.text)
+                          == result.message);
                 return line.number < result.errorLine;
             });
         }

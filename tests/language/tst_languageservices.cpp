@@ -178,7 +178,7 @@ void TestLanguageServices::hints()
     QFETCH(QString, line);
     QFETCH(QString, part);
     QFETCH(QString, hint);
-    const RuleLine rule = RuleLine::read(line, 1);
+    const RuleLine rule = RuleLine::read(line);
     QVERIFY(rule.isError());
     QCOMPARE(line.mid(rule.fault.start, rule.fault.length), part);
     const QString found = FixHint::of(line, rule);

@@ -2,6 +2,7 @@
 // The one line model: where lines start and end, what kind each is and which parts it has;
 // and what the editor builds on it: the words offered while typing, the words of a hover.
 #include "language/completioncontext.h"
+#include "language/faulttable.h"
 #include "language/linewalker.h"
 #include "language/ruledescription.h"
 #include "language/ruleline.h"
@@ -147,14 +148,18 @@ void TestRuleLine::kindsAndParts()
     QFETCH(bool, error);
     QFETCH(QStringList, parts);
     PartNames names;
-    const RuleLine rule = RuleLine::read(line, 4, &names);
+    const RuleLine rule = RuleLine::read(line, &names);
     QCOMPARE(int(rule.kind), kind);
     QCOMPARE(rule.isError(), error);
     QCOMPARE(names.parts, parts);
+    const QString message = FaultTable::sentence(rule.fault.kind, 4, line);
     if (error)
-        QVERIFY2(rule.error.contains(QStringLiteral("4 \"") + line + QLatin1Char('"')), qPrintable(rule.error));
+        QVERIFY2(message.contains(QStringLiteral("4 \"") + line + QLatin1Char('"')), qPrintable(message));
     // Reading without parts gives the same result.
-    QCOMPARE(RuleLine::read(line, 4).error, rule.error);
+    const RuleLine bare = RuleLine::read(line);
+    QCOMPARE(int(bare.fault.kind), int(rule.fault.kind));
+    QCOMPARE(bare.fault.start, rule.fault.start);
+    QCOMPARE(bare.fault.length, rule.fault.length);
 }
 
 void TestRuleLine::completion_data()
@@ -217,7 +222,7 @@ void TestRuleLine::descriptions()
 {
     QFETCH(QString, line);
     QFETCH(QString, words);
-    QCOMPARE(RuleDescription::describe(line, RuleLine::read(line, 1)), words);
+    QCOMPARE(RuleDescription::describe(line, RuleLine::read(line)), words);
 }
 
 QTEST_APPLESS_MAIN(TestRuleLine)

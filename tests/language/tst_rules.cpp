@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The verification pass with its send and receive parsers: records, every message, lines.
 #include "base/decimal.h"
+#include "language/faulttable.h"
 #include "language/rendering.h"
 #include "language/ruleline.h"
 #include "language/verificationpass.h"
@@ -206,7 +207,7 @@ void TestRules::errors()
     QCOMPARE(result.console, QStringLiteral("Analizando...\n") + message + QLatin1Char('\n'));
     QCOMPARE(result.errorLine, 1);
     QVERIFY(result.keylist.empty());
-    QCOMPARE(RuleLine::read(line, 1).error, message);
+    QCOMPARE(FaultTable::sentence(RuleLine::read(line).fault.kind, 1, line), message);
 }
 
 void TestRules::consoleText_data()
@@ -308,7 +309,7 @@ void TestRules::expectedLines()
         const QString line = number % 2 ? QStringLiteral("%1->t1:%2").arg(device).arg(device + 1)
                                         : QStringLiteral("%1<-t1:%2@Vol[%3]").arg(device + 1).arg(device).arg(number % 100);
         text += line + QLatin1Char('\n');
-        QVERIFY(pass.add(number, RuleLine::read(line, number)));
+        QVERIFY(pass.add(number, RuleLine::read(line), line));
     }
     const VerificationResult result = pass.finish();
     const VerificationResult reference = Verifier::verify(text);
