@@ -196,7 +196,7 @@ RuleLine RuleDocument::rule(int block, int index, RulePartSink *parts) const
     RuleLine found;
     BlockFacts::forEachLine(blockText(block), [&](int i, QStringView line, int) {
         if (i == index)
-            found = RuleLine::read(line, firstLineOf(block) + index, parts);
+            found = RuleLine::read(line, parts);
     });
     return found;
 }

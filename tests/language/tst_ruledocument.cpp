@@ -263,7 +263,7 @@ void TestRuleDocument::linesOfBlocksWithSeveralLines()
     QCOMPARE(document.firstLineOf(3), 6);
     QCOMPARE(document.rule(0, 0).kind, RuleLine::Kind::Ignored);
     QCOMPARE(document.rule(1, 1).kind, RuleLine::Kind::SingleWord);
-    QVERIFY(document.rule(2, 0).error.contains(QLatin1String("5")));
+    QCOMPARE(document.diagnosticsOf(2).value(0).line, 5);
 }
 
 QTEST_APPLESS_MAIN(TestRuleDocument)
