@@ -2,18 +2,15 @@
 // The JSON forms of qcfc's results, with device IDs in ascending numeric order.
 #include "cli/jsonwriter.h"
 
+#include "base/jsonstring.h"
 #include "language/faulttable.h"
 #include "language/rendering.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
 QString quoted(const QString &text)
 {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+    return QString::fromUtf8(JsonString::quoted(text));
 }
 
 const char *outcomeName(UploadSequence::Outcome outcome)

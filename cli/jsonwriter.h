@@ -14,7 +14,7 @@
 #include <vector>
 
 // QJsonObject orders keys as strings ("10" before "9"); device tables must read in
-// numeric order, so the objects are laid out here and QJsonDocument escapes the strings.
+// numeric order, so the objects are laid out here and JsonString escapes the strings.
 class JsonWriter
 {
 public:

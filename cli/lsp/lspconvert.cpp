@@ -4,6 +4,7 @@
 #include "cli/lsp/lspconvert.h"
 
 #include "base/decimal.h"
+#include "base/jsonstring.h"
 #include "language/nametables.h"
 
 #include <cmath>
@@ -82,30 +83,6 @@ QJsonObject LspConvert::fromRange(const TextRange &range)
                        {QStringLiteral("end"), fromPosition(range.end)}};
 }
 
-void LspConvert::appendString(QByteArray &out, const QString &text)
-{
-    static const char hex[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
-    out.reserve(out.size() + utf8.size() + 2);
-    out += '"';
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '"' || byte == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte == '\n') {
-            out += "\\n";
-        } else if (byte < 0x20) {
-            out += "\\u00";
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 void LspConvert::appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &diagnostics)
 {
     const auto position = [&out](const TextPosition &at) {
@@ -125,9 +102,9 @@ void LspConvert::appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &d
         position(diagnostic.range.end);
         out += diagnostic.severity == Diagnostic::Severity::Error ? "},\"severity\":1" : "},\"severity\":2";
         out += ",\"code\":";
-        appendString(out, QString::fromLatin1(diagnostic.code));
+        JsonString::append(out, QString::fromLatin1(diagnostic.code));
         out += ",\"source\":\"qcfc\",\"message\":";
-        appendString(out, diagnostic.text(Diagnostic::Heading::Plain));
+        JsonString::append(out, diagnostic.text(Diagnostic::Heading::Plain));
         out += '}';
     }
     out += ']';

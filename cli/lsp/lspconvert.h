@@ -31,8 +31,6 @@ public:
     // of thousands: errors with severity 1, warnings 2, each with its code; the hint after the
     // message, on a line of its own, since every client shows the message.
     static void appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &diagnostics);
-    // A JSON string.
-    static void appendString(QByteArray &out, const QString &text);
     // Plain text with its range, or null when there is nothing to show.
     static QJsonValue hover(const Hover &hover);
     // A complete list: every word that fits, each replacing the word begun.

@@ -4,6 +4,7 @@
 #include "cli/lsp/lspserver.h"
 
 #include "base/decimal.h"
+#include "base/jsonstring.h"
 #include "base/version.h"
 #include "language/deviceuses.h"
 #include "cli/lsp/lspconvert.h"
@@ -287,7 +288,7 @@ void LspServer::publish(const QString &uri)
     m_published.reserve(headerRoom + 200 + diagnostics.size() * 400);
     m_published.resize(headerRoom);
     m_published += "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":{\"uri\":";
-    LspConvert::appendString(m_published, uri);
+    JsonString::append(m_published, uri);
     m_published += ",\"diagnostics\":";
     LspConvert::appendDiagnostics(m_published, diagnostics);
     m_published += ",\"version\":";
