@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The messages of a language client, cut out of the bytes it sends: a header with the body's
-// Content-Length, a blank line, then the body.
+// The frames of the language server protocol: a header with the body's Content-Length, a
+// blank line, then the body. The client's messages are cut out of the bytes it sends, and the
+// server's are framed here alike.
 #include "cli/lsp/lspframing.h"
 
 #include <QList>
@@ -83,6 +84,16 @@ qint64 lengthValue(QByteArray value)
 }
 
 } // namespace
+
+QByteArray LspFraming::header(qsizetype bodySize)
+{
+    return "Content-Length: " + QByteArray::number(qint64(bodySize)) + "\r\n\r\n";
+}
+
+QByteArray LspFraming::frame(const QByteArray &body)
+{
+    return header(body.size()) + body;
+}
 
 void LspFraming::feed(const char *data, qsizetype size)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The messages of a language client, cut out of the bytes it sends: a header with the body's
-// Content-Length, a blank line, then the body.
+// The frames of the language server protocol: a header with the body's Content-Length, a
+// blank line, then the body. The client's messages are cut out of the bytes it sends, and the
+// server's are framed here alike.
 #pragma once
 
 #include <QByteArray>
@@ -27,6 +28,11 @@ public:
     };
 
     explicit LspFraming(qint64 maxBody = defaultMaxBody) : m_maxBody(maxBody) {}
+
+    // "Content-Length: N\r\n\r\n", the header before a body of bodySize bytes.
+    static QByteArray header(qsizetype bodySize);
+    // The header and the body: one whole message.
+    static QByteArray frame(const QByteArray &body);
 
     void feed(const char *data, qsizetype size);
     // The next frame, or false when more bytes are needed.

@@ -62,7 +62,7 @@ void LspServer::send(const QJsonObject &message)
 
 void LspServer::sendBody(const QByteArray &body)
 {
-    m_write("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    m_write(LspFraming::frame(body));
 }
 
 void LspServer::respond(const QJsonValue &id, const QJsonValue &result)
@@ -294,7 +294,7 @@ void LspServer::publish(const QString &uri)
     m_published += ",\"version\":";
     Decimal::append(m_published, found.value()->version);
     m_published += "}}";
-    const QByteArray header = "Content-Length: " + QByteArray::number(m_published.size() - headerRoom) + "\r\n\r\n";
+    const QByteArray header = LspFraming::header(m_published.size() - headerRoom);
     const int start = headerRoom - header.size();
     std::memcpy(m_published.data() + start, header.constData(), size_t(header.size()));
     m_write(QByteArray::fromRawData(m_published.constData() + start, m_published.size() - start));
