@@ -115,7 +115,7 @@ int shot(const QString &file, int devices, bool table, int cursorLine, bool lege
     auto *dock = window.findChild<QDockWidget *>(QStringLiteral("mapa"));
     auto *content = window.findChild<MapDock *>();
     QSignalSpy changed(content->mapView(), &MapView::graphChanged);
-    window.editor->setText(table ? InstallationText::allToAll(devices) : InstallationText::threeDestinations(devices));
+    window.editor()->setText(table ? InstallationText::allToAll(devices) : InstallationText::threeDestinations(devices));
     dock->toggleViewAction()->trigger();
     changed.wait(20000);
     while (content->mapView()->isWorking())
@@ -123,7 +123,7 @@ int shot(const QString &file, int devices, bool table, int cursorLine, bool lege
     content->showTable(table);
     content->mapView()->fit();
     if (cursorLine > 0)
-        window.editor->setTextCursor(window.editor->cursorAtLine(cursorLine));
+        window.editor()->setTextCursor(window.editor()->cursorAtLine(cursorLine));
     if (legend) {
         for (QToolButton *button : content->findChildren<QToolButton *>()) {
             if (button->text() == QLatin1String("Leyenda"))

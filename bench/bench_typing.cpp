@@ -182,7 +182,7 @@ int main(int argc, char *argv[])
         editor = plainEditor;
     } else {
         window = std::make_unique<MainWindow>(NetworkSelection::Interfaces{{QStringLiteral("127.0.0.1")}});
-        editor = window->editor;
+        editor = window->editor();
     }
     // The plain editor in the program's font, and its text as wide as in the program's editor.
     if (plain) {
@@ -218,7 +218,7 @@ int main(int argc, char *argv[])
             times.push_back(timer.nsecsElapsed() / 1e6);
             idle(200);
         }
-        std::printf("window verify: median %.1f ms (%s)\n", median(times), qPrintable(window->console->toPlainText().simplified()));
+        std::printf("window verify: median %.1f ms (%s)\n", median(times), qPrintable(window->console()->toPlainText().simplified()));
         return 0;
     }
     if (task == "typemap" && window) {

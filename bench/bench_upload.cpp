@@ -204,7 +204,7 @@ int main(int argc, char *argv[])
         }
     }
     InputProbe probe;
-    window.editor->installEventFilter(&probe);
+    window.editor()->installEventFilter(&probe);
     std::atomic<bool> typing{false};
     std::atomic<bool> quitting{false};
     std::thread typist([&] {
@@ -220,7 +220,7 @@ int main(int argc, char *argv[])
             }
             auto *press = new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
             press->setTimestamp(ulong(serial));
-            QCoreApplication::postEvent(window.editor, press);
+            QCoreApplication::postEvent(window.editor(), press);
         }
     });
 

@@ -5,13 +5,14 @@
 #include "app/map/mapdock.h"
 #include "app/map/mapview.h"
 #include "app/editor/ruleeditor.h"
-#include "base/terminaltext.h"
+#include "app/window/consolepane.h"
+#include "app/window/networkchoice.h"
+#include "base/pausetimer.h"
 #include "language/textlines.h"
 #include "base/clock.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QCloseEvent>
@@ -23,11 +24,8 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTextBlock>
-#include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -37,7 +35,8 @@
 #include <memory>
 #include <utility>
 
-MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, const TimeSource &time, QWidget *parent)
+    : QMainWindow(parent), m_time(time)
 {
     // The images live in a static library, whose resources must be registered by hand.
     Q_INIT_RESOURCE(resources);
@@ -62,7 +61,8 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, QWidget *
     create_status_bar();
     create_map_dock();
     create_upload_states();
-    discover_network(interfaces);
+    m_networkChoice = new NetworkChoice(interfaces, this);
+    follow_network();
     create_menus();
     create_toolbar();
     update_title();
@@ -102,35 +102,27 @@ void MainWindow::create_panes()
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(11);
 
-    editor = new RuleEditor;
-    editor->setMinimumHeight(100);
-    editor->setFont(fixed);
-    editor->setAccessibleName(QStringLiteral("Reglas"));
-    editor->setAccessibleDescription(QStringLiteral("Texto de reglas de envío y recepción del documento"));
-    connect(editor->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
-    connect(editor, &RuleEditor::edited, this, [this] {
+    m_editor = new RuleEditor;
+    m_editor->setMinimumHeight(100);
+    m_editor->setFont(fixed);
+    m_editor->setAccessibleName(QStringLiteral("Reglas"));
+    m_editor->setAccessibleDescription(QStringLiteral("Texto de reglas de envío y recepción del documento"));
+    connect(m_editor->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
+    connect(m_editor, &RuleEditor::edited, this, [this] {
         if (retry_action)
             update_retry();
         // The console's result speaks of the text before this edit.
-        dim_console(true);
+        m_console->setDimmed(true);
     });
-    connect(editor, &RuleEditor::zoomed, this, &MainWindow::follow_editor_size);
+    connect(m_editor, &RuleEditor::zoomed, this, &MainWindow::follow_editor_size);
 
-    console = new QPlainTextEdit;
-    console->setMinimumHeight(100);
-    console->setFont(fixed);
-    console->setReadOnly(true);
-    console->setStyleSheet(QStringLiteral("QPlainTextEdit {background-color: black; color: white;}"));
-    console->setAccessibleName(QStringLiteral("Consola"));
-    console->setAccessibleDescription(QStringLiteral("Mensajes de verificación y de subida"));
-    console->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    console->viewport()->installEventFilter(this);
-    console->installEventFilter(this);
+    m_console = new ConsolePane(fixed);
+    connect(m_console, &ConsolePane::errorLineChosen, this, &MainWindow::go_to_error_line);
 
     splitter = new QSplitter(Qt::Vertical);
     splitter->setChildrenCollapsible(false);
-    splitter->addWidget(editor);
-    splitter->addWidget(console);
+    splitter->addWidget(m_editor);
+    splitter->addWidget(m_console);
 
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
@@ -138,20 +130,25 @@ void MainWindow::create_panes()
     setCentralWidget(central);
 }
 
+QPlainTextEdit *MainWindow::console() const
+{
+    return m_console;
+}
+
 void MainWindow::create_status_bar()
 {
     statusBar()->setSizeGripEnabled(false);
-    statuslabel = new QLabel;
-    statuslabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    statuslabel->setStyleSheet(QStringLiteral("border: 0px;"));
-    statuslabel->setFont(QFont(QStringLiteral("Arial"), 9));
-    statusBar()->addWidget(statuslabel, 1);
+    m_statusLabel = new QLabel;
+    m_statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_statusLabel->setStyleSheet(QStringLiteral("border: 0px;"));
+    m_statusLabel->setFont(QFont(QStringLiteral("Arial"), 9));
+    statusBar()->addWidget(m_statusLabel, 1);
     // Left of the network text: how many lines Verificar would reject, and the warnings.
     diagnostics_label = new QLabel;
     diagnostics_label->setObjectName(QStringLiteral("diagnostics"));
     diagnostics_label->setAccessibleName(QStringLiteral("Errores y avisos"));
     statusBar()->insertWidget(0, diagnostics_label);
-    connect(editor, &RuleEditor::diagnosticsChanged, this, &MainWindow::show_diagnostics);
+    connect(m_editor, &RuleEditor::diagnosticsChanged, this, &MainWindow::show_diagnostics);
 }
 
 void MainWindow::show_diagnostics(int errors, int warnings)
@@ -164,6 +161,8 @@ void MainWindow::show_diagnostics(int errors, int warnings)
     diagnostics_label->setText(parts.join(QStringLiteral("   ")));
 }
 
+// The toolbar shows the menu's own "Verificar" and "Subir": one action per command, so that
+// both follow the busy state together and Ctrl+R and Ctrl+U belong to one action each.
 void MainWindow::create_toolbar()
 {
     QToolBar *toolbar = addToolBar(QStringLiteral("Acción"));
@@ -171,23 +170,19 @@ void MainWindow::create_toolbar()
     toolbar->setMovable(false);
     // Words beside the pictures: a pictogram alone says little to a new user.
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // The toolbar's actions carry no shortcuts; "&Configurar" holds Ctrl+R and Ctrl+U.
-    toolbar_verify = toolbar->addAction(QStringLiteral("Verificar"));
-    toolbar_verify->setObjectName(QStringLiteral("toolbar_verify"));
-    toolbar_verify->setToolTip(QStringLiteral("Verificar las reglas (Ctrl+R)"));
-    connect(toolbar_verify, &QAction::triggered, this, &MainWindow::verify_command);
-    enable_when_idle(toolbar_verify);
-    toolbar_upload = toolbar->addAction(QStringLiteral("Subir"));
-    toolbar_upload->setObjectName(QStringLiteral("toolbar_upload"));
-    toolbar_upload->setToolTip(QStringLiteral("Verificar y subir las reglas a los dispositivos (Ctrl+U)"));
-    connect(toolbar_upload, &QAction::triggered, this, &MainWindow::upload);
-    enable_when_idle(toolbar_upload);
+    toolbar->addAction(m_verifyAction);
+    toolbar->addAction(m_uploadAction);
+    m_verifyAction->setToolTip(QStringLiteral("Verificar las reglas (Ctrl+R)"));
+    m_uploadAction->setToolTip(QStringLiteral("Verificar y subir las reglas a los dispositivos (Ctrl+U)"));
+    // The pictures are the toolbar's; the menu entries stay words only.
+    m_verifyAction->setIconVisibleInMenu(false);
+    m_uploadAction->setIconVisibleInMenu(false);
     update_toolbar_icons();
 
-    QWidget *checkButton = toolbar->widgetForAction(toolbar_verify);
+    QWidget *checkButton = toolbar->widgetForAction(m_verifyAction);
     checkButton->setAccessibleName(QStringLiteral("Verificar"));
     checkButton->setAccessibleDescription(QStringLiteral("Guarda el documento y verifica sus reglas"));
-    QWidget *sendButton = toolbar->widgetForAction(toolbar_upload);
+    QWidget *sendButton = toolbar->widgetForAction(m_uploadAction);
     sendButton->setAccessibleName(QStringLiteral("Subir"));
     sendButton->setAccessibleDescription(QStringLiteral("Verifica las reglas y programa cada dispositivo por la red"));
 }
@@ -217,13 +212,13 @@ QIcon tintedIcon(const QImage &picture, const QColor &colour)
 
 void MainWindow::update_toolbar_icons()
 {
-    if (!toolbar_verify)
+    if (!m_verifyAction)
         return;
     if (toolbar_decoding.valid())
         toolbar_pictures = toolbar_decoding.get();
     const QColor ink = palette().color(QPalette::WindowText);
-    toolbar_verify->setIcon(tintedIcon(toolbar_pictures.at(0), ink));
-    toolbar_upload->setIcon(tintedIcon(toolbar_pictures.at(1), ink));
+    m_verifyAction->setIcon(tintedIcon(toolbar_pictures.at(0), ink));
+    m_uploadAction->setIcon(tintedIcon(toolbar_pictures.at(1), ink));
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -245,11 +240,10 @@ void MainWindow::create_map_dock()
     addDockWidget(Qt::RightDockWidgetArea, map_dock);
     map_dock->hide();
 
-    map_timer = new QTimer(this);
-    map_timer->setSingleShot(true);
+    map_timer = new PauseTimer(m_time, this);
     map_timer->setInterval(400);
-    connect(map_timer, &QTimer::timeout, this, &MainWindow::update_map);
-    connect(editor, &RuleEditor::edited, this, [this] {
+    connect(map_timer, &PauseTimer::timeout, this, &MainWindow::update_map);
+    connect(m_editor, &RuleEditor::edited, this, [this] {
         if (map_dock->isVisible())
             map_timer->start();
     });
@@ -267,9 +261,9 @@ void MainWindow::create_map_dock()
             update_map();
     });
     // The device of the rule under the cursor stands out on the map.
-    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (map_dock->isVisible())
-            map_view->followLine(editor->exactText(editor->textCursor().block()));
+            map_view->followLine(m_editor->exactText(m_editor->textCursor().block()));
     });
     connect(map_view, &MapView::deviceChosen, this, &MainWindow::select_rule_line);
     connect(content, &MapDock::ruleChosen, this, &MainWindow::select_rule_line);
@@ -282,10 +276,10 @@ void MainWindow::show_opened_map()
 {
     map_opened_pending = false;
     const QString opened = std::exchange(map_opened_text, QString());
-    map_view->setNetwork(network);
+    map_view->setNetwork(network());
     map_view->showDocument(opened, map_opened_path);
-    if (editor->text() == opened) {
-        map_view->followLine(editor->exactText(editor->textCursor().block()));
+    if (m_editor->text() == opened) {
+        map_view->followLine(m_editor->exactText(m_editor->textCursor().block()));
         return;
     }
     auto made = std::make_shared<QMetaObject::Connection>();
@@ -300,33 +294,33 @@ void MainWindow::show_opened_map()
 void MainWindow::update_map()
 {
     map_timer->stop();
-    map_view->setNetwork(network);
-    map_view->showText(editor->text());
-    map_view->followLine(editor->exactText(editor->textCursor().block()));
+    map_view->setNetwork(network());
+    map_view->showText(m_editor->text());
+    map_view->followLine(m_editor->exactText(m_editor->textCursor().block()));
 }
 
 // A device chosen on the map: its first rule line, selected in the editor.
 void MainWindow::select_rule_line(int line)
 {
-    QTextCursor cursor = editor->cursorAtLine(line);
+    QTextCursor cursor = m_editor->cursorAtLine(line);
     if (cursor.isNull())
         return;
-    const QString rest = editor->exactText(cursor.block()).mid(cursor.positionInBlock());
+    const QString rest = m_editor->exactText(cursor.block()).mid(cursor.positionInBlock());
     int length = 0;
     while (length < rest.size() && !TextLines::isBreak(rest.at(length)))
         ++length;
     cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, length);
-    editor->setTextCursor(cursor);
-    editor->centerCursor();
-    editor->setFocus(Qt::OtherFocusReason);
+    m_editor->setTextCursor(cursor);
+    m_editor->centerCursor();
+    m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 // The console keeps the editor's text size.
 void MainWindow::follow_editor_size()
 {
-    QFont font = console->font();
-    font.setPointSizeF(editor->font().pointSizeF());
-    console->setFont(font);
+    QFont font = m_console->font();
+    font.setPointSizeF(m_editor->font().pointSizeF());
+    m_console->setFont(font);
 }
 
 void MainWindow::split_four_to_one()
@@ -338,85 +332,25 @@ void MainWindow::split_four_to_one()
 
 void MainWindow::update_title()
 {
-    const QString name = path ? QFileInfo(*path).fileName() : QStringLiteral("Sin título");
+    const QString name = m_path ? QFileInfo(*m_path).fileName() : QStringLiteral("Sin título");
     // "[*]" shows an asterisk only while the document has unsaved changes.
     setWindowTitle(name + QStringLiteral("[*] | Quimbelo Configurador"));
     // The title follows every change of the document's file, and so does the map's guard.
-    map_view->setDocumentPath(path ? *path : QString());
+    map_view->setDocumentPath(m_path ? *m_path : QString());
     update_placeholder();
-}
-
-// Quoted rule lines reach the console too: their control and bidirectional characters are
-// shown escaped, exactly as qcfc shows them on a terminal, so that a U+202E cannot reverse
-// the rest of a message and a U+2029 cannot split one line in two.
-void MainWindow::append_console(const QString &text)
-{
-    QTextCursor end(console->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(TerminalText::escape(text, TerminalText::Style::Console));
-    console->verticalScrollBar()->setValue(console->verticalScrollBar()->maximum());
 }
 
 void MainWindow::printerror(const QString &message)
 {
-    append_console(message + QLatin1Char('\n'));
-}
-
-void MainWindow::clear_console()
-{
-    console->clear();
-    console_error_block = -1;
-    dim_console(false);
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == console->viewport() && event->type() == QEvent::MouseButtonDblClick)
-        jump_to_console_error(static_cast<QMouseEvent *>(event)->pos());
-    if (watched == console && console_key(event))
-        return true;
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// With the focus in the console, Ctrl+C and Ctrl+A act on the console; the menu's "Copiar"
-// and "Seleccionar todo" keep acting on the editor.
-bool MainWindow::console_key(QEvent *event)
-{
-    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    const bool copy = key->matches(QKeySequence::Copy);
-    const bool selectAll = key->matches(QKeySequence::SelectAll);
-    if (!copy && !selectAll)
-        return false;
-    if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();
-        return true;
-    }
-    if (copy)
-        console->copy();
-    else
-        console->selectAll();
-    return true;
+    m_console->appendLine(message);
 }
 
 // Double-clicking the error line in the console takes the editor to the line it names, as
 // the verification result gives it.
-void MainWindow::jump_to_console_error(const QPoint &viewportPoint)
+void MainWindow::go_to_error_line(int line)
 {
-    if (console_error_block < 0 || console->cursorForPosition(viewportPoint).blockNumber() != console_error_block)
-        return;
-    editor->markErrorLine(console_error_line);
-    editor->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::dim_console(bool dimmed)
-{
-    if (dimmed == console_dimmed)
-        return;
-    console_dimmed = dimmed;
-    console->setStyleSheet(dimmed ? QStringLiteral("QPlainTextEdit {background-color: black; color: #7a7a7a;}")
-                                  : QStringLiteral("QPlainTextEdit {background-color: black; color: white;}"));
+    m_editor->markErrorLine(line);
+    m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

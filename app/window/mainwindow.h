@@ -2,6 +2,7 @@
 // The one window of Quimbelo Configurador: rule editor, console, menus, toolbar, status bar.
 #pragma once
 
+#include "base/timesource.h"
 #include "upload/datagramsender.h"
 #include "upload/networkselection.h"
 #include "upload/programmeddevices.h"
@@ -15,10 +16,12 @@
 #include <memory>
 #include <optional>
 
+class ConsolePane;
 class FindWindow;
 class MapView;
+class NetworkChoice;
+class PauseTimer;
 class ReferenceWindow;
-class QActionGroup;
 class QDockWidget;
 class QMenu;
 class QLabel;
@@ -28,7 +31,6 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class RuleEditor;
-class QTimer;
 class QToolButton;
 class UnprogrammedDialog;
 class Clock;
@@ -38,14 +40,19 @@ class UploadStates;
 // beside the window, driven by its clock, while the window stays usable; the window is busy
 // from the moment Subir starts verifying until the upload has ended. The dialogs that would
 // block (file names, the unsaved-changes question), the device senders and the upload's clock
-// sit behind small virtual functions so tests can answer them.
+// sit behind small virtual functions so tests can answer them; every pause of the window runs
+// on the time source it is built with.
+//
+// The window holds the commands, one QAction each, shared by the menu and the toolbar; the
+// console's text, the network choice and the upload's course live in classes of their own,
+// and the window's fixed names (editor, console, path, ips...) only hand them out.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit MainWindow(const NetworkSelection::Interfaces &interfaces = NetworkSelection::systemInterfaces(),
-                        QWidget *parent = nullptr);
+                        const TimeSource &time = TimeSource::steady(), QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Frame and console.
@@ -115,15 +122,22 @@ public:
     // disturb it follows busy_changed().
     bool busy() const { return is_busy; }
 
-    RuleEditor *editor = nullptr;
-    QPlainTextEdit *console = nullptr;
-    QLabel *statuslabel = nullptr;
-    std::optional<QString> path;
+    // The panes and the document.
+    RuleEditor *editor() const { return m_editor; }
+    QPlainTextEdit *console() const;
+    QLabel *statuslabel() const { return m_statusLabel; }
+    // The document's file; none for an untitled document.
+    const std::optional<QString> &path() const { return m_path; }
 
-    QStringList ips;
-    QString iplocal;
-    QString network;
-    QList<QAction *> ip_action;
+    // The network choice: the addresses found, the one chosen, its prefix and the entries of
+    // "Dirección IP (Red)", one per address.
+    const QStringList &ips() const;
+    const QString &iplocal() const;
+    const QString &network() const;
+    const QList<QAction *> &ip_action() const;
+
+    // What every pause of the window waits on.
+    const TimeSource &time() const { return m_time; }
 
 protected:
     enum class UnsavedAnswer { Save, Discard, Cancel };
@@ -137,7 +151,6 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     void busy_changed(bool busy);
@@ -146,8 +159,7 @@ private:
     static QIcon window_icon();
     void create_panes();
     void create_status_bar();
-    void discover_network(const NetworkSelection::Interfaces &interfaces);
-    void fill_ip_menu();
+    void follow_network();
     void create_menus();
     void create_file_menu();
     void create_edit_menu();
@@ -164,10 +176,6 @@ private:
     void update_toolbar_icons();
     void follow_editor_size();
     void show_diagnostics(int errors, int warnings);
-    void dim_console(bool dimmed);
-
-    void append_console(const QString &text);
-    void clear_console();
     bool maybe_save();
     // Replaces the document with an untitled one holding text, when nothing unsaved is lost.
     void start_untitled(const QString &text);
@@ -176,7 +184,6 @@ private:
     void set_document_text(const QString &text);
     void set_busy(bool busy);
     void enable_when_idle(QAction *action);
-    void enable_when_idle(QActionGroup *group);
     void start_upload(const VerificationResult &verified, UploadSequence::Options options);
     void upload_finished();
     void update_retry();
@@ -186,9 +193,14 @@ private:
     void go_to_device(int id);
     void create_progress();
     void show_progress(int sent, int total);
-    void jump_to_console_error(const QPoint &viewportPoint);
-    bool console_key(QEvent *event);
+    void go_to_error_line(int line);
 
+    const TimeSource &m_time;
+    RuleEditor *m_editor = nullptr;
+    ConsolePane *m_console = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    std::optional<QString> m_path;
+    NetworkChoice *m_networkChoice = nullptr;
     QSplitter *splitter = nullptr;
     bool byte_order_mark = false; // the document's file begins with one
     QProgressBar *upload_progress = nullptr;
@@ -197,29 +209,23 @@ private:
     // The toolbar's pictures at twice the size shown, decoded beside the window's building.
     std::future<QVector<QImage>> toolbar_decoding;
     QVector<QImage> toolbar_pictures;
-    QAction *toolbar_verify = nullptr;
-    QAction *toolbar_upload = nullptr;
+    // "Verificar" and "Subir", in "&Configurar" and on the toolbar.
+    QAction *m_verifyAction = nullptr;
+    QAction *m_uploadAction = nullptr;
     QLabel *diagnostics_label = nullptr;
     QDockWidget *map_dock = nullptr;
     ReferenceWindow *reference_window = nullptr; // made at the first F1
     MapView *map_view = nullptr;
-    QTimer *map_timer = nullptr;
+    PauseTimer *map_timer = nullptr;
     // The text of the document as opened while the map was hidden, and its file: its map is
     // made once the dock shows, because a map of a long document holds far more than its text.
     QString map_opened_text;
     QString map_opened_path;
     bool map_opened_pending = false;
-    // The console line holding the last verification's error, and the line it names.
-    int console_error_block = -1;
-    int console_error_line = 0;
-    bool console_dimmed = false;
     bool is_busy = false;
     std::unique_ptr<Clock> upload_clock;
     QPointer<UploadSequence> current_upload;
     VerificationResult uploaded_result; // what the running or last upload sends
-    NetworkSelection::Interfaces network_interfaces;
-    QMenu *ip_menu = nullptr;
-    QActionGroup *ip_group = nullptr;
     QAction *parallel_action = nullptr;
     QAction *retry_action = nullptr;
     // Every device the uploads of this text reached, and what it must match to retry them.

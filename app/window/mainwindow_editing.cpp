@@ -5,6 +5,7 @@
 
 #include "app/window/findwindow.h"
 #include "app/editor/ruleeditor.h"
+#include "app/window/consolepane.h"
 #include "language/linewalker.h"
 #include "app/window/textsearch.h"
 
@@ -19,19 +20,19 @@ void MainWindow::create_edit_menu()
 {
     QMenu *menu = menuBar()->addMenu(QStringLiteral("&Editar"));
     // Every entry acts on the rule editor, even while the console has the focus.
-    QAction *undo = menu->addAction(QStringLiteral("Deshacer"), editor, &QPlainTextEdit::undo,
+    QAction *undo = menu->addAction(QStringLiteral("Deshacer"), m_editor, &QPlainTextEdit::undo,
                                     QKeySequence(QStringLiteral("Ctrl+Z")));
-    QAction *redo = menu->addAction(QStringLiteral("Rehacer"), editor, &QPlainTextEdit::redo,
+    QAction *redo = menu->addAction(QStringLiteral("Rehacer"), m_editor, &QPlainTextEdit::redo,
                                     QKeySequence(QStringLiteral("Ctrl+Y")));
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Cortar"), editor, &QPlainTextEdit::cut, QKeySequence(QStringLiteral("Ctrl+X")));
-    menu->addAction(QStringLiteral("Copiar"), editor, &QPlainTextEdit::copy, QKeySequence(QStringLiteral("Ctrl+C")));
-    menu->addAction(QStringLiteral("Pegar"), editor, &QPlainTextEdit::paste, QKeySequence(QStringLiteral("Ctrl+V")));
+    menu->addAction(QStringLiteral("Cortar"), m_editor, &QPlainTextEdit::cut, QKeySequence(QStringLiteral("Ctrl+X")));
+    menu->addAction(QStringLiteral("Copiar"), m_editor, &QPlainTextEdit::copy, QKeySequence(QStringLiteral("Ctrl+C")));
+    menu->addAction(QStringLiteral("Pegar"), m_editor, &QPlainTextEdit::paste, QKeySequence(QStringLiteral("Ctrl+V")));
     menu->addSeparator();
     menu->addAction(QStringLiteral("Comentar/Descomentar"), this, &MainWindow::comment,
                     QKeySequence(QStringLiteral("Ctrl+/")));
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Seleccionar todo"), editor, &QPlainTextEdit::selectAll,
+    menu->addAction(QStringLiteral("Seleccionar todo"), m_editor, &QPlainTextEdit::selectAll,
                     QKeySequence(QStringLiteral("Ctrl+A")));
     menu->addAction(QStringLiteral("Buscar"), this, &MainWindow::create_find_window,
                     QKeySequence(QStringLiteral("Ctrl+F")));
@@ -39,28 +40,28 @@ void MainWindow::create_edit_menu()
                                   QKeySequence(QStringLiteral("Alt+Z")));
     wrap_action->setCheckable(true);
     wrap_action->setChecked(true);
-    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     menu->addSeparator();
-    QAction *larger = menu->addAction(QStringLiteral("Aumentar tamaño de texto"), editor, [this] { editor->zoomIn(1); });
+    QAction *larger = menu->addAction(QStringLiteral("Aumentar tamaño de texto"), m_editor, [this] { m_editor->zoomIn(1); });
     // Ctrl+= too: on most keyboards "+" needs Shift.
     larger->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
-    menu->addAction(QStringLiteral("Reducir tamaño de texto"), editor, [this] { editor->zoomOut(1); },
+    menu->addAction(QStringLiteral("Reducir tamaño de texto"), m_editor, [this] { m_editor->zoomOut(1); },
                     QKeySequence(QStringLiteral("Ctrl+-")));
 
     undo->setEnabled(false);
     redo->setEnabled(false);
-    connect(editor, &QPlainTextEdit::undoAvailable, undo, &QAction::setEnabled);
-    connect(editor, &QPlainTextEdit::redoAvailable, redo, &QAction::setEnabled);
+    connect(m_editor, &QPlainTextEdit::undoAvailable, undo, &QAction::setEnabled);
+    connect(m_editor, &QPlainTextEdit::redoAvailable, redo, &QAction::setEnabled);
 }
 
 void MainWindow::comment()
 {
-    QTextCursor cursor = editor->textCursor();
+    QTextCursor cursor = m_editor->textCursor();
     if (!cursor.hasSelection())
         return;
     // Each line of the selection is toggled on its own and keeps its terminator, in the
     // exact characters.
-    const QString exact = editor->exactText(cursor);
+    const QString exact = m_editor->exactText(cursor);
     QString toggled;
     toggled.reserve(exact.size() + 16);
     LineWalker::forEach(exact, [&](const LineWalker::Line &line) {
@@ -71,8 +72,8 @@ void MainWindow::comment()
             toggled += QLatin1Char('#') + own.toString();
         return true;
     });
-    editor->insertExact(cursor, toggled);
-    editor->setTextCursor(cursor);
+    m_editor->insertExact(cursor, toggled);
+    m_editor->setTextCursor(cursor);
 }
 
 FindWindow *MainWindow::create_find_window()
@@ -87,18 +88,18 @@ FindWindow *MainWindow::create_find_window()
 void MainWindow::find_text(const QString &text, QLabel *message_label)
 {
     // From the cursor (after the selection, if any), then once more from the start.
-    const QTextCursor found = TextSearch::findExactWrapping(editor->document(), text, editor->textCursor());
+    const QTextCursor found = TextSearch::findExactWrapping(m_editor->document(), text, m_editor->textCursor());
     if (found.isNull()) {
         message_label->setText(QLatin1Char('\'') + text + QStringLiteral("' no encontrado."));
         return;
     }
-    editor->setTextCursor(found);
+    m_editor->setTextCursor(found);
     message_label->clear();
 }
 
 void MainWindow::edit_toggle_wrap()
 {
-    const bool wrapping = editor->lineWrapMode() != QPlainTextEdit::NoWrap;
-    editor->setLineWrapMode(wrapping ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    const bool wrapping = m_editor->lineWrapMode() != QPlainTextEdit::NoWrap;
+    m_editor->setLineWrapMode(wrapping ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     wrap_action->setChecked(!wrapping);
 }

@@ -7,6 +7,7 @@
 #include "app/map/mapview.h"
 #include "files/outputguard.h"
 #include "app/editor/ruleeditor.h"
+#include "app/window/consolepane.h"
 #include "app/editor/standins.h"
 
 #include <QAction>
@@ -79,7 +80,7 @@ MainWindow::UnsavedAnswer MainWindow::ask_unsaved_changes()
 // True when the command may go on: nothing unsaved, the user discarded it, or it was saved.
 bool MainWindow::maybe_save()
 {
-    if (!editor->document()->isModified())
+    if (!m_editor->document()->isModified())
         return true;
     switch (ask_unsaved_changes()) {
     case UnsavedAnswer::Save:
@@ -101,10 +102,10 @@ void MainWindow::start_untitled(const QString &text)
 {
     if (busy() || !maybe_save())
         return;
-    path.reset();
+    m_path.reset();
     byte_order_mark = false;
     set_document_text(text);
-    clear_console();
+    m_console->reset();
     update_title();
 }
 
@@ -126,10 +127,10 @@ bool MainWindow::open_path(const QString &chosen)
         dialog_critical(error);
         return false;
     }
-    path = chosen;
+    m_path = chosen;
     byte_order_mark = mark;
     set_document_text(text);
-    clear_console();
+    m_console->reset();
     printerror(DocumentText::fileLoaded(QFileInfo(chosen).fileName()));
     update_title();
     return true;
@@ -137,11 +138,11 @@ bool MainWindow::open_path(const QString &chosen)
 
 void MainWindow::set_document_text(const QString &text)
 {
-    editor->setText(text);
-    editor->document()->setModified(false);
+    m_editor->setText(text);
+    m_editor->document()->setModified(false);
     // The map of the text as opened stays at hand: made now when the map shows, or as soon as
     // it does.
-    map_opened_path = path ? *path : QString();
+    map_opened_path = m_path ? *m_path : QString();
     map_opened_pending = !map_dock->isVisible();
     map_opened_text = map_opened_pending ? text : QString();
     if (!map_opened_pending)
@@ -158,9 +159,9 @@ void MainWindow::open_arguments(const QStringList &arguments)
 
 bool MainWindow::file_save()
 {
-    if (!path)
+    if (!m_path)
         return file_saveas();
-    return _save_to_path(*path);
+    return _save_to_path(*m_path);
 }
 
 bool MainWindow::file_saveas()
@@ -170,15 +171,15 @@ bool MainWindow::file_saveas()
         return false;
     if (!_save_to_path(chosen))
         return false;
-    clear_console();
-    printerror(DocumentText::savedAs(QFileInfo(*path).fileName()));
+    m_console->reset();
+    printerror(DocumentText::savedAs(QFileInfo(*m_path).fileName()));
     update_title();
     return true;
 }
 
 bool MainWindow::_save_to_path(QString p)
 {
-    const QString text = editor->text();
+    const QString text = m_editor->text();
     if (!p.endsWith(QLatin1String(".qcf")))
         p += QLatin1String(".qcf");
     QString error;
@@ -188,8 +189,8 @@ bool MainWindow::_save_to_path(QString p)
         dialog_critical(error);
         return false;
     }
-    path = p;
-    editor->document()->setModified(false);
+    m_path = p;
+    m_editor->document()->setModified(false);
     update_title();
     return true;
 }
@@ -207,15 +208,15 @@ bool MainWindow::print_document(QPrinter *printer)
 {
     // The print dialog can print into a file: a slip there must not turn the rules into a PDF.
     const QString file = printer->outputFileName();
-    const QString overRules = path && !file.isEmpty() ? OutputGuard::problem(file, *path) : QString();
+    const QString overRules = m_path && !file.isEmpty() ? OutputGuard::problem(file, *m_path) : QString();
     if (!overRules.isEmpty()) {
         dialog_critical(QString::fromUtf8("No se pudo imprimir en «%1»: %2.").arg(file, overRules));
         return false;
     }
     // A plain copy in the editor's font: black on white, whatever the highlighting shows.
     QTextDocument copy;
-    copy.setDefaultFont(editor->font());
-    copy.setPlainText(StandIns::shown(editor->text()));
+    copy.setDefaultFont(m_editor->font());
+    copy.setPlainText(StandIns::shown(m_editor->text()));
     copy.print(printer);
     if (printer->printerState() == QPrinter::Error) {
         dialog_critical(file.isEmpty() ? QString::fromUtf8("No se pudo imprimir.")

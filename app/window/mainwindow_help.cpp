@@ -6,6 +6,7 @@
 #include "app/window/exampledocuments.h"
 #include "app/window/referencewindow.h"
 #include "app/editor/ruleeditor.h"
+#include "app/window/consolepane.h"
 
 #include <QAction>
 #include <QMenu>
@@ -36,7 +37,7 @@ void MainWindow::show_reference()
         connect(reference_window, &ReferenceWindow::name_chosen, this, [this](const QString &name) {
             insert_name(name);
             activateWindow();
-            editor->setFocus(Qt::OtherFocusReason);
+            m_editor->setFocus(Qt::OtherFocusReason);
         });
         connect(reference_window, &ReferenceWindow::example_chosen, this, &MainWindow::open_example);
     }
@@ -48,14 +49,14 @@ void MainWindow::open_example(const QString &text)
 {
     start_untitled(text);
     activateWindow();
-    editor->setFocus(Qt::OtherFocusReason);
+    m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 // Only an untitled document says where to begin; the text goes as soon as anything is typed
 // and is never part of the document.
 void MainWindow::update_placeholder()
 {
-    editor->setPlaceholderText(path ? QString()
+    m_editor->setPlaceholderText(m_path ? QString()
                                     : QString::fromUtf8("Escriba aquí sus reglas, una por línea, por ejemplo:\n"
                                                         "    5->t1:7\n"
                                                         "    7<-t1:5@Vol[10,100]\n"

@@ -4,11 +4,11 @@
 
 #include "app/map/mapview.h"
 #include "base/version.h"
+#include "app/window/networkchoice.h"
 #include "language/nametables.h"
 #include "app/editor/ruleeditor.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
@@ -44,15 +44,18 @@ void MainWindow::create_menus()
 void MainWindow::create_configure_menu()
 {
     QMenu *menu = menuBar()->addMenu(QStringLiteral("&Configurar"));
-    QAction *check = menu->addAction(QStringLiteral("Verificar"), this, &MainWindow::verify_command,
+    // The toolbar shows these two as well.
+    m_verifyAction = menu->addAction(QStringLiteral("Verificar"), this, &MainWindow::verify_command,
                                      QKeySequence(QStringLiteral("Ctrl+R")));
-    QAction *send = menu->addAction(QStringLiteral("Subir"), this, &MainWindow::upload,
-                                    QKeySequence(QStringLiteral("Ctrl+U")));
+    m_verifyAction->setObjectName(QStringLiteral("verificar"));
+    m_uploadAction = menu->addAction(QStringLiteral("Subir"), this, &MainWindow::upload,
+                                     QKeySequence(QStringLiteral("Ctrl+U")));
+    m_uploadAction->setObjectName(QStringLiteral("subir"));
     QAction *sendTo = menu->addAction(QStringLiteral("Subir a..."), this, &MainWindow::upload_to);
     QAction *sendChanges = menu->addAction(QStringLiteral("Subir cambios"), this, &MainWindow::upload_changes);
     retry_action = menu->addAction(QStringLiteral("Reintentar fallidos"), this, &MainWindow::retry_failed);
     retry_action->setEnabled(false);
-    for (QAction *action : {check, send, sendTo, sendChanges})
+    for (QAction *action : {m_verifyAction, m_uploadAction, sendTo, sendChanges})
         enable_when_idle(action);
     connect(this, &MainWindow::busy_changed, this, &MainWindow::update_retry);
     parallel_action = menu->addAction(QStringLiteral("Programar en paralelo"));
@@ -64,8 +67,14 @@ void MainWindow::create_configure_menu()
     menu->addAction(map);
     menu->addSeparator();
 
-    ip_menu = menu->addMenu(QString::fromUtf8("Dirección IP (Red)"));
-    fill_ip_menu();
+    m_networkChoice->setMenu(menu->addMenu(QString::fromUtf8("Dirección IP (Red)")));
+    connect(this, &MainWindow::busy_changed, m_networkChoice, &NetworkChoice::setLocked);
+    connect(m_networkChoice, &NetworkChoice::refreshRequested, this, &MainWindow::refresh_network);
+    connect(m_networkChoice, &NetworkChoice::changed, this, [this] {
+        follow_network();
+        update_retry();
+        map_view->setNetwork(network());
+    });
 }
 
 void MainWindow::create_insertion_menus()
@@ -88,47 +97,29 @@ void MainWindow::create_about_menu()
     menu->addAction(QStringLiteral("Acerca de Quimbelo Configurador..."), this, &MainWindow::about);
 }
 
-void MainWindow::discover_network(const NetworkSelection::Interfaces &found)
+void MainWindow::follow_network()
 {
-    network_interfaces = found;
-    ips = NetworkSelection::discover(network_interfaces);
-    if (ips.isEmpty()) {
-        iplocal.clear();
-        network.clear();
-        statuslabel->setText(NetworkSelection::noNetworkStatus());
-        return;
-    }
-    // The chosen address stays chosen while it exists.
-    if (!ips.contains(iplocal))
-        iplocal = ips.first();
-    network = NetworkSelection::prefix(iplocal);
-    statuslabel->setText(NetworkSelection::statusText(iplocal, NetworkSelection::prefixLength(network_interfaces, iplocal)));
+    m_statusLabel->setText(m_networkChoice->statusText());
 }
 
-void MainWindow::fill_ip_menu()
+const QStringList &MainWindow::ips() const
 {
-    ip_menu->clear();
-    ip_action.clear();
-    delete ip_group;
-    ip_group = new QActionGroup(this);
-    ip_group->setExclusive(true);
-    // The upload keeps the network it started with; the choice waits until it ends.
-    enable_when_idle(ip_group);
-    if (ips.isEmpty()) {
-        ip_menu->addAction(NetworkSelection::noAddressEntry())->setEnabled(false);
-    } else {
-        for (const QString &ip : qAsConst(ips)) {
-            QAction *entry = ip_menu->addAction(NetworkSelection::entryText(ip));
-            entry->setCheckable(true);
-            ip_group->addAction(entry);
-            connect(entry, &QAction::triggered, this, &MainWindow::edit_toggle_ip);
-            ip_action.append(entry);
-        }
-        ip_action.at(int(ips.indexOf(iplocal)))->setChecked(true);
-    }
-    ip_menu->addSeparator();
-    QAction *refresh = ip_menu->addAction(QStringLiteral("Actualizar direcciones"), this, &MainWindow::refresh_network);
-    enable_when_idle(refresh);
+    return m_networkChoice->addresses();
+}
+
+const QString &MainWindow::iplocal() const
+{
+    return m_networkChoice->localAddress();
+}
+
+const QString &MainWindow::network() const
+{
+    return m_networkChoice->prefix();
+}
+
+const QList<QAction *> &MainWindow::ip_action() const
+{
+    return m_networkChoice->entries();
 }
 
 NetworkSelection::Interfaces MainWindow::read_interfaces()
@@ -138,25 +129,12 @@ NetworkSelection::Interfaces MainWindow::read_interfaces()
 
 void MainWindow::refresh_network()
 {
-    discover_network(read_interfaces());
-    fill_ip_menu();
-    update_retry();
-    map_view->setNetwork(network);
+    m_networkChoice->rediscover(read_interfaces());
 }
 
 void MainWindow::edit_toggle_ip()
 {
-    for (int i = 0; i < ip_action.size(); ++i) {
-        if (ip_action.at(i)->isChecked()) {
-            iplocal = ips.at(i);
-            network = NetworkSelection::prefix(iplocal);
-            statuslabel->setText(
-                NetworkSelection::statusText(iplocal, NetworkSelection::prefixLength(network_interfaces, iplocal)));
-            update_retry();
-            map_view->setNetwork(network);
-            return;
-        }
-    }
+    m_networkChoice->chooseChecked();
 }
 
 void MainWindow::sensors(QAction *entry)
@@ -173,14 +151,14 @@ void MainWindow::actions(QAction *entry)
 // the cursor between the brackets, ready for the mapping.
 void MainWindow::insert_name(const QString &name)
 {
-    QTextCursor cursor = editor->textCursor();
+    QTextCursor cursor = m_editor->textCursor();
     if (NameTables::actionCode(name) < 0 || NameTables::actionTakesNoMapping(name)) {
-        editor->insertExact(cursor, name);
+        m_editor->insertExact(cursor, name);
         return;
     }
-    editor->insertExact(cursor, name + QStringLiteral("[]"));
+    m_editor->insertExact(cursor, name + QStringLiteral("[]"));
     cursor.movePosition(QTextCursor::Left);
-    editor->setTextCursor(cursor);
+    m_editor->setTextCursor(cursor);
 }
 
 void MainWindow::about()

@@ -5,7 +5,9 @@
 
 #include "files/documenttext.h"
 #include "upload/transcripttext.h"
+#include "app/window/consolepane.h"
 #include "app/window/devicechoicedialog.h"
+#include "app/window/networkchoice.h"
 #include "app/map/mapuploadbadges.h"
 #include "app/map/mapview.h"
 #include "app/editor/ruleeditor.h"
@@ -16,7 +18,6 @@
 #include "language/verifier.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -35,20 +36,18 @@ VerificationResult MainWindow::verify()
     if (started_here)
         set_busy(true);
     // The question for a name comes from Verificar or Subir: the console says why meanwhile.
-    if (!path) {
-        clear_console();
+    if (!m_path) {
+        m_console->reset();
         printerror(DocumentText::savedBeforeVerifying());
     }
     // A cancelled or failed save does not stop the pass: it reads the editor's text.
     file_save();
-    clear_console();
-    VerificationResult result = Verifier::verify(editor->text());
-    append_console(result.console);
+    m_console->reset();
+    VerificationResult result = Verifier::verify(m_editor->text());
+    m_console->append(result.console);
     if (result.error && result.errorLine > 0) {
-        editor->markErrorLine(result.errorLine);
-        // The message is the console's last line; the text ends with a line break.
-        console_error_block = console->blockCount() - 2;
-        console_error_line = result.errorLine;
+        m_editor->markErrorLine(result.errorLine);
+        m_console->noteErrorOnLastLine(result.errorLine);
     }
     if (started_here)
         set_busy(false);
@@ -103,7 +102,7 @@ void MainWindow::upload_to()
         const auto receive = verified.receive.find(id);
         const int records = (send == verified.send.end() ? 0 : int(send->second.size()))
             + (receive == verified.receive.end() ? 0 : int(receive->second.size()));
-        QString address = network.isEmpty() ? QStringLiteral("sin red local") : network + QString::number(id);
+        QString address = network().isEmpty() ? QStringLiteral("sin red local") : network() + QString::number(id);
         if (id < 1 || id > 254)
             address += QString::fromUtf8(" (dirección no válida)");
         devices.push_back({id, address, records});
@@ -131,8 +130,8 @@ void MainWindow::upload_changes()
         return;
     const VerificationResult &verified = *verified_now;
     UploadSequence::Options options;
-    options.devices = programmed.changed(verified, network);
-    for (int id : programmed.removed(verified, network))
+    options.devices = programmed.changed(verified, network());
+    for (int id : programmed.removed(verified, network()))
         options.notices.append(TranscriptText::noRulesAnyMore(id));
     if (options.devices->empty())
         options.notices.append(TranscriptText::nothingChanged());
@@ -159,8 +158,8 @@ void MainWindow::retry(const std::vector<int> &devices)
     const VerificationResult verified = uploaded_result;
     UploadSequence::Options options;
     options.devices = devices;
-    clear_console();
-    append_console(TranscriptText::retrying(devices));
+    m_console->reset();
+    m_console->append(TranscriptText::retrying(devices));
     start_upload(verified, options);
 }
 
@@ -168,19 +167,18 @@ void MainWindow::start_upload(const VerificationResult &verified, UploadSequence
 {
     options.mode = parallel_action->isChecked() ? UploadSequence::Mode::SideBySide
                                                 : UploadSequence::Mode::OneAfterAnother;
-    const QString warning =
-        NetworkSelection::maskWarning(iplocal, NetworkSelection::prefixLength(network_interfaces, iplocal));
-    if (!network.isEmpty() && !warning.isEmpty())
+    const QString warning = m_networkChoice->maskWarning();
+    if (!warning.isEmpty())
         options.notices.prepend(warning);
     uploaded_result = verified;
-    retry_revision = editor->document()->revision();
-    retry_network = network;
+    retry_revision = m_editor->document()->revision();
+    retry_network = network();
 
     if (!upload_clock)
         upload_clock = create_upload_clock();
     auto *sequence = new UploadSequence([this] { return create_sender(); }, *upload_clock, this);
     current_upload = sequence;
-    connect(sequence, &UploadSequence::transcript, this, &MainWindow::append_console);
+    connect(sequence, &UploadSequence::transcript, m_console, &ConsolePane::append);
     connect(sequence, &UploadSequence::progress, this, &MainWindow::show_progress);
     connect(sequence, &UploadSequence::finished, this, &MainWindow::upload_finished);
     upload_states->follow(sequence);
@@ -190,7 +188,7 @@ void MainWindow::start_upload(const VerificationResult &verified, UploadSequence
     upload_cancel->setEnabled(true);
     upload_cancel->show();
     // The network chosen now serves the whole upload: the choice is locked while busy.
-    sequence->start(verified, network, options);
+    sequence->start(verified, network(), options);
 }
 
 void MainWindow::upload_finished()
@@ -213,7 +211,7 @@ void MainWindow::upload_finished()
 // network only; an edit made during an upload clears them when it ends.
 void MainWindow::update_retry()
 {
-    const bool same = editor->document()->revision() == retry_revision && network == retry_network;
+    const bool same = m_editor->document()->revision() == retry_revision && network() == retry_network;
     if (!same && !current_upload)
         upload_states->clear();
     const bool enabled = !busy() && same && !upload_states->retryable().empty();
@@ -264,7 +262,7 @@ void MainWindow::show_unprogrammed()
 // A device of the list: its first rule line in the editor, the window brought forward.
 void MainWindow::go_to_device(int id)
 {
-    const int line = editor->firstRuleLineOf(id);
+    const int line = m_editor->firstRuleLineOf(id);
     if (line <= 0)
         return;
     activateWindow();
@@ -291,11 +289,6 @@ void MainWindow::set_busy(bool busy)
 void MainWindow::enable_when_idle(QAction *action)
 {
     connect(this, &MainWindow::busy_changed, action, [action](bool busy) { action->setEnabled(!busy); });
-}
-
-void MainWindow::enable_when_idle(QActionGroup *group)
-{
-    connect(this, &MainWindow::busy_changed, group, [group](bool busy) { group->setEnabled(!busy); });
 }
 
 void MainWindow::create_progress()

@@ -721,7 +721,7 @@ QString withLineFeeds(QString text)
 class EditModel
 {
 public:
-    EditModel(TestWindow &window, quint32 seed) : m_window(window), m_editor(window.editor), m_random(seed) {}
+    EditModel(TestWindow &window, quint32 seed) : m_window(window), m_editor(window.editor()), m_random(seed) {}
 
     QString text;
     bool oneUndoStepEach = true; // each edit made one step to undo, and only edits made one
@@ -924,10 +924,10 @@ void TestRuleEditor::exactTextAgainstAModel()
     for (int step = 0; step < 120; ++step) {
         history += QStringLiteral("\n  %1: ").arg(step) + model.step();
         const QByteArray context = QStringLiteral("seed %1, steps:%2").arg(seed).arg(history).toUtf8();
-        QVERIFY2(window.editor->text() == model.text, context.constData());
-        QTextCursor all(window.editor->document());
+        QVERIFY2(window.editor()->text() == model.text, context.constData());
+        QTextCursor all(window.editor()->document());
         all.select(QTextCursor::Document);
-        QVERIFY2(window.editor->exactText(all) == model.text, context.constData());
+        QVERIFY2(window.editor()->exactText(all) == model.text, context.constData());
         QVERIFY2(model.oneUndoStepEach, context.constData());
         QVERIFY2(model.cutExactly, context.constData());
         if (step % 5 == 4) {
@@ -938,7 +938,7 @@ void TestRuleEditor::exactTextAgainstAModel()
             window.openPaths << path;
             window.file_open();
             model.forgetHistory();
-            QVERIFY2(window.editor->text() == model.text, context.constData());
+            QVERIFY2(window.editor()->text() == model.text, context.constData());
         }
     }
 }

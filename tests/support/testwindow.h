@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real window with its blocking questions answered from lists, a logging sender and a
-// hand-moved clock; and small helpers to find menus and read what a user sees.
+// The real window with its blocking questions answered from lists, a logging sender, a
+// hand-moved clock for the upload and hand-moved time for its pauses; and small helpers to
+// find menus and read what a user sees.
 #pragma once
 
 #include "app/window/mainwindow.h"
 #include "manualclock.h"
+#include "manualtime.h"
 #include "senderlog.h"
 
 #include <QFile>
@@ -15,13 +17,22 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-class TestWindow : public MainWindow
+// The time exists before the window that is built on it, and outlives it.
+struct TestWindowTime
+{
+    ManualTime time;
+};
+
+class TestWindow : private TestWindowTime, public MainWindow
 {
 public:
     explicit TestWindow(const NetworkSelection::Interfaces &interfaces = {{"127.0.0.1"}, {"192.168.1.23"}, {"10.0.0.5"}})
-        : MainWindow(interfaces)
+        : MainWindow(interfaces, TestWindowTime::time)
     {
     }
+
+    // Every pause of the window (the map's pause in typing...) ends only when this moves on.
+    ManualTime &time() { return TestWindowTime::time; }
 
     QStringList openPaths;
     QStringList savePaths;

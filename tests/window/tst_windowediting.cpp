@@ -69,7 +69,7 @@ void TestWindowEditing::openFile(TestWindow &window, const QString &text)
 
 QByteArray TestWindowEditing::savedBytes(TestWindow &window)
 {
-    return window.file_save() ? fileBytes(*window.path) : QByteArray("<not saved>");
+    return window.file_save() ? fileBytes(*window.path()) : QByteArray("<not saved>");
 }
 
 void TestWindowEditing::comment_data()
@@ -98,18 +98,18 @@ void TestWindowEditing::comment()
     QFETCH(QString, result);
     QFETCH(int, cursorAt);
     TestWindow window;
-    window.editor->setText(text);
-    selectRange(window.editor, from, to);
+    window.editor()->setText(text);
+    selectRange(window.editor(), from, to);
     entry(window, "&Editar", "Comentar/Descomentar")->trigger();
-    QCOMPARE(window.editor->text(), result);
-    QVERIFY(!window.editor->textCursor().hasSelection());
-    QCOMPARE(window.editor->textCursor().position(), cursorAt);
+    QCOMPARE(window.editor()->text(), result);
+    QVERIFY(!window.editor()->textCursor().hasSelection());
+    QCOMPARE(window.editor()->textCursor().position(), cursorAt);
 }
 
 void TestWindowEditing::findWindows()
 {
     TestWindow window;
-    window.editor->setPlainText("3<-t1:5@Vol\n4<-t1:5@vol\n");
+    window.editor()->setPlainText("3<-t1:5@Vol\n4<-t1:5@vol\n");
     FindWindow *first = window.create_find_window();
     FindWindow *second = window.create_find_window();
     QCOMPARE(first->windowTitle(), QStringLiteral("Buscar texto"));
@@ -120,11 +120,11 @@ void TestWindowEditing::findWindows()
         find->button->click();
     };
     search(first, "VOL");
-    QCOMPARE(window.editor->textCursor().selectionStart(), 8);
+    QCOMPARE(window.editor()->textCursor().selectionStart(), 8);
     search(first, "VOL");
-    QCOMPARE(window.editor->textCursor().selectionStart(), 20);
+    QCOMPARE(window.editor()->textCursor().selectionStart(), 20);
     search(first, "VOL"); // wraps to the first match
-    QCOMPARE(window.editor->textCursor().selectionStart(), 8);
+    QCOMPARE(window.editor()->textCursor().selectionStart(), 8);
     QCOMPARE(first->message_label->text(), QString());
 
     search(second, "zz");
@@ -134,10 +134,10 @@ void TestWindowEditing::findWindows()
     QCOMPARE(first->message_label->text(), QStringLiteral("'' no encontrado."));
 
     // The only match, already selected, is selected again without a message.
-    window.editor->setPlainText("solo una vez");
+    window.editor()->setPlainText("solo una vez");
     search(second, "una");
     search(second, "una");
-    QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("una"));
+    QCOMPARE(window.editor()->textCursor().selectedText(), QStringLiteral("una"));
     QCOMPARE(second->message_label->text(), QString());
 }
 
@@ -157,17 +157,17 @@ void TestWindowEditing::findingMatchesTheCharactersSought()
     QFETCH(QString, sought);
     QFETCH(int, found);
     TestWindow window;
-    window.editor->setText("# " + character(0x2029) + " a " + character(0xe000) + " b\n");
+    window.editor()->setText("# " + character(0x2029) + " a " + character(0xe000) + " b\n");
     FindWindow *find = window.create_find_window();
     for (int round = 0; round < 2; ++round) {
         find->field->setText(sought);
         find->button->click();
         if (found < 0) {
             QCOMPARE(find->message_label->text(), "'" + sought + "' no encontrado.");
-            QVERIFY(!window.editor->textCursor().hasSelection());
+            QVERIFY(!window.editor()->textCursor().hasSelection());
         } else {
-            QCOMPARE(window.editor->textCursor().selectionStart(), found);
-            QCOMPARE(window.editor->exactText(window.editor->textCursor()).toLower(), sought.toLower());
+            QCOMPARE(window.editor()->textCursor().selectionStart(), found);
+            QCOMPARE(window.editor()->exactText(window.editor()->textCursor()).toLower(), sought.toLower());
         }
     }
 }
@@ -176,28 +176,28 @@ void TestWindowEditing::wrapAndZoom()
 {
     TestWindow window;
     QAction *wrap = entry(window, "&Editar", "Ajustar texto a la ventana");
-    QCOMPARE(window.editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(window.editor()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     wrap->trigger();
-    QCOMPARE(window.editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(window.editor()->lineWrapMode(), QPlainTextEdit::NoWrap);
     QVERIFY(!wrap->isChecked());
     window.edit_toggle_wrap();
-    QCOMPARE(window.editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(window.editor()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QVERIFY(wrap->isChecked());
 
-    const int size = window.editor->font().pointSize();
+    const int size = window.editor()->font().pointSize();
     entry(window, "&Editar", QString::fromUtf8("Aumentar tamaño de texto"))->trigger();
-    QCOMPARE(window.editor->font().pointSize(), size + 1);
+    QCOMPARE(window.editor()->font().pointSize(), size + 1);
     entry(window, "&Editar", QString::fromUtf8("Reducir tamaño de texto"))->trigger();
     entry(window, "&Editar", QString::fromUtf8("Reducir tamaño de texto"))->trigger();
-    QCOMPARE(window.editor->font().pointSize(), size - 1);
+    QCOMPARE(window.editor()->font().pointSize(), size - 1);
     // The console follows the editor's text size; Ctrl+= zooms as Ctrl++ does.
-    QCOMPARE(window.console->font().pointSize(), size - 1);
+    QCOMPARE(window.console()->font().pointSize(), size - 1);
     QVERIFY(entry(window, "&Editar", QString::fromUtf8("Aumentar tamaño de texto"))->shortcuts().contains(QKeySequence("Ctrl+=")));
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::keySequence(window.editor, QKeySequence("Ctrl+="));
-    QCOMPARE(window.editor->font().pointSize(), size);
-    QCOMPARE(window.console->font().pointSize(), size);
+    QTest::keySequence(window.editor(), QKeySequence("Ctrl+="));
+    QCOMPARE(window.editor()->font().pointSize(), size);
+    QCOMPARE(window.console()->font().pointSize(), size);
 }
 
 void TestWindowEditing::consoleKeysActOnTheConsole()
@@ -205,15 +205,15 @@ void TestWindowEditing::consoleKeysActOnTheConsole()
     TestWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.editor->setPlainText("editor");
-    selectRange(window.editor, 0, 3);
-    window.console->setPlainText("consola");
-    window.console->setFocus();
-    QTest::keySequence(window.console, QKeySequence::SelectAll);
-    QCOMPARE(window.console->textCursor().selectedText(), QStringLiteral("consola"));
-    QTest::keySequence(window.console, QKeySequence::Copy);
+    window.editor()->setPlainText("editor");
+    selectRange(window.editor(), 0, 3);
+    window.console()->setPlainText("consola");
+    window.console()->setFocus();
+    QTest::keySequence(window.console(), QKeySequence::SelectAll);
+    QCOMPARE(window.console()->textCursor().selectedText(), QStringLiteral("consola"));
+    QTest::keySequence(window.console(), QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("consola"));
-    QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("edi"));
+    QCOMPARE(window.editor()->textCursor().selectedText(), QStringLiteral("edi"));
     // Chosen from the menu, "Copiar" still copies the editor's selection.
     entry(window, "&Editar", "Copiar")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("edi"));
@@ -222,47 +222,47 @@ void TestWindowEditing::consoleKeysActOnTheConsole()
 void TestWindowEditing::editMenuActsOnEditor()
 {
     TestWindow window;
-    window.editor->setPlainText("editor");
-    selectRange(window.editor, 0, 3);
-    window.console->setPlainText("consola");
-    window.console->selectAll();
-    window.console->setFocus();
+    window.editor()->setPlainText("editor");
+    selectRange(window.editor(), 0, 3);
+    window.console()->setPlainText("consola");
+    window.console()->selectAll();
+    window.console()->setFocus();
     entry(window, "&Editar", "Copiar")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("edi"));
     entry(window, "&Editar", "Seleccionar todo")->trigger();
     entry(window, "&Editar", "Cortar")->trigger();
-    QCOMPARE(window.editor->toPlainText(), QString());
-    QCOMPARE(window.console->toPlainText(), QStringLiteral("consola"));
+    QCOMPARE(window.editor()->toPlainText(), QString());
+    QCOMPARE(window.console()->toPlainText(), QStringLiteral("consola"));
     entry(window, "&Editar", "Deshacer")->trigger();
-    QCOMPARE(window.editor->toPlainText(), QStringLiteral("editor"));
+    QCOMPARE(window.editor()->toPlainText(), QStringLiteral("editor"));
 }
 
 void TestWindowEditing::insertion()
 {
     TestWindow window;
-    window.editor->setPlainText("7<-t1:5@");
-    window.editor->moveCursor(QTextCursor::End);
+    window.editor()->setPlainText("7<-t1:5@");
+    window.editor()->moveCursor(QTextCursor::End);
     entry(window, "&Acciones", "Vol")->trigger();
-    QCOMPARE(window.editor->toPlainText(), QStringLiteral("7<-t1:5@Vol[]"));
-    QTest::keyClicks(window.editor, "10,100");
-    QCOMPARE(window.editor->toPlainText(), QStringLiteral("7<-t1:5@Vol[10,100]"));
+    QCOMPARE(window.editor()->toPlainText(), QStringLiteral("7<-t1:5@Vol[]"));
+    QTest::keyClicks(window.editor(), "10,100");
+    QCOMPARE(window.editor()->toPlainText(), QStringLiteral("7<-t1:5@Vol[10,100]"));
 
-    window.editor->setPlainText("7<-t1:5@");
-    window.editor->moveCursor(QTextCursor::End);
+    window.editor()->setPlainText("7<-t1:5@");
+    window.editor()->moveCursor(QTextCursor::End);
     entry(window, "&Acciones", "Detener")->trigger();
-    QCOMPARE(window.editor->toPlainText(), QStringLiteral("7<-t1:5@Detener"));
+    QCOMPARE(window.editor()->toPlainText(), QStringLiteral("7<-t1:5@Detener"));
 
-    window.editor->setPlainText("5->t1:7");
-    selectRange(window.editor, 3, 5);
+    window.editor()->setPlainText("5->t1:7");
+    selectRange(window.editor(), 3, 5);
     entry(window, "&Sensores", "ax")->trigger();
-    QCOMPARE(window.editor->toPlainText(), QStringLiteral("5->ax:7"));
-    QCOMPARE(window.editor->textCursor().position(), 5);
+    QCOMPARE(window.editor()->toPlainText(), QStringLiteral("5->ax:7"));
+    QCOMPARE(window.editor()->textCursor().position(), 5);
 
     // Beside a stand-in, a name is only itself.
-    window.editor->setText(QString::fromUtf8("# \u2029"));
-    window.editor->moveCursor(QTextCursor::End);
+    window.editor()->setText(QString::fromUtf8("# \u2029"));
+    window.editor()->moveCursor(QTextCursor::End);
     entry(window, "&Sensores", "ax")->trigger();
-    QCOMPARE(window.editor->text(), QString::fromUtf8("# \u2029ax"));
+    QCOMPARE(window.editor()->text(), QString::fromUtf8("# \u2029ax"));
 }
 
 void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter_data()
@@ -307,18 +307,18 @@ void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter()
     openFile(window, file);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTextCursor cursor = window.editor->textCursor();
+    QTextCursor cursor = window.editor()->textCursor();
     cursor.setPosition(2);
-    window.editor->setTextCursor(cursor);
+    window.editor()->setTextCursor(cursor);
     if (how == "drop") {
-        dropText(window.editor, inserted, 2);
+        dropText(window.editor(), inserted, 2);
     } else if (how == "paste") {
         QGuiApplication::clipboard()->setText(inserted);
         entry(window, "&Editar", "Pegar")->trigger();
     } else {
         QInputMethodEvent commit;
         commit.setCommitString(inserted);
-        QApplication::sendEvent(window.editor, &commit);
+        QApplication::sendEvent(window.editor(), &commit);
     }
     QCOMPARE(savedBytes(window), saved.toUtf8());
     entry(window, "&Editar", "Deshacer")->trigger();
@@ -346,9 +346,9 @@ void TestWindowEditing::deletingAllAndUndoingKeepsEveryCharacter()
     TestWindow window;
     openFile(window, file);
     QVERIFY(!window.isWindowModified());
-    QVERIFY(!window.editor->document()->isUndoAvailable());
+    QVERIFY(!window.editor()->document()->isUndoAvailable());
     entry(window, "&Editar", "Seleccionar todo")->trigger();
-    QTest::keyClick(window.editor, Qt::Key_Delete);
+    QTest::keyClick(window.editor(), Qt::Key_Delete);
     QCOMPARE(savedBytes(window), QByteArray());
     entry(window, "&Editar", "Deshacer")->trigger();
     QCOMPARE(savedBytes(window), file.toUtf8());

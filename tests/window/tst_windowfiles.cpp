@@ -55,46 +55,46 @@ void TestWindowFiles::saveAs()
     QTemporaryDir dir;
     writeFile(dir.filePath(written), "viejo\n"); // overwritten without a question of ours
     TestWindow window;
-    window.editor->setPlainText("5->t1:7\n");
+    window.editor()->setPlainText("5->t1:7\n");
     window.savePaths << dir.filePath(chosen);
     QVERIFY(window.file_saveas());
     QCOMPARE(fileBytes(dir.filePath(written)), QByteArray("5->t1:7\n"));
-    QCOMPARE(*window.path, dir.filePath(written));
-    QCOMPARE(window.console->toPlainText(), "Archivo guardado como " + written + ".\n");
+    QCOMPARE(*window.path(), dir.filePath(written));
+    QCOMPARE(window.console()->toPlainText(), "Archivo guardado como " + written + ".\n");
     QCOMPARE(shownTitle(window), written + " | Quimbelo Configurador");
 
     // A cancelled dialog changes nothing.
     QVERIFY(!window.file_saveas());
-    QCOMPARE(*window.path, dir.filePath(written));
+    QCOMPARE(*window.path(), dir.filePath(written));
 }
 
 void TestWindowFiles::saveWithPathIsSilent()
 {
     TestWindow window;
     window.savePaths << m_dir.filePath("silencio");
-    window.editor->setPlainText("a b\n");
+    window.editor()->setPlainText("a b\n");
     QVERIFY(window.file_save());
     window.printerror("marca");
-    const QString console = window.console->toPlainText();
-    window.editor->moveCursor(QTextCursor::End);
-    window.editor->insertPlainText("5->t1:7");
+    const QString console = window.console()->toPlainText();
+    window.editor()->moveCursor(QTextCursor::End);
+    window.editor()->insertPlainText("5->t1:7");
     QVERIFY(window.file_save());
-    QCOMPARE(window.console->toPlainText(), console);
+    QCOMPARE(window.console()->toPlainText(), console);
     QCOMPARE(fileBytes(m_dir.filePath("silencio.qcf")), QByteArray("a b\n5->t1:7"));
 }
 
 void TestWindowFiles::failedSaveKeepsPathAndShowsBox()
 {
     TestWindow window;
-    window.editor->setPlainText("x y");
+    window.editor()->setPlainText("x y");
     window.savePaths << m_dir.filePath("no/such/folder/reglas");
     QVERIFY(!window.file_saveas());
-    QVERIFY(!window.path);
+    QVERIFY(!window.path());
     QMessageBox *box = visibleCriticalBox(window);
     QVERIFY(box);
     QVERIFY2(box->text().contains("no/such/folder/reglas.qcf"), qPrintable(box->text()));
     QVERIFY(!box->isModal());
-    QCOMPARE(window.console->toPlainText(), QString());
+    QCOMPARE(window.console()->toPlainText(), QString());
 }
 
 void TestWindowFiles::openCrLf()
@@ -104,8 +104,8 @@ void TestWindowFiles::openCrLf()
     TestWindow window;
     window.openPaths << file;
     window.file_open();
-    QCOMPARE(window.editor->toPlainText(), QStringLiteral("5->t1:7\n# hola\n"));
-    QCOMPARE(window.console->toPlainText(), QStringLiteral("Archivo windows.qcf cargado.\n"));
+    QCOMPARE(window.editor()->toPlainText(), QStringLiteral("5->t1:7\n# hola\n"));
+    QCOMPARE(window.console()->toPlainText(), QStringLiteral("Archivo windows.qcf cargado.\n"));
     QCOMPARE(shownTitle(window), QStringLiteral("windows.qcf | Quimbelo Configurador"));
     QVERIFY(window.file_save());
     QCOMPARE(fileBytes(file), QByteArray("5->t1:7\n# hola\n"));
@@ -116,16 +116,16 @@ void TestWindowFiles::openInvalidBytesKeepsDocument()
     const QString file = m_dir.filePath("binario.qcf");
     writeFile(file, "5->t1:7\n\xff\xfe\n");
     TestWindow window;
-    window.editor->setPlainText("mi texto");
-    window.editor->document()->setModified(false);
+    window.editor()->setPlainText("mi texto");
+    window.editor()->document()->setModified(false);
     window.printerror("consola");
     window.openPaths << file;
     window.file_open();
     QVERIFY(visibleCriticalBox(window));
     QVERIFY(visibleCriticalBox(window)->text().contains("binario.qcf"));
-    QCOMPARE(window.editor->toPlainText(), QStringLiteral("mi texto"));
-    QCOMPARE(window.console->toPlainText(), QStringLiteral("consola\n"));
-    QVERIFY(!window.path);
+    QCOMPARE(window.editor()->toPlainText(), QStringLiteral("mi texto"));
+    QCOMPARE(window.console()->toPlainText(), QStringLiteral("consola\n"));
+    QVERIFY(!window.path());
 }
 
 void TestWindowFiles::openArgument()
@@ -134,12 +134,12 @@ void TestWindowFiles::openArgument()
     writeFile(file, "5->t1:7\n");
     TestWindow window;
     window.open_arguments({file});
-    QCOMPARE(window.editor->toPlainText(), QStringLiteral("5->t1:7\n"));
+    QCOMPARE(window.editor()->toPlainText(), QStringLiteral("5->t1:7\n"));
     TestWindow unreadable;
     unreadable.open_arguments({m_dir.filePath("no-existe.qcf")});
     QVERIFY(visibleCriticalBox(unreadable));
-    QCOMPARE(unreadable.editor->toPlainText(), QString());
-    QVERIFY(!unreadable.path);
+    QCOMPARE(unreadable.editor()->toPlainText(), QString());
+    QVERIFY(!unreadable.path());
 }
 
 void TestWindowFiles::unsavedChanges_data()
@@ -162,19 +162,19 @@ void TestWindowFiles::unsavedChanges()
 
     // Nuevo.
     TestWindow window;
-    window.editor->insertPlainText("5->t1:7");
+    window.editor()->insertPlainText("5->t1:7");
     window.answers << TestWindow::UnsavedAnswer(answer);
     if (savePathGiven)
         window.savePaths << file;
     window.file_new();
     QCOMPARE(window.questions, 1);
-    QCOMPARE(window.editor->toPlainText().isEmpty(), goesOn);
+    QCOMPARE(window.editor()->toPlainText().isEmpty(), goesOn);
     if (savePathGiven)
         QCOMPARE(fileBytes(file), QByteArray("5->t1:7"));
 
     // Closing the window.
     TestWindow closing;
-    closing.editor->insertPlainText("a b");
+    closing.editor()->insertPlainText("a b");
     closing.answers << TestWindow::UnsavedAnswer(answer);
     if (savePathGiven)
         closing.savePaths << file;
@@ -217,15 +217,15 @@ void TestWindowFiles::openRefusesWhatIsNoDocument()
         path = kind;
     }
     TestWindow window;
-    window.editor->setPlainText("mi texto");
-    window.editor->document()->setModified(false);
+    window.editor()->setPlainText("mi texto");
+    window.editor()->document()->setModified(false);
     window.openPaths << path;
     window.file_open();
     QMessageBox *box = visibleCriticalBox(window);
     QVERIFY(box);
     QVERIFY2(box->text().contains(reason) && box->text().contains(path), qPrintable(box->text()));
-    QCOMPARE(window.editor->toPlainText(), QStringLiteral("mi texto"));
-    QVERIFY(!window.path);
+    QCOMPARE(window.editor()->toPlainText(), QStringLiteral("mi texto"));
+    QVERIFY(!window.path());
 }
 
 // No-break space, line and paragraph separators, two noncharacters, NUL and a lone CR: the
@@ -243,17 +243,17 @@ void TestWindowFiles::exactTextSurvivesOpenEditVerifyAndSave()
     QVERIFY(!window.isWindowModified());
     QString expected = QString::fromUtf8(withNul.constData(), withNul.size());
     expected.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QCOMPARE(window.editor->text(), expected);
+    QCOMPARE(window.editor()->text(), expected);
 
     // The same verdict as qcfc, on the same lines.
     QProcess qcfc;
     qcfc.start(QStringLiteral(QUIMBELO_BIN_DIR "/qcfc"), {"check", file});
     QVERIFY(qcfc.waitForFinished(20000));
     window.verify();
-    QCOMPARE(window.console->toPlainText(), QString::fromUtf8(qcfc.readAllStandardOutput()));
+    QCOMPARE(window.console()->toPlainText(), QString::fromUtf8(qcfc.readAllStandardOutput()));
 
     // An edit elsewhere, then a save: only the edit and the lone CR differ.
-    QTextCursor end(window.editor->document());
+    QTextCursor end(window.editor()->document());
     end.movePosition(QTextCursor::End);
     end.insertText("# fin\n");
     QVERIFY(window.file_save());
@@ -267,14 +267,14 @@ void TestWindowFiles::emptyFileAndNewAreUnmodified()
     const QString empty = m_dir.filePath("vacio.qcf");
     writeFile(empty, "");
     TestWindow window;
-    window.editor->insertPlainText("5->t1:7");
+    window.editor()->insertPlainText("5->t1:7");
     window.answers << TestWindow::UnsavedAnswer::Discard;
     window.openPaths << empty;
     window.file_open();
     QCOMPARE(shownTitle(window), QStringLiteral("vacio.qcf | Quimbelo Configurador"));
 
     // Nuevo after an edit, discarded: nothing unsaved, so Cerrar asks nothing.
-    window.editor->insertPlainText("5->t1:7");
+    window.editor()->insertPlainText("5->t1:7");
     window.answers << TestWindow::UnsavedAnswer::Discard;
     window.file_new();
     QCOMPARE(shownTitle(window), QString::fromUtf8("Sin título | Quimbelo Configurador"));
@@ -347,13 +347,13 @@ void TestWindowFiles::savingUnderAnotherNameOfItsFile()
     TestWindow window;
     window.openPaths << file;
     window.file_open();
-    window.editor->moveCursor(QTextCursor::End);
-    window.editor->insertPlainText("7<-t1:5@Vol\n");
+    window.editor()->moveCursor(QTextCursor::End);
+    window.editor()->insertPlainText("7<-t1:5@Vol\n");
     window.savePaths << other;
     QVERIFY(window.file_saveas());
     QCOMPARE(fileBytes(file), QByteArray("5->t1:7\n7<-t1:5@Vol\n"));
     QCOMPARE(fileBytes(other), QByteArray("5->t1:7\n7<-t1:5@Vol\n"));
-    QCOMPARE(*window.path, other);
+    QCOMPARE(*window.path(), other);
 }
 
 QTEST_MAIN(TestWindowFiles)

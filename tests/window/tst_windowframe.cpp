@@ -43,24 +43,33 @@ void TestWindowFrame::frame()
 {
     TestWindow window;
     QCOMPARE(window.size(), QSize(800, 600));
-    QVERIFY(window.console->isReadOnly());
-    QCOMPARE(window.console->styleSheet(), QStringLiteral("QPlainTextEdit {background-color: black; color: white;}"));
-    QCOMPARE(window.editor->font().pointSize(), 11);
-    QCOMPARE(window.statuslabel->font().family(), QStringLiteral("Arial"));
+    QVERIFY(window.console()->isReadOnly());
+    QCOMPARE(window.console()->styleSheet(), QStringLiteral("QPlainTextEdit {background-color: black; color: white;}"));
+    QCOMPARE(window.editor()->font().pointSize(), 11);
+    QCOMPARE(window.statuslabel()->font().family(), QStringLiteral("Arial"));
     auto *splitter = window.findChild<QSplitter *>();
     QVERIFY(!splitter->childrenCollapsible());
     // Four fifths and one fifth, where the console's minimum of 100 pixels allows.
     const QList<int> sizes = splitter->sizes();
     const int total = sizes.at(0) + sizes.at(1);
     QCOMPARE(sizes.at(1), qMax(100, int(total * 0.2)));
-    QCOMPARE(window.editor->minimumHeight(), 100);
+    QCOMPARE(window.editor()->minimumHeight(), 100);
     auto *toolbar = window.findChild<QToolBar *>();
     QCOMPARE(toolbar->windowTitle(), QStringLiteral("Acción"));
     QVERIFY(!toolbar->isMovable());
     QCOMPARE(toolbar->actions().size(), 2);
     QCOMPARE(toolbar->actions().at(0)->text(), QStringLiteral("Verificar"));
     QCOMPARE(toolbar->actions().at(1)->text(), QStringLiteral("Subir"));
-    QVERIFY(toolbar->actions().at(0)->shortcut().isEmpty());
+    // The toolbar shows the menu's own commands, so that Ctrl+R and Ctrl+U stay one
+    // shortcut each: none is held twice, which would leave it running nothing.
+    QCOMPARE(toolbar->actions().at(0), entry(window, "&Configurar", "Verificar"));
+    QCOMPARE(toolbar->actions().at(1), entry(window, "&Configurar", "Subir"));
+    QStringList held;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        for (const QKeySequence &shortcut : action->shortcuts())
+            held << shortcut.toString();
+    }
+    QCOMPARE(held.removeDuplicates(), 0);
     // The icon comes right after the first paint.
     QTRY_VERIFY(!window.windowIcon().isNull());
     QVERIFY(!toolbar->actions().at(0)->icon().isNull());
@@ -68,9 +77,9 @@ void TestWindowFrame::frame()
     // Printing to the console brings the view back to the last line.
     for (int i = 0; i < 200; ++i)
         window.printerror(QString::number(i));
-    window.console->verticalScrollBar()->setValue(0);
+    window.console()->verticalScrollBar()->setValue(0);
     window.printerror(QStringLiteral("fin"));
-    QCOMPARE(window.console->verticalScrollBar()->value(), window.console->verticalScrollBar()->maximum());
+    QCOMPARE(window.console()->verticalScrollBar()->value(), window.console()->verticalScrollBar()->maximum());
 }
 
 void TestWindowFrame::menuBar()
@@ -138,11 +147,11 @@ void TestWindowFrame::titles()
 {
     TestWindow window;
     QCOMPARE(shownTitle(window), QString::fromUtf8("Sin título | Quimbelo Configurador"));
-    window.editor->insertPlainText("5->t1:7\n");
+    window.editor()->insertPlainText("5->t1:7\n");
     QCOMPARE(shownTitle(window), QString::fromUtf8("Sin título* | Quimbelo Configurador"));
     QVERIFY(window._save_to_path(m_dir.filePath("luces.qcf")));
     QCOMPARE(shownTitle(window), QStringLiteral("luces.qcf | Quimbelo Configurador"));
-    window.editor->insertPlainText("x");
+    window.editor()->insertPlainText("x");
     QCOMPARE(shownTitle(window), QStringLiteral("luces.qcf* | Quimbelo Configurador"));
 }
 
@@ -170,21 +179,21 @@ void TestWindowFrame::about()
 void TestWindowFrame::network()
 {
     TestWindow window({{"127.0.0.1"}, {"192.168.1.23", "192.168.9.9"}, {}, {"172.16.5.4"}});
-    QCOMPARE(window.ips, QStringList({"192.168.1.23", "172.16.5.4"}));
-    QCOMPARE(window.iplocal, QStringLiteral("192.168.1.23"));
-    QCOMPARE(window.network, QStringLiteral("192.168.1."));
-    QCOMPARE(window.statuslabel->text(), QStringLiteral("RED 192.168.1.0   IP 192.168.1.23    "));
-    QCOMPARE(window.ip_action.size(), 2);
-    QVERIFY(window.ip_action.at(0)->actionGroup()->isExclusive());
+    QCOMPARE(window.ips(), QStringList({"192.168.1.23", "172.16.5.4"}));
+    QCOMPARE(window.iplocal(), QStringLiteral("192.168.1.23"));
+    QCOMPARE(window.network(), QStringLiteral("192.168.1."));
+    QCOMPARE(window.statuslabel()->text(), QStringLiteral("RED 192.168.1.0   IP 192.168.1.23    "));
+    QCOMPARE(window.ip_action().size(), 2);
+    QVERIFY(window.ip_action().at(0)->actionGroup()->isExclusive());
 
-    window.ip_action.at(1)->trigger();
-    QCOMPARE(window.network, QStringLiteral("172.16.5."));
-    QCOMPARE(window.iplocal, QStringLiteral("172.16.5.4"));
-    QCOMPARE(window.statuslabel->text(), QStringLiteral("RED 172.16.5.0   IP 172.16.5.4    "));
-    QVERIFY(!window.ip_action.at(0)->isChecked());
+    window.ip_action().at(1)->trigger();
+    QCOMPARE(window.network(), QStringLiteral("172.16.5."));
+    QCOMPARE(window.iplocal(), QStringLiteral("172.16.5.4"));
+    QCOMPARE(window.statuslabel()->text(), QStringLiteral("RED 172.16.5.0   IP 172.16.5.4    "));
+    QVERIFY(!window.ip_action().at(0)->isChecked());
 
     // Uploads address the chosen network.
-    window.editor->setPlainText("7<-t1:5@Vol\n");
+    window.editor()->setPlainText("7<-t1:5@Vol\n");
     window.savePaths << m_dir.filePath("red");
     window.upload();
     QCOMPARE(window.senders.datagrams().first(), QStringLiteral("172.16.5.7 /initprog 0"));
@@ -193,13 +202,13 @@ void TestWindowFrame::network()
 void TestWindowFrame::noNetwork()
 {
     TestWindow window({{"127.0.0.1"}});
-    QCOMPARE(window.statuslabel->text(), QStringLiteral("Sin red local    "));
+    QCOMPARE(window.statuslabel()->text(), QStringLiteral("Sin red local    "));
     QCOMPARE(describeMenu(entry(window, "&Configurar", QString::fromUtf8("Dirección IP (Red)"))->menu()),
              QStringList({"(sin direcciones) (off)", "---", "Actualizar direcciones"}));
-    window.editor->setPlainText("7<-t1:5@Vol\n");
+    window.editor()->setPlainText("7<-t1:5@Vol\n");
     window.savePaths << m_dir.filePath("sinred");
     window.upload();
-    QCOMPARE(window.console->toPlainText(),
+    QCOMPARE(window.console()->toPlainText(),
              QStringLiteral("Analizando...\nVerificado... OK.\nError: no hay una red local seleccionada.\n"));
     QVERIFY(window.senders.lines.isEmpty());
 }
@@ -213,33 +222,33 @@ void TestWindowFrame::refreshNetworkList()
     entry(window, "&Configurar", QString::fromUtf8("Dirección IP (Red)"))->menu()->actions().last()->trigger();
     QCOMPARE(describeMenu(ipMenu), QStringList({"192.168.1.23 (192.168.1.0) [x]", "10.0.0.5 (10.0.0.0) [ ]", "---",
                                                 "Actualizar direcciones"}));
-    QCOMPARE(window.statuslabel->text(), QStringLiteral("RED 192.168.1.0   IP 192.168.1.23    "));
+    QCOMPARE(window.statuslabel()->text(), QStringLiteral("RED 192.168.1.0   IP 192.168.1.23    "));
 
     // The chosen address stays chosen; a network that is not a /24 says so.
-    window.ip_action.at(1)->trigger();
-    QCOMPARE(window.statuslabel->text(),
+    window.ip_action().at(1)->trigger();
+    QCOMPARE(window.statuslabel()->text(),
              QString::fromUtf8("RED 10.0.0.0   IP 10.0.0.5 (máscara /16: se usa 10.0.0.N)    "));
     window.interfacesNow = {{"10.0.0.5/16"}, {"172.16.0.2/24"}};
     window.refresh_network();
-    QCOMPARE(window.iplocal, QStringLiteral("10.0.0.5"));
+    QCOMPARE(window.iplocal(), QStringLiteral("10.0.0.5"));
     QCOMPARE(describeMenu(ipMenu), QStringList({"10.0.0.5 (10.0.0.0) [x]", "172.16.0.2 (172.16.0.0) [ ]", "---",
                                                 "Actualizar direcciones"}));
     // The upload repeats the warning first.
-    window.editor->setPlainText("7<-t1:5@Vol\n");
+    window.editor()->setPlainText("7<-t1:5@Vol\n");
     window.savePaths << m_dir.filePath("mascara");
     window.upload();
-    QVERIFY(window.console->toPlainText().contains(
+    QVERIFY(window.console()->toPlainText().contains(
         QString::fromUtf8("\nSubiendo...\nAviso: la red de 10.0.0.5 tiene máscara /16: se usa 10.0.0.N\n\n7: 10.0.0.7\n")));
     window.clock->runToEnd();
 
     // The chosen address has gone: the first one is chosen.
     window.interfacesNow = {{"172.16.0.2/24"}};
     window.refresh_network();
-    QCOMPARE(window.network, QStringLiteral("172.16.0."));
+    QCOMPARE(window.network(), QStringLiteral("172.16.0."));
     window.interfacesNow = {};
     window.refresh_network();
-    QCOMPARE(window.statuslabel->text(), QStringLiteral("Sin red local    "));
-    QVERIFY(window.network.isEmpty());
+    QCOMPARE(window.statuslabel()->text(), QStringLiteral("Sin red local    "));
+    QVERIFY(window.network().isEmpty());
 }
 
 namespace {
@@ -290,18 +299,18 @@ void TestWindowFrame::statusBarCountsErrorsAndWarnings()
     auto *counts = window.findChild<QLabel *>("diagnostics");
     QVERIFY(counts);
     QCOMPARE(counts->text(), QString());
-    window.editor->setText("abc\n5->t1:7\n5->t1:255\n");
-    window.editor->refreshWarnings();
+    window.editor()->setText("abc\n5->t1:7\n5->t1:255\n");
+    window.editor()->refreshWarnings();
     QCOMPARE(counts->text(), QString::fromUtf8("\u2716 2 errores   \u25b2 1 aviso"));
     // Left of the network text.
-    QVERIFY(counts->mapTo(&window, QPoint()).x() < window.statuslabel->mapTo(&window, QPoint()).x());
+    QVERIFY(counts->mapTo(&window, QPoint()).x() < window.statuslabel()->mapTo(&window, QPoint()).x());
 }
 
 void TestWindowFrame::deviceMapFollowsTheText()
 {
     TestWindow window;
     window.resize(1100, 700);
-    window.editor->setText("# mapa\n5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n");
+    window.editor()->setText("# mapa\n5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n");
     auto *dock = window.findChild<QDockWidget *>("mapa");
     auto *map = window.findChild<MapView *>();
     QVERIFY(dock && map);
@@ -316,15 +325,23 @@ void TestWindowFrame::deviceMapFollowsTheText()
 
     // A click on device 9 selects its first rule line in the editor.
     QTest::mouseClick(map->viewport(), Qt::LeftButton, Qt::NoModifier, map->devicePoint(9));
-    QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("9<-ax:5@Onda1"));
-    QCOMPARE(window.editor->textCursor().blockNumber(), 3);
+    QCOMPARE(window.editor()->textCursor().selectedText(), QStringLiteral("9<-ax:5@Onda1"));
+    QCOMPARE(window.editor()->textCursor().blockNumber(), 3);
 
-    // The map follows typing; a text that does not verify keeps the last map, greyed.
-    window.editor->moveCursor(QTextCursor::End);
-    window.editor->insertPlainText("11<-t1:5@Vol\n");
+    // The map follows typing after a pause of 400 ms, which each keystroke starts again; a
+    // text that does not verify keeps the last map, greyed.
+    window.editor()->moveCursor(QTextCursor::End);
+    window.editor()->insertPlainText("11<-t1:5@Vol");
+    window.time().advance(300);
+    window.editor()->insertPlainText("\n");
+    window.time().advance(399);
+    QVERIFY(!map->isWorking());
+    QCOMPARE(shown.count(), 1);
+    window.time().advance(1);
     QVERIFY(shown.wait(10000));
     QCOMPARE(map->graph().nodes().size(), 5);
-    window.editor->insertPlainText("12<-t9:5@Vol\n");
+    window.editor()->insertPlainText("12<-t9:5@Vol\n");
+    window.time().advance(400);
     QTRY_VERIFY(map->isStale());
     QCOMPARE(map->graph().nodes().size(), 5);
     auto *stale = window.findChild<QLabel *>("mapaSinVerificar");
@@ -344,7 +361,7 @@ void TestWindowFrame::deviceMapFollowsTheText()
 void TestWindowFrame::deviceMapOfATextThatNeverVerified()
 {
     TestWindow window;
-    window.editor->setText("5->t9:7\n");
+    window.editor()->setText("5->t9:7\n");
     entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
     auto *stale = window.findChild<QLabel *>("mapaSinVerificar");
     QTRY_VERIFY(stale->isVisible());
@@ -369,10 +386,10 @@ void TestWindowFrame::consoleEscapesQuotedLines()
     window.openPaths << file;
     window.file_open();
     window.verify();
-    const QString console = window.console->toPlainText();
+    const QString console = window.console()->toPlainText();
     QVERIFY2(console.endsWith(QString::fromUtf8("En la línea 2 \"5->t1:") + shown + "\"\n"), qPrintable(console));
-    QCOMPARE(window.console->blockCount(), 3);
-    QCOMPARE(window.editor->text(), text);
+    QCOMPARE(window.console()->blockCount(), 3);
+    QCOMPARE(window.editor()->text(), text);
     QCOMPARE(fileBytes(file), text.toUtf8());
 }
 

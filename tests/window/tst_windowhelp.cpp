@@ -84,8 +84,8 @@ void TestWindowHelp::f1OpensTheReferenceWithoutBlockingTyping()
     TestWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.editor->setFocus();
-    QTest::keyClick(window.editor, Qt::Key_F1);
+    window.editor()->setFocus();
+    QTest::keyClick(window.editor(), Qt::Key_F1);
     auto *reference = window.findChild<ReferenceWindow *>();
     QVERIFY(reference);
     QTRY_VERIFY(reference->isVisible());
@@ -94,16 +94,16 @@ void TestWindowHelp::f1OpensTheReferenceWithoutBlockingTyping()
     QVERIFY(reference->browser->toPlainText().contains("Reglas de recepción"));
     // The editor keeps the keyboard, and the reference stays open while one types.
     QCOMPARE(QApplication::activeWindow(), &window);
-    QVERIFY(window.editor->hasFocus());
-    QTest::keyClicks(window.editor, "5->t1:7");
-    QCOMPARE(window.editor->text(), QStringLiteral("5->t1:7"));
+    QVERIFY(window.editor()->hasFocus());
+    QTest::keyClicks(window.editor(), "5->t1:7");
+    QCOMPARE(window.editor()->text(), QStringLiteral("5->t1:7"));
     QVERIFY(reference->isVisible());
     // F1 again shows the same window; Escape in it closes it, and the text stays.
-    QTest::keyClick(window.editor, Qt::Key_F1);
+    QTest::keyClick(window.editor(), Qt::Key_F1);
     QCOMPARE(window.findChildren<ReferenceWindow *>().size(), 1);
     QTest::keyClick(reference->search_field, Qt::Key_Escape);
     QVERIFY(!reference->isVisible());
-    QCOMPARE(window.editor->text(), QStringLiteral("5->t1:7"));
+    QCOMPARE(window.editor()->text(), QStringLiteral("5->t1:7"));
 }
 
 void TestWindowHelp::clickingANameInsertsIt_data()
@@ -130,14 +130,14 @@ void TestWindowHelp::clickingANameInsertsIt()
     TestWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.editor->setPlainText(before);
-    window.editor->moveCursor(QTextCursor::End);
+    window.editor()->setPlainText(before);
+    window.editor()->moveCursor(QTextCursor::End);
     ReferenceWindow *reference = openReference(window);
     clickLink(reference, "insertar:" + name);
-    QCOMPARE(window.editor->text(), after);
-    QCOMPARE(window.editor->textCursor().position(), cursor);
+    QCOMPARE(window.editor()->text(), after);
+    QCOMPARE(window.editor()->textCursor().position(), cursor);
     // Back to the editor, to type on; the reference stays.
-    QTRY_VERIFY(window.editor->hasFocus());
+    QTRY_VERIFY(window.editor()->hasFocus());
     QVERIFY(reference->isVisible());
 }
 
@@ -170,7 +170,7 @@ void TestWindowHelp::examplesOpenAsUntitledDocuments()
     TestWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.editor->setPlainText("5->t1:7\n");
+    window.editor()->setPlainText("5->t1:7\n");
     QVERIFY(window._save_to_path(m_dir.filePath("mio.qcf")));
     if (how == "menu") {
         QAction *action = exampleEntry(window, which);
@@ -179,16 +179,16 @@ void TestWindowHelp::examplesOpenAsUntitledDocuments()
     } else {
         clickLink(openReference(window), which);
     }
-    QCOMPARE(window.editor->text(), text);
-    QVERIFY(!window.path);
+    QCOMPARE(window.editor()->text(), text);
+    QVERIFY(!window.path());
     QCOMPARE(shownTitle(window), QString::fromUtf8("Sin título | Quimbelo Configurador"));
-    QVERIFY(!window.editor->document()->isModified());
+    QVERIFY(!window.editor()->document()->isModified());
     QCOMPARE(window.questions, 0);
     QCOMPARE(fileBytes(m_dir.filePath("mio.qcf")), QByteArray("5->t1:7\n"));
     window.savePaths << m_dir.filePath("copia");
     QVERIFY(window.file_save());
-    QCOMPARE(*window.path, m_dir.filePath("copia.qcf"));
-    QCOMPARE(fileBytes(*window.path), text.toUtf8());
+    QCOMPARE(*window.path(), m_dir.filePath("copia.qcf"));
+    QCOMPARE(fileBytes(*window.path()), text.toUtf8());
 }
 
 // The unsaved-changes question guards the current work: Cancelar keeps it, Descartar lets
@@ -196,18 +196,18 @@ void TestWindowHelp::examplesOpenAsUntitledDocuments()
 void TestWindowHelp::examplesKeepUnsavedWork()
 {
     TestWindow window;
-    window.editor->insertPlainText("5->t1:7\n");
+    window.editor()->insertPlainText("5->t1:7\n");
     QAction *example = exampleEntry(window, "Dos dispositivos");
     QVERIFY(example);
     window.answers << TestWindow::UnsavedAnswer::Cancel;
     example->trigger();
     QCOMPARE(window.questions, 1);
-    QCOMPARE(window.editor->text(), QStringLiteral("5->t1:7\n"));
-    QVERIFY(window.editor->document()->isModified());
+    QCOMPARE(window.editor()->text(), QStringLiteral("5->t1:7\n"));
+    QVERIFY(window.editor()->document()->isModified());
     window.answers << TestWindow::UnsavedAnswer::Discard;
     example->trigger();
     QCOMPARE(window.questions, 2);
-    QVERIFY(window.editor->text().startsWith("# Dos dispositivos"));
+    QVERIFY(window.editor()->text().startsWith("# Dos dispositivos"));
     // An example is named, never reached by a path into the program's other resources.
     QCOMPARE(ExampleDocuments::text("../referencia/lenguaje.html"), QString());
     QCOMPARE(ExampleDocuments::text("no-existe.qcf"), QString());
@@ -247,17 +247,17 @@ void TestWindowHelp::searchFindsAndGoesRound()
 void TestWindowHelp::placeholderOnlyOnAnUntitledDocument()
 {
     TestWindow window;
-    QVERIFY(window.editor->placeholderText().contains("F1"));
-    QVERIFY(window.editor->placeholderText().contains("Ejemplos"));
-    QVERIFY(window.editor->document()->isEmpty());
+    QVERIFY(window.editor()->placeholderText().contains("F1"));
+    QVERIFY(window.editor()->placeholderText().contains("Ejemplos"));
+    QVERIFY(window.editor()->document()->isEmpty());
     window.savePaths << m_dir.filePath("vacio");
     QVERIFY(window.file_save());
     QCOMPARE(fileBytes(m_dir.filePath("vacio.qcf")), QByteArray());
-    QCOMPARE(window.editor->placeholderText(), QString());
+    QCOMPARE(window.editor()->placeholderText(), QString());
     entry(window, "&Archivo", "Nuevo")->trigger();
-    QVERIFY(!window.editor->placeholderText().isEmpty());
-    QTest::keyClicks(window.editor, "5");
-    QCOMPARE(window.editor->text(), QStringLiteral("5"));
+    QVERIFY(!window.editor()->placeholderText().isEmpty());
+    QTest::keyClicks(window.editor(), "5");
+    QCOMPARE(window.editor()->text(), QStringLiteral("5"));
 }
 
 // Verificar on an untitled document saves it first: the console says so while the name is
@@ -265,19 +265,19 @@ void TestWindowHelp::placeholderOnlyOnAnUntitledDocument()
 void TestWindowHelp::verifySaysWhyItAsksForAName()
 {
     TestWindow window;
-    window.editor->setPlainText("5->t1:7\n7<-t1:5@Vol\n");
+    window.editor()->setPlainText("5->t1:7\n7<-t1:5@Vol\n");
     QString duringQuestion;
-    window.onAskSavePath = [&] { duringQuestion = window.console->toPlainText(); };
+    window.onAskSavePath = [&] { duringQuestion = window.console()->toPlainText(); };
     window.verify();
     QCOMPARE(duringQuestion, QString::fromUtf8("Antes de verificar, las reglas se guardan en un archivo: elija su nombre.\n"));
-    QCOMPARE(window.console->toPlainText(), QStringLiteral("Analizando...\nVerificado... OK.\n"));
+    QCOMPARE(window.console()->toPlainText(), QStringLiteral("Analizando...\nVerificado... OK.\n"));
 
     window.savePaths << m_dir.filePath("con-nombre");
     window.verify();
     duringQuestion.clear();
     window.verify();
     QCOMPARE(duringQuestion, QString());
-    QCOMPARE(window.console->toPlainText(), QStringLiteral("Analizando...\nVerificado... OK.\n"));
+    QCOMPARE(window.console()->toPlainText(), QStringLiteral("Analizando...\nVerificado... OK.\n"));
 }
 
 QTEST_MAIN(TestWindowHelp)

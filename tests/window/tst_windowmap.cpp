@@ -66,7 +66,7 @@ private:
 MapDock *TestWindowMap::openDock(TestWindow &window, const QString &text)
 {
     window.resize(1280, 800);
-    window.editor->setText(text);
+    window.editor()->setText(text);
     auto *dock = window.findChild<MapDock *>();
     entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(!dock->mapView()->isWorking(), 20000); }();
@@ -96,7 +96,7 @@ void TestWindowMap::mapAndTable()
     QSignalSpy chosen(dock, &MapDock::ruleChosen);
     emit dock->tableView()->activated(model->index(0, 1));
     QCOMPARE(chosen.count(), 1);
-    QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("2->t1,ax:3,7,15"));
+    QCOMPARE(window.editor()->textCursor().selectedText(), QStringLiteral("2->t1,ax:3,7,15"));
     button(dock, "Mapa")->click();
     QVERIFY(!dock->showsTable() && dock->mapView()->isVisible());
 }
@@ -126,8 +126,8 @@ void TestWindowMap::readsInTheDock()
     MapView *map = dock->mapView();
     QTRY_VERIFY(!map->isWorking());
     if (broken) {
-        window.editor->moveCursor(QTextCursor::End);
-        window.editor->insertPlainText("7<-t9:5@Vol\n");
+        window.editor()->moveCursor(QTextCursor::End);
+        window.editor()->insertPlainText("7<-t9:5@Vol\n");
     }
     entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
     if (legend)
@@ -157,7 +157,8 @@ void TestWindowMap::denseTextOpensInTheTable()
     QVERIFY(!QFile::exists(m_dir.filePath("denso.png")));
     // A text that can be drawn again brings the map back.
     QSignalSpy shown(dock->mapView(), &MapView::shown);
-    window.editor->setText("5->t1:7\n7<-t1:5@Vol\n");
+    window.editor()->setText("5->t1:7\n7<-t1:5@Vol\n");
+    window.time().advance(400);
     QVERIFY(shown.wait(10000));
     QVERIFY(!dock->showsTable() && !status->isVisible());
 }
@@ -197,14 +198,15 @@ void TestWindowMap::lastMapStaysGreyed()
         // Nothing is made while the map is hidden: the text as opened waits for the dock.
         QVERIFY(!map->isWorking());
         QVERIFY(map->graph().nodes().isEmpty());
-        window.editor->moveCursor(QTextCursor::End);
-        window.editor->insertPlainText("7<-t9:5@Vol\n");
+        window.editor()->moveCursor(QTextCursor::End);
+        window.editor()->insertPlainText("7<-t9:5@Vol\n");
     }
     entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
     if (!typed.isEmpty()) {
         QTRY_VERIFY(!map->isWorking() && map->graph().verified());
-        window.editor->moveCursor(QTextCursor::End);
-        window.editor->insertPlainText(typed);
+        window.editor()->moveCursor(QTextCursor::End);
+        window.editor()->insertPlainText(typed);
+        window.time().advance(400);
     }
     QTRY_VERIFY(map->isStale());
     QTRY_VERIFY(!map->isWorking());
@@ -284,17 +286,17 @@ void TestWindowMap::followsTheEditor()
     MapDock *dock = openDock(window, "# uno\n5->t1:7\n7<-t1:5@Vol\n8->ax:9\n9<-ax:8@Play\n");
     MapView *map = dock->mapView();
     QCOMPARE(boxOpacity(map, 9), 1.0);
-    window.editor->setTextCursor(window.editor->cursorAtLine(3));
+    window.editor()->setTextCursor(window.editor()->cursorAtLine(3));
     QCOMPARE(map->markedDevice(), 7);
     QCOMPARE(boxOpacity(map, 7), 1.0);
     QCOMPARE(boxOpacity(map, 5), 1.0);
     QVERIFY(boxOpacity(map, 9) < 0.5);
     QVERIFY(boxOpacity(map, 8) < 0.5);
-    window.editor->setTextCursor(window.editor->cursorAtLine(4));
+    window.editor()->setTextCursor(window.editor()->cursorAtLine(4));
     QCOMPARE(map->markedDevice(), 8);
     QVERIFY(boxOpacity(map, 5) < 0.5);
     QCOMPARE(boxOpacity(map, 9), 1.0);
-    window.editor->setTextCursor(window.editor->cursorAtLine(1));
+    window.editor()->setTextCursor(window.editor()->cursorAtLine(1));
     QCOMPARE(map->markedDevice(), -1);
     QCOMPARE(boxOpacity(map, 5), 1.0);
 }

@@ -129,8 +129,8 @@ void TestWindowSave::fullDiskKeepsTheOldFile()
     TestWindow window;
     window.openPaths << file;
     window.file_open();
-    window.editor->selectAll();
-    window.editor->insertPlainText(QString::fromUtf8(rules(lines)));
+    window.editor()->selectAll();
+    window.editor()->insertPlainText(QString::fromUtf8(rules(lines)));
     QVERIFY(window.isWindowModified());
     QVERIFY(fillLeaving(m_disk, free));
 
@@ -149,7 +149,7 @@ void TestWindowSave::fullDiskKeepsTheOldFile()
     box->close();
     window.verify();
     QVERIFY(visibleCriticalBox(window));
-    QVERIFY(window.console->toPlainText().startsWith(QStringLiteral("Analizando...\nVerificado... OK.")));
+    QVERIFY(window.console()->toPlainText().startsWith(QStringLiteral("Analizando...\nVerificado... OK.")));
     QCOMPARE(fileBytes(file), old);
 }
 
@@ -161,7 +161,7 @@ void TestWindowSave::readOnlyFileIsNotReplaced()
     TestWindow window;
     window.openPaths << file;
     window.file_open();
-    window.editor->insertPlainText("# cambio\n");
+    window.editor()->insertPlainText("# cambio\n");
     QVERIFY(!window.file_save());
     QCOMPARE(fileBytes(file), QByteArray("5->t1:7\n"));
     QVERIFY(window.isWindowModified());
@@ -185,7 +185,7 @@ void TestWindowSave::ownerGroupAndModeSurvive()
     TestWindow window;
     window.openPaths << file;
     window.file_open();
-    window.editor->insertPlainText("# cambio\n");
+    window.editor()->insertPlainText("# cambio\n");
     QVERIFY(window.file_save());
     struct stat saved = {};
     QCOMPARE(::stat(name.constData(), &saved), 0);

@@ -49,53 +49,53 @@ private:
 void TestWindowUpload::verifyFromToolbar()
 {
     TestWindow window;
-    window.editor->setPlainText("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n");
+    window.editor()->setPlainText("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n");
     window.savePaths << m_dir.filePath("verificar");
     window.findChild<QToolBar *>()->actions().at(0)->trigger();
-    QCOMPARE(window.console->toPlainText(), QStringLiteral("Analizando...\nVerificado... OK.\n"));
+    QCOMPARE(window.console()->toPlainText(), QStringLiteral("Analizando...\nVerificado... OK.\n"));
     // Verifying saved the document first.
     QCOMPARE(fileBytes(m_dir.filePath("verificar.qcf")), QByteArray("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n"));
 
     // With the save dialog cancelled the pass still runs on the editor's text.
     TestWindow unsaved;
-    unsaved.editor->setPlainText("");
+    unsaved.editor()->setPlainText("");
     entry(unsaved, "&Configurar", "Verificar")->trigger();
-    QCOMPARE(unsaved.console->toPlainText(), QString::fromUtf8("Analizando...\nError: archivo vacío.\n"));
+    QCOMPARE(unsaved.console()->toPlainText(), QString::fromUtf8("Analizando...\nError: archivo vacío.\n"));
 }
 
 void TestWindowUpload::failedVerifyMarksLine()
 {
     TestWindow window;
-    window.editor->setPlainText("# uno\n5->t1:7\n3<-t9:5@Vol\n9->t1:3\n");
+    window.editor()->setPlainText("# uno\n5->t1:7\n3<-t9:5@Vol\n9->t1:3\n");
     window.savePaths << m_dir.filePath("marcar");
     window.verify();
-    QCOMPARE(window.console->toPlainText(),
+    QCOMPARE(window.console()->toPlainText(),
              QString::fromUtf8("Analizando...\nError: el sensor no es válido. En la línea 3 \"3<-t9:5@Vol\"\n"));
-    QCOMPARE(window.editor->textCursor().blockNumber(), 2);
-    QCOMPARE(window.editor->textCursor().positionInBlock(), 0);
-    QVERIFY(window.editor->hasErrorMark());
-    QTest::keyClick(window.editor, Qt::Key_X);
-    QVERIFY(!window.editor->hasErrorMark());
+    QCOMPARE(window.editor()->textCursor().blockNumber(), 2);
+    QCOMPARE(window.editor()->textCursor().positionInBlock(), 0);
+    QVERIFY(window.editor()->hasErrorMark());
+    QTest::keyClick(window.editor(), Qt::Key_X);
+    QVERIFY(!window.editor()->hasErrorMark());
 
     // Double-clicking the error in the console goes to the line again, and typing goes on
     // there.
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.editor->moveCursor(QTextCursor::Start);
-    window.console->setFocus();
-    const QPoint errorLine = window.console->cursorRect(QTextCursor(window.console->document()->findBlockByNumber(1))).center();
-    QTest::mouseDClick(window.console->viewport(), Qt::LeftButton, Qt::NoModifier, errorLine);
-    QCOMPARE(window.editor->textCursor().blockNumber(), 2);
-    QVERIFY(window.editor->hasErrorMark());
-    QVERIFY(window.editor->hasFocus());
+    window.editor()->moveCursor(QTextCursor::Start);
+    window.console()->setFocus();
+    const QPoint errorLine = window.console()->cursorRect(QTextCursor(window.console()->document()->findBlockByNumber(1))).center();
+    QTest::mouseDClick(window.console()->viewport(), Qt::LeftButton, Qt::NoModifier, errorLine);
+    QCOMPARE(window.editor()->textCursor().blockNumber(), 2);
+    QVERIFY(window.editor()->hasErrorMark());
+    QVERIFY(window.editor()->hasFocus());
 
     // The four-ranges message names no line; the result still does.
-    window.editor->setPlainText("5->t1:7\n\n5->t1:7,8,9,10\n");
+    window.editor()->setPlainText("5->t1:7\n\n5->t1:7,8,9,10\n");
     window.verify();
-    QCOMPARE(window.console->document()->findBlockByNumber(1).text(), QString::fromUtf8("Error: máximo de 3 rangos de ID para 5-> ."));
-    window.editor->moveCursor(QTextCursor::Start);
-    QTest::mouseDClick(window.console->viewport(), Qt::LeftButton, Qt::NoModifier, errorLine);
-    QCOMPARE(window.editor->textCursor().blockNumber(), 2);
+    QCOMPARE(window.console()->document()->findBlockByNumber(1).text(), QString::fromUtf8("Error: máximo de 3 rangos de ID para 5-> ."));
+    window.editor()->moveCursor(QTextCursor::Start);
+    QTest::mouseDClick(window.console()->viewport(), Qt::LeftButton, Qt::NoModifier, errorLine);
+    QCOMPARE(window.editor()->textCursor().blockNumber(), 2);
 }
 
 namespace {
@@ -134,20 +134,20 @@ QPushButton *cancelButton(QMainWindow &window)
 void TestWindowUpload::consoleDimsAfterAnEdit()
 {
     TestWindow window;
-    window.editor->setPlainText("5->t1:7\n");
+    window.editor()->setPlainText("5->t1:7\n");
     window.savePaths << m_dir.filePath("atenuar");
     window.verify();
-    QVERIFY(window.console->styleSheet().contains("color: white"));
-    window.editor->insertPlainText("x");
-    QVERIFY(window.console->styleSheet().contains("color: #7a7a7a"));
+    QVERIFY(window.console()->styleSheet().contains("color: white"));
+    window.editor()->insertPlainText("x");
+    QVERIFY(window.console()->styleSheet().contains("color: #7a7a7a"));
     window.verify();
-    QVERIFY(window.console->styleSheet().contains("color: white"));
+    QVERIFY(window.console()->styleSheet().contains("color: white"));
 }
 
 void TestWindowUpload::uploadInWindow()
 {
     TestWindow window({{"127.0.0.2"}, {"10.9.9.9"}});
-    window.editor->setPlainText(example);
+    window.editor()->setPlainText(example);
     window.savePaths << m_dir.filePath("subir");
     window.findChild<QToolBar *>()->actions().at(1)->trigger();
 
@@ -163,26 +163,26 @@ void TestWindowUpload::uploadInWindow()
     QCOMPARE(progressBar(window)->maximum(), 12);
     QCOMPARE(progressBar(window)->value(), 1);
     // Typing stays allowed; the upload sends the text as it was verified.
-    window.editor->moveCursor(QTextCursor::End);
-    window.editor->insertPlainText("11<-t1:5@Vol\n");
-    QCOMPARE(window.statuslabel->text(), QStringLiteral("RED 127.0.0.0   IP 127.0.0.2    "));
+    window.editor()->moveCursor(QTextCursor::End);
+    window.editor()->insertPlainText("11<-t1:5@Vol\n");
+    QCOMPARE(window.statuslabel()->text(), QStringLiteral("RED 127.0.0.0   IP 127.0.0.2    "));
 
     window.clock->runToEnd();
     QVERIFY(!window.busy());
     QVERIFY(!progressBar(window)->isVisible());
     QVERIFY(entry(window, "&Configurar", "Subir")->isEnabled());
-    QVERIFY(window.ip_action.at(1)->isEnabled());
+    QVERIFY(window.ip_action().at(1)->isEnabled());
     QCOMPARE(window.senders.datagrams().size(), 12);
     QCOMPARE(window.senders.datagrams().at(4), QStringLiteral("127.0.0.7 /initprog 0"));
     QCOMPARE(window.senders.datagrams().at(11), QStringLiteral("127.0.0.9 /endprog 0"));
-    QVERIFY(window.console->toPlainText().endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
-    QVERIFY(window.console->toPlainText().contains(QStringLiteral("\n5: 127.0.0.5\n")));
+    QVERIFY(window.console()->toPlainText().endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
+    QVERIFY(window.console()->toPlainText().contains(QStringLiteral("\n5: 127.0.0.5\n")));
 }
 
 void TestWindowUpload::modalDialogDoesNotHoldTheUpload()
 {
     TestWindow window({{"127.0.0.2"}});
-    window.editor->setPlainText(example);
+    window.editor()->setPlainText(example);
     window.savePaths << m_dir.filePath("modal");
     window.upload();
     QCOMPARE(window.senders.datagrams().size(), 1);
@@ -213,7 +213,7 @@ void TestWindowUpload::cancelProgramsNoFurtherDevice()
     QFETCH(int, sentBefore);
     QFETCH(qint64, into);
     TestWindow window({{"127.0.0.2"}});
-    window.editor->setPlainText(example);
+    window.editor()->setPlainText(example);
     window.savePaths << m_dir.filePath("cancelar");
     window.upload();
     while (window.senders.datagrams().size() < sentBefore)
@@ -225,14 +225,14 @@ void TestWindowUpload::cancelProgramsNoFurtherDevice()
     window.clock->runToEnd();
     QCOMPARE(window.senders.datagrams().size(), 4);
     QVERIFY(window.senders.datagrams().last().startsWith(QStringLiteral("127.0.0.5 /endprog")));
-    QVERIFY(window.console->toPlainText().endsWith(QStringLiteral("\nSubida cancelada.\n")));
+    QVERIFY(window.console()->toPlainText().endsWith(QStringLiteral("\nSubida cancelada.\n")));
     QVERIFY(!window.busy());
 }
 
 void TestWindowUpload::secondSubirWhileVerifyingIsIgnored()
 {
     TestWindow window({{"127.0.0.2"}});
-    window.editor->setPlainText("5->t1:7\n");
+    window.editor()->setPlainText("5->t1:7\n");
     QAction *subir = entry(window, "&Configurar", "Subir");
     // The save dialog of the first Subir is where a second one waiting in the queue would run.
     window.onAskSavePath = [&] {
@@ -244,7 +244,7 @@ void TestWindowUpload::secondSubirWhileVerifyingIsIgnored()
     subir->trigger();
     window.clock->runToEnd();
     QCOMPARE(window.senders.datagrams().size(), 4);
-    QCOMPARE(window.console->toPlainText().count(QStringLiteral("Subiendo...")), 1);
+    QCOMPARE(window.console()->toPlainText().count(QStringLiteral("Subiendo...")), 1);
 }
 
 void TestWindowUpload::closingDuringUploadFinishesTheDevice()
@@ -252,14 +252,14 @@ void TestWindowUpload::closingDuringUploadFinishesTheDevice()
     auto *window = new TestWindow({{"10.0.0.5"}});
     window->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<TestWindow> alive(window);
-    window->editor->setPlainText("5->t1:7\n7<-t1:5@Vol\n");
+    window->editor()->setPlainText("5->t1:7\n7<-t1:5@Vol\n");
     window->savePaths << m_dir.filePath("cerrar");
     window->upload();
     SenderLog &senders = window->senders;
     ManualClock *clock = window->clock;
     // An edit made during the upload is asked about first; the device in progress is then
     // programmed to its end and the window closes.
-    window->editor->insertPlainText("# nota\n");
+    window->editor()->insertPlainText("# nota\n");
     window->answers << TestWindow::UnsavedAnswer::Discard;
     window->close();
     QCOMPARE(window->questions, 1);
@@ -278,7 +278,7 @@ void TestWindowUpload::closingDuringUploadFinishesTheDevice()
 void TestWindowUpload::uploadToChosenDevices()
 {
     TestWindow window({{"10.0.0.5"}});
-    window.editor->setPlainText(example);
+    window.editor()->setPlainText(example);
     window.savePaths << m_dir.filePath("elegir");
     entry(window, "&Configurar", "Subir a...")->trigger();
     auto *dialog = window.findChild<DeviceChoiceDialog *>();
@@ -299,7 +299,7 @@ void TestWindowUpload::uploadToChosenDevices()
     window.clock->runToEnd();
     QCOMPARE(window.senders.datagrams(), QStringList({"10.0.0.9 /initprog 0", "10.0.0.9 /receive 7 5 10 255 255",
                                                       "10.0.0.9 /commit 0", "10.0.0.9 /endprog 0"}));
-    QVERIFY(!window.console->toPlainText().contains(QStringLiteral("5: 10.0.0.5")));
+    QVERIFY(!window.console()->toPlainText().contains(QStringLiteral("5: 10.0.0.5")));
     QVERIFY(!window.busy());
 
     // Cancelling the dialog sends nothing and leaves the window free.
@@ -312,7 +312,7 @@ void TestWindowUpload::uploadToChosenDevices()
 void TestWindowUpload::retryFailedDevices()
 {
     TestWindow window({{"10.0.0.5"}, {"10.1.0.5"}});
-    window.editor->setPlainText(example);
+    window.editor()->setPlainText(example);
     window.savePaths << m_dir.filePath("reintentar");
     QAction *retry = entry(window, "&Configurar", "Reintentar fallidos");
     // Device 7 refuses everything on the first upload.
@@ -321,7 +321,7 @@ void TestWindowUpload::retryFailedDevices()
     };
     window.upload();
     window.clock->runToEnd();
-    QVERIFY(window.console->toPlainText().endsWith(QStringLiteral("\nSubido con errores.\n")));
+    QVERIFY(window.console()->toPlainText().endsWith(QStringLiteral("\nSubido con errores.\n")));
     QVERIFY(retry->isEnabled());
 
     window.senders.refuse = nullptr;
@@ -331,7 +331,7 @@ void TestWindowUpload::retryFailedDevices()
     window.clock->runToEnd();
     QCOMPARE(window.senders.datagrams(), QStringList({"10.0.0.7 /initprog 0", "10.0.0.7 /receive 0 5 5 10 100",
                                                       "10.0.0.7 /commit 0", "10.0.0.7 /endprog 0"}));
-    QVERIFY(window.console->toPlainText().startsWith(QStringLiteral("Reintentando los dispositivos 7.\n\nSubiendo...")));
+    QVERIFY(window.console()->toPlainText().startsWith(QStringLiteral("Reintentando los dispositivos 7.\n\nSubiendo...")));
     QVERIFY(!retry->isEnabled());
 
     // Another failure, then another network or an edit withdraws the retry: the states of
@@ -340,21 +340,21 @@ void TestWindowUpload::retryFailedDevices()
     window.upload();
     window.clock->runToEnd();
     QVERIFY(retry->isEnabled());
-    window.ip_action.at(1)->trigger();
+    window.ip_action().at(1)->trigger();
     QVERIFY(!retry->isEnabled());
-    window.ip_action.at(0)->trigger();
+    window.ip_action().at(0)->trigger();
     QVERIFY(!retry->isEnabled());
     window.upload();
     window.clock->runToEnd();
     QVERIFY(retry->isEnabled());
-    window.editor->insertPlainText("# x\n");
+    window.editor()->insertPlainText("# x\n");
     QVERIFY(!retry->isEnabled());
 }
 
 void TestWindowUpload::uploadChangesOnly()
 {
     TestWindow window({{"10.0.0.5"}});
-    window.editor->setPlainText(example);
+    window.editor()->setPlainText(example);
     window.savePaths << m_dir.filePath("cambios");
     QAction *changes = entry(window, "&Configurar", "Subir cambios");
     changes->trigger(); // nothing uploaded in this window yet: every device
@@ -365,21 +365,21 @@ void TestWindowUpload::uploadChangesOnly()
     changes->trigger();
     window.clock->runToEnd();
     QVERIFY(window.senders.lines.isEmpty());
-    QVERIFY(window.console->toPlainText().contains(QString::fromUtf8("Aviso: ningún dispositivo ha cambiado")));
+    QVERIFY(window.console()->toPlainText().contains(QString::fromUtf8("Aviso: ningún dispositivo ha cambiado")));
 
-    window.editor->setPlainText("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,90]\n");
+    window.editor()->setPlainText("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,90]\n");
     changes->trigger();
     window.clock->runToEnd();
     QCOMPARE(window.senders.datagrams().size(), 4);
     QVERIFY(window.senders.datagrams().first().startsWith(QStringLiteral("10.0.0.7 ")));
-    QVERIFY(window.console->toPlainText().contains(
+    QVERIFY(window.console()->toPlainText().contains(
         QString::fromUtf8("Aviso: el dispositivo 9 ya no tiene reglas; no se le envía nada\n")));
 }
 
 void TestWindowUpload::sideBySideFromTheMenu()
 {
     TestWindow window({{"10.0.0.5"}});
-    window.editor->setPlainText(example);
+    window.editor()->setPlainText(example);
     window.savePaths << m_dir.filePath("paralelo");
     QAction *parallel = entry(window, "&Configurar", "Programar en paralelo");
     QVERIFY(parallel->isCheckable() && !parallel->isChecked());
@@ -390,7 +390,7 @@ void TestWindowUpload::sideBySideFromTheMenu()
     QCOMPARE(window.senders.datagrams(), QStringList({"10.0.0.5 /initprog 0", "10.0.0.7 /initprog 0",
                                                       "10.0.0.9 /initprog 0"}));
     window.clock->runToEnd();
-    QVERIFY(window.console->toPlainText().endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
+    QVERIFY(window.console()->toPlainText().endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
 }
 
 namespace {
@@ -425,7 +425,7 @@ void TestWindowUpload::mapFollowsTheUpload()
 {
     TestWindow window({{"10.0.0.5"}});
     window.resize(1100, 700);
-    window.editor->setPlainText(example + QStringLiteral("11<-t1:5@Vol\n"));
+    window.editor()->setPlainText(example + QStringLiteral("11<-t1:5@Vol\n"));
     window.savePaths << m_dir.filePath("mapa");
     auto *map = window.findChild<MapView *>();
     QSignalSpy shown(map, &MapView::shown);
@@ -462,7 +462,7 @@ void TestWindowUpload::mapFollowsTheUpload()
     window.senders.refuse = nullptr;
     window.senders.lines.clear();
     QTest::mouseClick(map->viewport(), Qt::LeftButton, Qt::NoModifier, map->devicePoint(7));
-    QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("7<-t1:5@Vol[10,100]"));
+    QCOMPARE(window.editor()->textCursor().selectedText(), QStringLiteral("7<-t1:5@Vol[10,100]"));
     QMenu *offer = nullptr;
     QTRY_VERIFY((offer = map->findChild<QMenu *>()) && offer->isVisible());
     QCOMPARE(offer->actions().size(), 1);
@@ -480,7 +480,7 @@ void TestWindowUpload::mapFollowsTheUpload()
     QVERIFY(!map->findChild<QMenu *>() || !map->findChild<QMenu *>()->isVisible());
 
     // An edit forgets the states.
-    window.editor->insertPlainText("# x\n");
+    window.editor()->insertPlainText("# x\n");
     QCOMPARE(badges(map, ids), QStringLiteral("5 , 7 , 9 , 11 "));
 }
 
@@ -490,7 +490,7 @@ void TestWindowUpload::mapLabelsKeepApart()
 {
     TestWindow window({{"10.0.0.5"}});
     window.resize(1280, 800);
-    window.editor->setPlainText("2->t1:3\n3<-t1:2@Vol\n4->ax:5\n5<-ax:4@Play\n6->t1:2\n0->t1:3\n");
+    window.editor()->setPlainText("2->t1:3\n3<-t1:2@Vol\n4->ax:5\n5<-ax:4@Play\n6->t1:2\n0->t1:3\n");
     window.savePaths << m_dir.filePath("juntos");
     auto *map = window.findChild<MapView *>();
     QSignalSpy shown(map, &MapView::shown);
@@ -519,7 +519,7 @@ void TestWindowUpload::mapLabelsKeepApart()
 void TestWindowUpload::unprogrammedCountAndList()
 {
     TestWindow window({{"10.0.0.5"}});
-    window.editor->setPlainText("# lista\n0->t1:7\n5->t1:7\n7<-t1:5@Vol\n");
+    window.editor()->setPlainText("# lista\n0->t1:7\n5->t1:7\n7<-t1:5@Vol\n");
     window.savePaths << m_dir.filePath("lista");
     QVERIFY(!unprogrammedButton(window)->isVisible());
     window.senders.refuse = [](int, const QString &address) {
@@ -540,8 +540,8 @@ void TestWindowUpload::unprogrammedCountAndList()
     // An entry activated goes to the device's first rule line.
     dialog->list->setCurrentItem(dialog->list->topLevelItem(1));
     QTest::keyClick(dialog->list, Qt::Key_Return);
-    QCOMPARE(window.editor->textCursor().selectedText(), QStringLiteral("7<-t1:5@Vol"));
-    QCOMPARE(window.editor->textCursor().blockNumber(), 3);
+    QCOMPARE(window.editor()->textCursor().selectedText(), QStringLiteral("7<-t1:5@Vol"));
+    QCOMPARE(window.editor()->textCursor().blockNumber(), 3);
 
     // "Reintentar fallidos" programs 7 again; the invalid address stays, with nothing to retry.
     window.senders.refuse = nullptr;
@@ -556,7 +556,7 @@ void TestWindowUpload::unprogrammedCountAndList()
     QVERIFY(!dialog->retry_button->isEnabled());
 
     // The text changed: nothing is left to show.
-    window.editor->insertPlainText("# x\n");
+    window.editor()->insertPlainText("# x\n");
     QVERIFY(!count->isVisible());
     QVERIFY(rows(dialog->list).isEmpty());
 
@@ -564,7 +564,7 @@ void TestWindowUpload::unprogrammedCountAndList()
     // while the upload runs, and goes when it ends.
     window.upload();
     QVERIFY(count->isVisible());
-    window.editor->insertPlainText("# z\n");
+    window.editor()->insertPlainText("# z\n");
     QVERIFY(count->isVisible());
     window.clock->runToEnd();
     QVERIFY(!count->isVisible());
