@@ -5,6 +5,7 @@
 #include "base/jsonstring.h"
 #include "language/faulttable.h"
 #include "language/rendering.h"
+#include "upload/deviceaddress.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ QString device(const DeviceReport &report)
                        .arg(report.messagesSent)
                        .arg(QLatin1String(outcomeName(report.state)));
     if (report.state == DeviceState::InvalidAddress)
-        json += QStringLiteral(", \"reason\": ") + quoted(QString::fromUtf8("dirección no válida"));
+        json += QStringLiteral(", \"reason\": ") + quoted(DeviceAddress::invalid());
     else if (report.state != DeviceState::Programmed)
         json += QStringLiteral(", \"reason\": ") + quoted(report.reason);
     if (report.incomplete)

@@ -3,7 +3,10 @@
 #include "language/fixhint.h"
 
 #include "language/completioncontext.h"
+#include "language/deviceid.h"
 #include "language/nametables.h"
+#include "language/receiverule.h"
+#include "language/sendrule.h"
 
 #include <algorithm>
 #include <vector>
@@ -35,12 +38,18 @@ int typingDistance(const QString &a, const QString &b)
     return previous[size_t(m)];
 }
 
-// "a", "a o b", "a, b o c"
-QString alternatives(const QStringList &names)
+// "a", "a o b", "a, b o c", with "o" or "y" before the last.
+QString enumeration(const QStringList &names, const char *conjunction)
 {
     if (names.size() <= 1)
         return names.join(QString());
-    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" o ") + names.last();
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QLatin1Char(' ') + QLatin1String(conjunction)
+        + QLatin1Char(' ') + names.last();
+}
+
+QString alternatives(const QStringList &names)
+{
+    return enumeration(names, "o");
 }
 
 QString didYouMean(QStringView word, const QStringList &candidates, const QString &whereListed)
@@ -51,10 +60,52 @@ QString didYouMean(QStringView word, const QStringList &candidates, const QStrin
     return QString::fromUtf8("¿quiso decir %1? ").arg(alternatives(near)) + whereListed;
 }
 
+// A name made of letters and then a number: t7 is ("t", 7).
+bool splitNumbered(const QString &name, QString *letters, int *number)
+{
+    int digits = 0;
+    while (digits < name.size() && name[name.size() - 1 - digits].isDigit())
+        ++digits;
+    if (digits == 0 || digits == name.size())
+        return false;
+    *letters = name.left(name.size() - digits);
+    *number = name.rightRef(digits).toInt();
+    return true;
+}
+
+// The sensor table in words, a run of numbered names as its ends: "t1 a t7, ax, ay, ... y rz".
+QString sensorList()
+{
+    const QStringList &sensors = NameTables::sensors();
+    QStringList named;
+    for (int i = 0; i < sensors.size();) {
+        QString letters;
+        int first = 0;
+        int last = i;
+        if (splitNumbered(sensors.at(i), &letters, &first)) {
+            QString nextLetters;
+            int next = 0;
+            while (last + 1 < sensors.size() && splitNumbered(sensors.at(last + 1), &nextLetters, &next)
+                   && nextLetters == letters && next == first + (last + 1 - i))
+                ++last;
+        }
+        named.append(last > i + 1 ? sensors.at(i) + QStringLiteral(" a ") + sensors.at(last) : sensors.at(i));
+        if (last == i + 1)
+            named.append(sensors.at(last));
+        i = last + 1;
+    }
+    return enumeration(named, "y");
+}
+
+// "del 2 al 254"
+QString targetRange()
+{
+    return QStringLiteral("del %1 al %2").arg(DeviceId::firstTarget).arg(DeviceId::lastTarget);
+}
+
 QString sensorHint(QStringView name)
 {
-    const QString listed = QString::fromUtf8("Los sensores son t1 a t7, ax, ay, az, gx, gy, gz, rx, ry y rz "
-                                             "(menú Sensores).");
+    const QString listed = QString::fromUtf8("Los sensores son %1 (menú Sensores).").arg(sensorList());
     if (name.isEmpty())
         return QString::fromUtf8("Sobra una coma: los sensores se separan con una coma, sin espacios. ") + listed;
     return didYouMean(name, NameTables::sensors(), listed);
@@ -121,15 +172,16 @@ QString actionHint(QStringView line, qsizetype start, QStringView action)
     if (onlyBlanksAround(line, start, action))
         return QString::fromUtf8("Sobran espacios junto a la acción %1.").arg(action.trimmed());
     if (isMalformedMapping(action))
-        return QString::fromUtf8("El mapeo se escribe [mín,máx] o [máx], con valores de 0 a 127 y sin espacios, "
-                                 "p. ej. Vol[10,100].");
+        return QString::fromUtf8("El mapeo se escribe [mín,máx] o [máx], con valores de 0 a %1 y sin espacios, "
+                                 "p. ej. Vol[10,100].")
+            .arg(ReceiveRule::maxMappingValue);
     return didYouMean(action, CompletionContext::words(CompletionContext::Kind::Action),
                       QString::fromUtf8("La lista de acciones está en el menú Acciones y en qcf(5)."));
 }
 
-QString outOfBounds(QStringView value, const char *bounds)
+QString outOfBounds(QStringView value, const QString &bounds)
 {
-    return QString::fromUtf8("%1 queda fuera: %2.").arg(value).arg(QString::fromUtf8(bounds));
+    return QString::fromUtf8("%1 queda fuera: %2.").arg(value).arg(bounds);
 }
 
 } // namespace
@@ -190,23 +242,25 @@ QString FixHint::of(QStringView line, const RuleLine &rule)
     case RuleFault::Kind::SensorName:
         return sensorHint(part == QLatin1String(",") ? QStringView() : part);
     case RuleFault::Kind::EmptyDestinations:
-        return QString::fromUtf8("Escriba los destinos tras :, del 2 al 254, p. ej. 5->t1:7,9-12.");
+        return QString::fromUtf8("Escriba los destinos tras :, %1, p. ej. 5->t1:7,9-12.").arg(targetRange());
     case RuleFault::Kind::TooManyRanges:
-        return QString::fromUtf8("Una regla envía a 3 destinos o rangos como mucho: escriba otra regla para los "
-                                 "demás.");
+        return QString::fromUtf8("Una regla envía a %1 destinos o rangos como mucho: escriba otra regla para los "
+                                 "demás.")
+            .arg(SendRule::maxDestinations);
     case RuleFault::Kind::DestinationNumber:
-        return QString::fromUtf8("Los destinos son números del 2 al 254 o rangos como 9-12, separados por comas "
-                                 "y sin espacios.");
+        return QString::fromUtf8("Los destinos son números %1 o rangos como 9-12, separados por comas y sin "
+                                 "espacios.")
+            .arg(targetRange());
     case RuleFault::Kind::DestinationRange:
     case RuleFault::Kind::RangeBound:
-        return outOfBounds(part, "los destinos van del 2 al 254");
+        return outOfBounds(part, QStringLiteral("los destinos van ") + targetRange());
     case RuleFault::Kind::RangeSyntax:
         return QString::fromUtf8("Un rango se escribe con dos números y un guion, p. ej. 9-12.");
     case RuleFault::Kind::ReceiveShape:
         return QString::fromUtf8("Una regla de recepción se escribe ID<-sensor:emisor@acción[mín,máx], "
                                  "p. ej. 7<-t1:5@Vol[10,100], con ID de 1 a 3 cifras.");
     case RuleFault::Kind::ReceiverRange:
-        return outOfBounds(part, "el dispositivo que recibe va del 2 al 254");
+        return outOfBounds(part, QStringLiteral("el dispositivo que recibe va ") + targetRange());
     case RuleFault::Kind::EmptySensor:
         return QString::fromUtf8("Escriba un sensor entre <- y :, p. ej. 7<-t1:5@Vol.");
     case RuleFault::Kind::SensorText:
@@ -219,7 +273,7 @@ QString FixHint::of(QStringView line, const RuleLine &rule)
     case RuleFault::Kind::ActionName:
         return actionHint(line, rule.fault.start, part);
     case RuleFault::Kind::MappingRange:
-        return outOfBounds(part, "los valores del mapeo van de 0 a 127");
+        return outOfBounds(part, QStringLiteral("los valores del mapeo van de 0 a %1").arg(ReceiveRule::maxMappingValue));
     }
     return QString();
 }

@@ -10,7 +10,6 @@
 namespace {
 
 const int noValue = 255;
-const int maxMappingValue = 127;
 
 // Where the sensor group ends: the last ":" followed by one to three digits and "@".
 // Returns the index of that ":" or -1.

@@ -19,6 +19,9 @@ public:
     static constexpr const char *pattern =
         "^(\\d{1,3})<-(.*):(\\d{1,3})@(.*?)(\\[(\\d+,)?(\\d+)\\])?(\\s*#.*)*$";
 
+    // The largest value a mapping may give.
+    static constexpr int maxMappingValue = 127;
+
     struct Match
     {
         bool matched = false;

@@ -8,12 +8,6 @@
 #include "language/pieces.h"
 #include "language/textlines.h"
 
-namespace {
-
-const int maxDestinations = 3;
-
-} // namespace
-
 SendRule::Match SendRule::match(QStringView line)
 {
     Match m;

@@ -14,6 +14,8 @@ public:
     // The rule's shape as a regular expression. The scanner in match() gives the same groups
     // in linear time, with one deliberate difference: digits are ASCII 0-9 only.
     static constexpr const char *pattern = "^(\\d{1,3})->(.*):(.*)$";
+    // Destinations (IDs or ranges) one rule may name.
+    static constexpr int maxDestinations = 3;
 
     struct Match
     {

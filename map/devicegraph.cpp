@@ -2,6 +2,7 @@
 // Who sends what to whom: the devices of a rule text and the flows between them.
 #include "map/devicegraph.h"
 
+#include "language/deviceid.h"
 #include "language/linewalker.h"
 #include "language/nametables.h"
 #include "language/receiverule.h"
@@ -88,7 +89,7 @@ int DeviceGraph::deviceNode(int id)
     Node node;
     node.id = id;
     node.label = QString::number(id);
-    node.invalid = id < 1 || id > 254;
+    node.invalid = !DeviceId::isHost(id);
     m_nodes.append(node);
     m_deviceNodes[id] = int(m_nodes.size()) - 1;
     return int(m_nodes.size()) - 1;

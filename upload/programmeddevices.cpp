@@ -3,6 +3,7 @@
 // whose records have not changed since.
 #include "upload/programmeddevices.h"
 
+#include "upload/deviceaddress.h"
 #include "upload/networkselection.h"
 #include "base/quotedvalue.h"
 #include "language/rendering.h"
@@ -167,7 +168,7 @@ std::vector<int> ProgrammedDevices::changed(const VerificationResult &verified, 
 {
     std::vector<int> devices;
     for (int id : verified.keylist) {
-        const auto known = m_devices.find(network + QString::number(id));
+        const auto known = m_devices.find(DeviceAddress::of(network, id));
         if (known == m_devices.end() || !(known->second == recordsOf(verified, id)))
             devices.push_back(id);
     }

@@ -2,6 +2,7 @@
 // Programs the devices of a verified rule text over the network, paced and transcribed.
 #include "upload/uploadsequence.h"
 
+#include "upload/deviceaddress.h"
 #include "upload/transcripttext.h"
 
 #include <QHostAddress>
@@ -9,12 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// Device IDs that name a host on a /24 network; 0 is the network and 255 its broadcast.
-bool isHostId(int id)
-{
-    return id >= 1 && id <= 254;
-}
 
 template <typename Table>
 int recordsOf(const Table &table, int id)
@@ -162,7 +157,7 @@ void UploadSequence::start(const VerificationResult &verified, const QString &ne
             continue;
         Device device;
         device.report.id = id;
-        device.report.address = network + QString::number(id);
+        device.report.address = DeviceAddress::of(network, id);
         device.messages = messageCount(verified, std::vector<int>{id});
         m_devices.push_back(std::move(device));
     }
@@ -307,7 +302,7 @@ void UploadSequence::begin(Device &device, qint64 now)
     const QString &address = device.report.address;
     write(device, TranscriptText::deviceHeader(device.report.id, address));
     QHostAddress host;
-    if (!isHostId(device.report.id) || !host.setAddress(address)
+    if (!DeviceAddress::isValid(device.report.id) || !host.setAddress(address)
         || host.protocol() != QAbstractSocket::IPv4Protocol) {
         write(device, TranscriptText::invalidAddress(address));
         finishDevice(device, DeviceState::InvalidAddress);

@@ -8,6 +8,7 @@
 #include "map/graphlayout.h"
 #include "app/map/mapuploadbadges.h"
 #include "language/ruleline.h"
+#include "upload/deviceaddress.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -263,10 +264,9 @@ void MapView::rebuild()
         const DeviceGraph::Node &node = m_graph.nodes().at(i);
         auto *item = new NodeItem(node, m_layout.nodes.at(i), *m_painter, this);
         if (node.kind == DeviceGraph::Node::Kind::Device) {
-            QString tip = m_network.isEmpty() ? QStringLiteral("Dispositivo %1").arg(node.id)
-                                              : m_network + QString::number(node.id);
-            if (node.invalid)
-                tip += QString::fromUtf8(" (dirección no válida)");
+            QString tip = DeviceAddress::marked(m_network.isEmpty() ? QStringLiteral("Dispositivo %1").arg(node.id)
+                                                                    : DeviceAddress::of(m_network, node.id),
+                                                node.id);
             if (!node.actions.isEmpty())
                 tip += QString::fromUtf8("\nacciones: ") + node.actions.join(QStringLiteral(", "));
             const QString records = m_graph.recordsOf(node.id);

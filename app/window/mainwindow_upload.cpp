@@ -4,6 +4,7 @@
 #include "app/window/mainwindow.h"
 
 #include "files/documenttext.h"
+#include "upload/deviceaddress.h"
 #include "upload/transcripttext.h"
 #include "app/window/consolepane.h"
 #include "app/window/devicechoicedialog.h"
@@ -102,9 +103,8 @@ void MainWindow::upload_to()
         const auto receive = verified.receive.find(id);
         const int records = (send == verified.send.end() ? 0 : int(send->second.size()))
             + (receive == verified.receive.end() ? 0 : int(receive->second.size()));
-        QString address = network().isEmpty() ? QStringLiteral("sin red local") : network() + QString::number(id);
-        if (id < 1 || id > 254)
-            address += QString::fromUtf8(" (dirección no válida)");
+        const QString address = DeviceAddress::marked(
+            network().isEmpty() ? QStringLiteral("sin red local") : DeviceAddress::of(network(), id), id);
         devices.push_back({id, address, records});
     }
     // Opened, not executed: the window's own event loop goes on while the user chooses.

@@ -2,8 +2,10 @@
 // One diagnostic per kind of error: its code, the part of the line it is about, the console's
 // sentence and a hint, the same from the parsers, the document's diagnostics and the pass.
 #include "language/blockdiagnostics.h"
+#include "language/deviceid.h"
 #include "language/faulttable.h"
 #include "language/fixhint.h"
+#include "language/nametables.h"
 #include "language/verifier.h"
 
 #include "faultcases.h"
@@ -22,6 +24,7 @@ private slots:
     void eachKindOnItsPart_data() { addFaultRows(false); }
     void eachKindOnItsPart();
     void warningsHaveCodes();
+    void hintsFollowTheTables();
 };
 
 void TestDiagnostics::everyKindHasOneCodeAndOneCase()
@@ -87,6 +90,36 @@ void TestDiagnostics::warningsHaveCodes()
     }
     for (const FaultCase &fault : faultCases)
         QVERIFY2(!codes.count(fault.code), fault.code);
+}
+
+// The hints name what the tables hold: every sensor (a run of numbered ones by its ends), and
+// the bounds of a destination or a receiver.
+void TestDiagnostics::hintsFollowTheTables()
+{
+    const QString line = QStringLiteral("5->zzzzzz:7");
+    const QString hint = FixHint::of(line, RuleLine::read(line));
+    const QString head = QStringLiteral("Los sensores son ");
+    QVERIFY2(hint.startsWith(head) && hint.endsWith(QString::fromUtf8(" (menú Sensores).")), qPrintable(hint));
+    QStringList named;
+    const QString list = hint.mid(head.size()).section(QStringLiteral(" ("), 0, 0);
+    for (const QString &piece : list.split(QRegularExpression(QStringLiteral(", | y ")))) {
+        const QStringList ends = piece.split(QStringLiteral(" a "));
+        if (ends.size() == 1) {
+            named << piece;
+            continue;
+        }
+        const QString letters = ends.first().left(1);
+        for (int n = ends.first().mid(1).toInt(); n <= ends.last().mid(1).toInt(); ++n)
+            named << letters + QString::number(n);
+    }
+    QCOMPARE(named, NameTables::sensors());
+
+    for (const QString &out : {QStringLiteral("5->t1:%1").arg(DeviceId::lastTarget + 1),
+                               QStringLiteral("%1<-t1:5@Vol").arg(DeviceId::firstTarget - 1)}) {
+        const QString bounds = FixHint::of(out, RuleLine::read(out));
+        QVERIFY2(bounds.contains(QStringLiteral("del %1 al %2").arg(DeviceId::firstTarget).arg(DeviceId::lastTarget)),
+                 qPrintable(bounds));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestDiagnostics)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Discovery of local addresses and the texts that show the chosen network.
+#include "upload/deviceaddress.h"
 #include "upload/networkselection.h"
 
 #include <QtTest>
@@ -8,6 +9,8 @@ class TestNetworkSelection : public QObject
 {
     Q_OBJECT
 private slots:
+    void deviceAddresses_data();
+    void deviceAddresses();
     void discover_data();
     void discover();
     void netmasks();
@@ -153,6 +156,27 @@ void TestNetworkSelection::localAddresses()
     const QString found = NetworkSelection::localAddressProblem(address, {"127.0.0.1", "192.168.1.23", "240.0.0.1"});
     QCOMPARE(found.isEmpty(), problem.isEmpty());
     QVERIFY2(found.contains(problem), qPrintable(found));
+}
+
+void TestNetworkSelection::deviceAddresses_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("first host") << 1 << "10.0.0.1";
+    QTest::newRow("last host") << 254 << "10.0.0.254";
+    QTest::newRow("leading zeros read away") << 7 << "10.0.0.7";
+    QTest::newRow("the network itself") << 0 << QString::fromUtf8("10.0.0.0 (dirección no válida)");
+    QTest::newRow("the broadcast") << 255 << QString::fromUtf8("10.0.0.255 (dirección no válida)");
+    QTest::newRow("a sender of three digits") << 999 << QString::fromUtf8("10.0.0.999 (dirección no válida)");
+}
+
+// A device's address is the prefix and its ID; only 1 to 254 name a host of a /24.
+void TestNetworkSelection::deviceAddresses()
+{
+    QFETCH(int, id);
+    QFETCH(QString, shown);
+    QCOMPARE(DeviceAddress::marked(DeviceAddress::of(QStringLiteral("10.0.0."), id), id), shown);
+    QCOMPARE(DeviceAddress::isValid(id), !shown.contains(QLatin1Char('(')));
 }
 
 QTEST_APPLESS_MAIN(TestNetworkSelection)
