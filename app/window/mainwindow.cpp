@@ -77,11 +77,7 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, const Tim
     });
 }
 
-MainWindow::~MainWindow()
-{
-    // The upload uses the clock; it goes first.
-    delete current_upload;
-}
+MainWindow::~MainWindow() = default;
 
 // The window system gets the icon at every size it holds; handing it the whole 446-pixel
 // image costs more than the rest of the start together. The JPEG decoder scales while

@@ -5,13 +5,11 @@
 #include "base/timesource.h"
 #include "upload/datagramsender.h"
 #include "upload/networkselection.h"
-#include "upload/programmeddevices.h"
 #include "upload/uploadsequence.h"
 #include "language/verificationresult.h"
 
 #include <QImage>
 #include <QMainWindow>
-#include <QPointer>
 #include <future>
 #include <memory>
 #include <optional>
@@ -27,14 +25,10 @@ class QMenu;
 class QLabel;
 class QPlainTextEdit;
 class QPrinter;
-class QProgressBar;
-class QPushButton;
 class QSplitter;
 class RuleEditor;
-class QToolButton;
-class UnprogrammedDialog;
 class Clock;
-class UploadStates;
+class UploadController;
 
 // Commands run on the window's thread. An upload is started by its command and then goes on
 // beside the window, driven by its clock, while the window stays usable; the window is busy
@@ -120,7 +114,7 @@ public:
 
     // Busy while Verificar or Subir runs, the upload included. Every action that would
     // disturb it follows busy_changed().
-    bool busy() const { return is_busy; }
+    bool busy() const;
 
     // The panes and the document.
     RuleEditor *editor() const { return m_editor; }
@@ -189,10 +183,7 @@ private:
     void update_retry();
     void retry(const std::vector<int> &devices);
     void create_upload_states();
-    void show_unprogrammed_count();
     void go_to_device(int id);
-    void create_progress();
-    void show_progress(int sent, int total);
     void go_to_error_line(int line);
 
     const TimeSource &m_time;
@@ -203,8 +194,6 @@ private:
     NetworkChoice *m_networkChoice = nullptr;
     QSplitter *splitter = nullptr;
     bool byte_order_mark = false; // the document's file begins with one
-    QProgressBar *upload_progress = nullptr;
-    QPushButton *upload_cancel = nullptr;
     QAction *wrap_action = nullptr;
     // The toolbar's pictures at twice the size shown, decoded beside the window's building.
     std::future<QVector<QImage>> toolbar_decoding;
@@ -222,19 +211,9 @@ private:
     QString map_opened_text;
     QString map_opened_path;
     bool map_opened_pending = false;
-    bool is_busy = false;
-    std::unique_ptr<Clock> upload_clock;
-    QPointer<UploadSequence> current_upload;
-    VerificationResult uploaded_result; // what the running or last upload sends
     QAction *parallel_action = nullptr;
     QAction *retry_action = nullptr;
-    // Every device the uploads of this text reached, and what it must match to retry them.
-    UploadStates *upload_states = nullptr;
-    QToolButton *unprogrammed_button = nullptr;
-    QPointer<UnprogrammedDialog> unprogrammed_dialog;
-    int retry_revision = -1;
-    QString retry_network;
-    ProgrammedDevices programmed;
+    UploadController *m_upload = nullptr;
     bool close_after_upload = false;
     bool close_confirmed = false; // the unsaved-changes question was answered for this close
 };

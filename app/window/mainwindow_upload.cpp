@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// "Verificar" and "Subir": the verification pass, and the device upload that runs beside the
-// window, with its progress bar and Cancelar.
+// "Verificar" and "Subir": the verification pass, and the commands that start, retry and
+// cancel the upload UploadController runs beside the window.
 #include "app/window/mainwindow.h"
 
 #include "files/documenttext.h"
@@ -14,22 +14,11 @@
 #include "app/editor/ruleeditor.h"
 #include "base/steadyclock.h"
 #include "upload/udpdatagramsender.h"
-#include "app/window/unprogrammeddialog.h"
-#include "upload/uploadstates.h"
+#include "app/window/uploadcontroller.h"
 #include "language/verifier.h"
 
 #include <QAction>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
-#include <QToolButton>
-
-namespace {
-
-const QString progressFormat = QStringLiteral("%v de %m mensajes");
-
-} // namespace
 
 VerificationResult MainWindow::verify()
 {
@@ -130,8 +119,8 @@ void MainWindow::upload_changes()
         return;
     const VerificationResult &verified = *verified_now;
     UploadSequence::Options options;
-    options.devices = programmed.changed(verified, network());
-    for (int id : programmed.removed(verified, network()))
+    options.devices = m_upload->programmed().changed(verified, network());
+    for (int id : m_upload->programmed().removed(verified, network()))
         options.notices.append(TranscriptText::noRulesAnyMore(id));
     if (options.devices->empty())
         options.notices.append(TranscriptText::nothingChanged());
@@ -140,13 +129,12 @@ void MainWindow::upload_changes()
 
 void MainWindow::retry_failed()
 {
-    retry(upload_states->retryable());
+    retry(m_upload->retryable());
 }
 
 void MainWindow::retry_device(int id)
 {
-    const DeviceUploadState *state = upload_states->state(id);
-    if (state && state->retryable())
+    if (m_upload->isRetryable(id))
         retry({id});
 }
 
@@ -155,7 +143,7 @@ void MainWindow::retry(const std::vector<int> &devices)
     if (busy() || !retry_action->isEnabled() || devices.empty())
         return;
     set_busy(true);
-    const VerificationResult verified = uploaded_result;
+    const VerificationResult verified = m_upload->uploaded();
     UploadSequence::Options options;
     options.devices = devices;
     m_console->reset();
@@ -170,37 +158,11 @@ void MainWindow::start_upload(const VerificationResult &verified, UploadSequence
     const QString warning = m_networkChoice->maskWarning();
     if (!warning.isEmpty())
         options.notices.prepend(warning);
-    uploaded_result = verified;
-    retry_revision = m_editor->document()->revision();
-    retry_network = network();
-
-    if (!upload_clock)
-        upload_clock = create_upload_clock();
-    auto *sequence = new UploadSequence([this] { return create_sender(); }, *upload_clock, this);
-    current_upload = sequence;
-    connect(sequence, &UploadSequence::transcript, m_console, &ConsolePane::append);
-    connect(sequence, &UploadSequence::progress, this, &MainWindow::show_progress);
-    connect(sequence, &UploadSequence::finished, this, &MainWindow::upload_finished);
-    upload_states->follow(sequence);
-    create_progress();
-    upload_progress->setFormat(progressFormat);
-    upload_progress->show();
-    upload_cancel->setEnabled(true);
-    upload_cancel->show();
-    // The network chosen now serves the whole upload: the choice is locked while busy.
-    sequence->start(verified, network(), options);
+    m_upload->start(verified, network(), options, m_editor->document()->revision());
 }
 
 void MainWindow::upload_finished()
 {
-    if (current_upload) {
-        programmed.remember(uploaded_result, current_upload->reports());
-        current_upload->deleteLater();
-    }
-    current_upload = nullptr;
-    upload_progress->hide();
-    upload_cancel->hide();
-    set_busy(false);
     if (close_after_upload) {
         close_after_upload = false;
         close();
@@ -208,55 +170,30 @@ void MainWindow::upload_finished()
 }
 
 // The states of the last uploads, and retrying, make sense for the same text on the same
-// network only; an edit made during an upload clears them when it ends.
+// network only.
 void MainWindow::update_retry()
 {
-    const bool same = m_editor->document()->revision() == retry_revision && network() == retry_network;
-    if (!same && !current_upload)
-        upload_states->clear();
-    const bool enabled = !busy() && same && !upload_states->retryable().empty();
+    const bool enabled = m_upload->updateRetry(m_editor->document()->revision(), network());
     retry_action->setEnabled(enabled);
     map_view->uploadBadges()->setRetryEnabled(enabled);
-    if (unprogrammed_dialog)
-        unprogrammed_dialog->setRetryEnabled(enabled);
 }
 
 void MainWindow::create_upload_states()
 {
-    upload_states = new UploadStates(this);
-    map_view->setUploadStates(upload_states);
+    m_upload = new UploadController(
+        statusBar(), [this] { return create_sender(); }, [this] { return create_upload_clock(); }, this);
+    connect(m_upload, &UploadController::busyChanged, this, &MainWindow::busy_changed);
+    connect(m_upload, &UploadController::transcript, m_console, &ConsolePane::append);
+    connect(m_upload, &UploadController::finished, this, &MainWindow::upload_finished);
+    connect(m_upload, &UploadController::deviceChosen, this, &MainWindow::go_to_device);
+    connect(m_upload, &UploadController::retryRequested, this, &MainWindow::retry_failed);
+    map_view->setUploadStates(m_upload->states());
     connect(map_view->uploadBadges(), &MapUploadBadges::retryRequested, this, &MainWindow::retry_device);
-    unprogrammed_button = new QToolButton;
-    unprogrammed_button->setObjectName(QStringLiteral("sinProgramar"));
-    unprogrammed_button->setAutoRaise(true);
-    unprogrammed_button->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
-    unprogrammed_button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    unprogrammed_button->setToolTip(QStringLiteral("Ver los dispositivos que la subida no programó"));
-    unprogrammed_button->hide();
-    connect(unprogrammed_button, &QToolButton::clicked, this, &MainWindow::show_unprogrammed);
-    statusBar()->addPermanentWidget(unprogrammed_button);
-    connect(upload_states, &UploadStates::unprogrammedChanged, this, &MainWindow::show_unprogrammed_count);
 }
 
-void MainWindow::show_unprogrammed_count()
-{
-    const int count = upload_states->unprogrammedCount();
-    unprogrammed_button->setText(UnprogrammedDialog::countText(count));
-    unprogrammed_button->setVisible(count > 0);
-}
-
-// Shown, not executed: the list stays open beside the window and follows the states.
 void MainWindow::show_unprogrammed()
 {
-    if (!unprogrammed_dialog) {
-        unprogrammed_dialog = new UnprogrammedDialog(upload_states, this);
-        connect(unprogrammed_dialog, &UnprogrammedDialog::deviceChosen, this, &MainWindow::go_to_device);
-        connect(unprogrammed_dialog, &UnprogrammedDialog::retryRequested, this, &MainWindow::retry_failed);
-        unprogrammed_dialog->setRetryEnabled(retry_action->isEnabled());
-    }
-    unprogrammed_dialog->show();
-    unprogrammed_dialog->raise();
-    unprogrammed_dialog->activateWindow();
+    m_upload->showUnprogrammed();
 }
 
 // A device of the list: its first rule line in the editor, the window brought forward.
@@ -271,42 +208,20 @@ void MainWindow::go_to_device(int id)
 
 void MainWindow::cancel_upload()
 {
-    if (!current_upload || current_upload->isCancelling())
-        return;
-    upload_progress->setFormat(QStringLiteral("Cancelando..."));
-    upload_cancel->setEnabled(false);
-    current_upload->cancel();
+    m_upload->cancel();
+}
+
+bool MainWindow::busy() const
+{
+    return m_upload->isBusy();
 }
 
 void MainWindow::set_busy(bool busy)
 {
-    if (busy == is_busy)
-        return;
-    is_busy = busy;
-    emit busy_changed(busy);
+    m_upload->setBusy(busy);
 }
 
 void MainWindow::enable_when_idle(QAction *action)
 {
     connect(this, &MainWindow::busy_changed, action, [action](bool busy) { action->setEnabled(!busy); });
-}
-
-void MainWindow::create_progress()
-{
-    if (upload_progress)
-        return;
-    upload_progress = new QProgressBar;
-    upload_progress->setFixedWidth(200);
-    upload_progress->setAccessibleName(QStringLiteral("Progreso de la subida"));
-    upload_cancel = new QPushButton(QStringLiteral("Cancelar"));
-    upload_cancel->setToolTip(QStringLiteral("Detener la subida al terminar el dispositivo en curso"));
-    connect(upload_cancel, &QPushButton::clicked, this, &MainWindow::cancel_upload);
-    statusBar()->addPermanentWidget(upload_progress);
-    statusBar()->addPermanentWidget(upload_cancel);
-}
-
-void MainWindow::show_progress(int sent, int total)
-{
-    upload_progress->setMaximum(qMax(total, 1));
-    upload_progress->setValue(sent);
 }
