@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
     const bool plain = QByteArray(argv[2]) == "plain";
     const QByteArray kind = argv[3];
     const QString text = kind == "longline" ? longLine() : kind == "rules" ? rules() : document(100000);
-    Startup::prepare_environment();
+    Startup::prepareEnvironment();
     QApplication app(argc, argv);
     Startup::configure(app);
 

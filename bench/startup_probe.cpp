@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
 {
     // argv[1]: the launcher's time in milliseconds since the epoch, taken just before exec.
     const qint64 launched = argc > 1 ? QByteArray(argv[1]).toLongLong() : 0;
-    Startup::prepare_environment();
+    Startup::prepareEnvironment();
     QApplication app(argc, argv);
     Startup::configure(app);
     FirstExpose probe(launched);

@@ -13,12 +13,12 @@ DeviceChoiceDialog::DeviceChoiceDialog(const std::vector<Device> &devices, QWidg
 {
     setWindowTitle(QStringLiteral("Subir a..."));
     auto *heading = new QLabel(QStringLiteral("Dispositivos que se programan:"));
-    list = new QListWidget;
-    list->setAccessibleName(QStringLiteral("Dispositivos"));
+    m_list = new QListWidget;
+    m_list->setAccessibleName(QStringLiteral("Dispositivos"));
     for (const Device &device : devices) {
         const QString records = device.records == 1 ? QStringLiteral("1 registro")
                                                     : QStringLiteral("%1 registros").arg(device.records);
-        auto *item = new QListWidgetItem(QStringLiteral("%1\t%2\t%3").arg(device.id).arg(device.address, records), list);
+        auto *item = new QListWidgetItem(QStringLiteral("%1\t%2\t%3").arg(device.id).arg(device.address, records), m_list);
         item->setData(Qt::UserRole, device.id);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
@@ -28,12 +28,12 @@ DeviceChoiceDialog::DeviceChoiceDialog(const std::vector<Device> &devices, QWidg
     connect(all, &QPushButton::clicked, this, [this] { setAllChecked(true); });
     connect(none, &QPushButton::clicked, this, [this] { setAllChecked(false); });
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    upload_button = buttons->button(QDialogButtonBox::Ok);
-    upload_button->setText(QStringLiteral("Subir"));
+    m_uploadButton = buttons->button(QDialogButtonBox::Ok);
+    m_uploadButton->setText(QStringLiteral("Subir"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(list, &QListWidget::itemChanged, this, &DeviceChoiceDialog::follow_choice);
+    connect(m_list, &QListWidget::itemChanged, this, &DeviceChoiceDialog::followChoice);
 
     auto *choice = new QHBoxLayout;
     choice->addWidget(all);
@@ -41,7 +41,7 @@ DeviceChoiceDialog::DeviceChoiceDialog(const std::vector<Device> &devices, QWidg
     choice->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
-    layout->addWidget(list);
+    layout->addWidget(m_list);
     layout->addLayout(choice);
     layout->addWidget(buttons);
     resize(360, 320);
@@ -50,21 +50,21 @@ DeviceChoiceDialog::DeviceChoiceDialog(const std::vector<Device> &devices, QWidg
 std::vector<int> DeviceChoiceDialog::chosen() const
 {
     std::vector<int> ids;
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->checkState() == Qt::Checked)
-            ids.push_back(list->item(row)->data(Qt::UserRole).toInt());
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->checkState() == Qt::Checked)
+            ids.push_back(m_list->item(row)->data(Qt::UserRole).toInt());
     }
     return ids;
 }
 
 void DeviceChoiceDialog::setAllChecked(bool checked)
 {
-    for (int row = 0; row < list->count(); ++row)
-        list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    for (int row = 0; row < m_list->count(); ++row)
+        m_list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 // Nothing to upload, nothing to press.
-void DeviceChoiceDialog::follow_choice()
+void DeviceChoiceDialog::followChoice()
 {
-    upload_button->setEnabled(!chosen().empty());
+    m_uploadButton->setEnabled(!chosen().empty());
 }

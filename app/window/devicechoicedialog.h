@@ -27,9 +27,13 @@ public:
     std::vector<int> chosen() const;
     void setAllChecked(bool checked);
 
-    QListWidget *list = nullptr;
-    QPushButton *upload_button = nullptr;
+    QListWidget *list() const { return m_list; }
+    // "Subir": enabled while a device is ticked.
+    QPushButton *uploadButton() const { return m_uploadButton; }
 
 private:
-    void follow_choice();
+    void followChoice();
+
+    QListWidget *m_list = nullptr;
+    QPushButton *m_uploadButton = nullptr;
 };

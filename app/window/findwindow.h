@@ -15,10 +15,17 @@ class FindWindow : public QWidget
 public:
     explicit FindWindow(QWidget *owner);
 
-    QLineEdit *field = nullptr;
-    QPushButton *button = nullptr;
-    QLabel *message_label = nullptr;
+    QLineEdit *field() const { return m_field; }
+    QPushButton *button() const { return m_button; }
+    // Where this window's searches report: empty, or "'texto' no encontrado.".
+    QLabel *messageLabel() const { return m_messageLabel; }
 
 signals:
-    void find_requested(const QString &text);
+    // "Buscar", or Enter in the field.
+    void findRequested(const QString &text);
+
+private:
+    QLineEdit *m_field = nullptr;
+    QPushButton *m_button = nullptr;
+    QLabel *m_messageLabel = nullptr;
 };

@@ -7,7 +7,7 @@
 
 int main(int argc, char *argv[])
 {
-    Startup::prepare_environment();
+    Startup::prepareEnvironment();
     QApplication app(argc, argv);
     Startup::configure(app);
 

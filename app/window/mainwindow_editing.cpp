@@ -79,8 +79,8 @@ void MainWindow::comment()
 FindWindow *MainWindow::create_find_window()
 {
     auto *window = new FindWindow(this);
-    connect(window, &FindWindow::find_requested, this,
-            [this, window](const QString &text) { find_text(text, window->message_label); });
+    connect(window, &FindWindow::findRequested, this,
+            [this, window](const QString &text) { find_text(text, window->messageLabel()); });
     window->show();
     return window;
 }

@@ -34,12 +34,12 @@ void MainWindow::show_reference()
 {
     if (!reference_window) {
         reference_window = new ReferenceWindow(this);
-        connect(reference_window, &ReferenceWindow::name_chosen, this, [this](const QString &name) {
+        connect(reference_window, &ReferenceWindow::nameChosen, this, [this](const QString &name) {
             insert_name(name);
             activateWindow();
             m_editor->setFocus(Qt::OtherFocusReason);
         });
-        connect(reference_window, &ReferenceWindow::example_chosen, this, &MainWindow::open_example);
+        connect(reference_window, &ReferenceWindow::exampleChosen, this, &MainWindow::open_example);
     }
     reference_window->show();
     reference_window->raise();

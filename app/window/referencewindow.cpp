@@ -34,39 +34,39 @@ ReferenceWindow::ReferenceWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     setObjectName(QStringLiteral("referencia"));
     setAttribute(Qt::WA_ShowWithoutActivating);
 
-    search_field = new QLineEdit;
-    search_field->setPlaceholderText(QStringLiteral("Buscar en la referencia"));
-    search_field->setToolTip(QString::fromUtf8("Intro busca la siguiente; Mayús+Intro, la anterior"));
+    m_searchField = new QLineEdit;
+    m_searchField->setPlaceholderText(QStringLiteral("Buscar en la referencia"));
+    m_searchField->setToolTip(QString::fromUtf8("Intro busca la siguiente; Mayús+Intro, la anterior"));
     auto *contents = new QPushButton(QStringLiteral("Contenido"));
     auto *examples = new QPushButton(QStringLiteral("Ejemplos"));
-    message_label = new QLabel;
-    message_label->setStyleSheet(QStringLiteral("color: red"));
-    message_label->hide();
+    m_messageLabel = new QLabel;
+    m_messageLabel->setStyleSheet(QStringLiteral("color: red"));
+    m_messageLabel->hide();
 
-    browser = new QTextBrowser;
-    browser->setOpenLinks(false);
-    browser->setHtml(referenceHtml());
-    browser->setAccessibleName(QStringLiteral("Referencia del lenguaje"));
+    m_browser = new QTextBrowser;
+    m_browser->setOpenLinks(false);
+    m_browser->setHtml(referenceHtml());
+    m_browser->setAccessibleName(QStringLiteral("Referencia del lenguaje"));
 
     auto *row = new QHBoxLayout;
-    row->addWidget(search_field, 1);
+    row->addWidget(m_searchField, 1);
     row->addWidget(contents);
     row->addWidget(examples);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addWidget(message_label);
-    layout->addWidget(browser, 1);
+    layout->addWidget(m_messageLabel);
+    layout->addWidget(m_browser, 1);
 
-    connect(browser, &QTextBrowser::anchorClicked, this, &ReferenceWindow::follow);
-    connect(search_field, &QLineEdit::textEdited, this, &ReferenceWindow::search_as_typed);
-    connect(search_field, &QLineEdit::returnPressed, this, [this] {
-        find_next(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &ReferenceWindow::follow);
+    connect(m_searchField, &QLineEdit::textEdited, this, &ReferenceWindow::searchAsTyped);
+    connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
+        findNext(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     });
-    connect(contents, &QPushButton::clicked, this, [this] { show_anchor(QStringLiteral("contenido")); });
-    connect(examples, &QPushButton::clicked, this, [this] { show_anchor(QStringLiteral("ejemplos")); });
+    connect(contents, &QPushButton::clicked, this, [this] { showAnchor(QStringLiteral("contenido")); });
+    connect(examples, &QPushButton::clicked, this, [this] { showAnchor(QStringLiteral("ejemplos")); });
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
-        search_field->setFocus(Qt::ShortcutFocusReason);
-        search_field->selectAll();
+        m_searchField->setFocus(Qt::ShortcutFocusReason);
+        m_searchField->selectAll();
     });
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
@@ -82,42 +82,42 @@ ReferenceWindow::ReferenceWindow(QWidget *owner) : QWidget(owner, Qt::Window)
 void ReferenceWindow::follow(const QUrl &link)
 {
     if (const std::optional<QString> text = HtmlWriter::openedText(link)) {
-        emit example_chosen(*text);
+        emit exampleChosen(*text);
     } else if (link.scheme() == QLatin1String("insertar")) {
-        emit name_chosen(link.path());
+        emit nameChosen(link.path());
     } else if (link.scheme() == QLatin1String("ejemplo")) {
         const QString text = ExampleDocuments::text(link.path());
         if (!text.isEmpty())
-            emit example_chosen(text);
+            emit exampleChosen(text);
     } else if (link.hasFragment()) {
-        show_anchor(link.fragment());
+        showAnchor(link.fragment());
     }
 }
 
-void ReferenceWindow::show_anchor(const QString &anchor)
+void ReferenceWindow::showAnchor(const QString &anchor)
 {
-    browser->scrollToAnchor(anchor);
+    m_browser->scrollToAnchor(anchor);
 }
 
-void ReferenceWindow::search_as_typed()
+void ReferenceWindow::searchAsTyped()
 {
     // From the start of the current match, so that a longer text keeps to the same place.
-    QTextCursor from = browser->textCursor();
+    QTextCursor from = m_browser->textCursor();
     from.setPosition(from.selectionStart());
-    browser->setTextCursor(from);
-    find_next();
+    m_browser->setTextCursor(from);
+    findNext();
 }
 
-void ReferenceWindow::find_next(bool backward)
+void ReferenceWindow::findNext(bool backward)
 {
-    const QString text = search_field->text();
-    const QTextCursor found = TextSearch::findWrapping(browser->document(), text, browser->textCursor(), backward);
+    const QString text = m_searchField->text();
+    const QTextCursor found = TextSearch::findWrapping(m_browser->document(), text, m_browser->textCursor(), backward);
     if (found.isNull() && !text.isEmpty()) {
-        message_label->setText(QLatin1Char('\'') + text + QStringLiteral("' no encontrado."));
-        message_label->show();
+        m_messageLabel->setText(QLatin1Char('\'') + text + QStringLiteral("' no encontrado."));
+        m_messageLabel->show();
         return;
     }
-    message_label->hide();
+    m_messageLabel->hide();
     if (!found.isNull())
-        browser->setTextCursor(found);
+        m_browser->setTextCursor(found);
 }

@@ -22,20 +22,25 @@ public:
 
     // Looks for the field's text from the current match on, going round at the end;
     // an empty field finds nothing and says nothing.
-    void find_next(bool backward = false);
-    void show_anchor(const QString &anchor);
+    void findNext(bool backward = false);
+    void showAnchor(const QString &anchor);
 
-    QTextBrowser *browser = nullptr;
-    QLineEdit *search_field = nullptr;
-    QLabel *message_label = nullptr;
+    QTextBrowser *browser() const { return m_browser; }
+    QLineEdit *searchField() const { return m_searchField; }
+    // "'texto' no encontrado.", shown only while a search finds nothing.
+    QLabel *messageLabel() const { return m_messageLabel; }
 
 signals:
     // A sensor or action name was clicked.
-    void name_chosen(const QString &name);
+    void nameChosen(const QString &name);
     // "Abrir como documento nuevo" of an example, or an example installation, was clicked.
-    void example_chosen(const QString &text);
+    void exampleChosen(const QString &text);
 
 private:
     void follow(const QUrl &link);
-    void search_as_typed();
+    void searchAsTyped();
+
+    QTextBrowser *m_browser = nullptr;
+    QLineEdit *m_searchField = nullptr;
+    QLabel *m_messageLabel = nullptr;
 };

@@ -9,7 +9,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-void Startup::prepare_environment()
+void Startup::prepareEnvironment()
 {
     // Nothing here draws with OpenGL; skipping the GLX integration starts the window
     // faster and smaller. A value the user set is left alone.

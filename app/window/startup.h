@@ -8,7 +8,7 @@ class Startup
 {
 public:
     // Before the application object exists.
-    static void prepare_environment();
+    static void prepareEnvironment();
     // Names, desktop id and the toolkit's Spanish texts.
     static void configure(QApplication &app);
 };

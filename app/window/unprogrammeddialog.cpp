@@ -18,27 +18,27 @@ UnprogrammedDialog::UnprogrammedDialog(const UploadStates *states, QWidget *pare
     setWindowTitle(QStringLiteral("Dispositivos sin programar"));
     setModal(false);
     auto *hint = new QLabel(QString::fromUtf8("Doble clic en un dispositivo para ir a su primera regla."));
-    list = new QTreeWidget;
-    list->setAccessibleName(QStringLiteral("Dispositivos sin programar"));
-    list->setHeaderLabels({QStringLiteral("Dispositivo"), QString::fromUtf8("Dirección"), QStringLiteral("Motivo")});
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->header()->setStretchLastSection(true);
-    connect(list, &QTreeWidget::itemActivated, this,
+    m_list = new QTreeWidget;
+    m_list->setAccessibleName(QStringLiteral("Dispositivos sin programar"));
+    m_list->setHeaderLabels({QStringLiteral("Dispositivo"), QString::fromUtf8("Dirección"), QStringLiteral("Motivo")});
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->header()->setStretchLastSection(true);
+    connect(m_list, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { emit deviceChosen(item->data(0, Qt::UserRole).toInt()); });
     m_empty = new QLabel(QStringLiteral("Todos los dispositivos quedaron programados."));
     m_empty->hide();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Cerrar"));
-    retry_button = buttons->addButton(QStringLiteral("Reintentar fallidos"), QDialogButtonBox::ActionRole);
-    retry_button->setEnabled(false);
-    connect(retry_button, &QPushButton::clicked, this, &UnprogrammedDialog::retryRequested);
+    m_retryButton = buttons->addButton(QStringLiteral("Reintentar fallidos"), QDialogButtonBox::ActionRole);
+    m_retryButton->setEnabled(false);
+    connect(m_retryButton, &QPushButton::clicked, this, &UnprogrammedDialog::retryRequested);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(hint);
-    layout->addWidget(list);
+    layout->addWidget(m_list);
     layout->addWidget(m_empty);
     layout->addWidget(buttons);
     resize(660, 280);
@@ -54,23 +54,23 @@ QString UnprogrammedDialog::countText(int count)
 
 void UnprogrammedDialog::setRetryEnabled(bool enabled)
 {
-    retry_button->setEnabled(enabled);
+    m_retryButton->setEnabled(enabled);
 }
 
 void UnprogrammedDialog::refresh()
 {
-    list->clear();
+    m_list->clear();
     if (!m_states)
         return;
     for (int id : m_states->unprogrammed()) {
         const DeviceUploadState &state = *m_states->state(id);
-        auto *item = new QTreeWidgetItem(list, {QString::number(id), state.address, UploadStates::outcomeText(state)});
+        auto *item = new QTreeWidgetItem(m_list, {QString::number(id), state.address, UploadStates::outcomeText(state)});
         item->setData(0, Qt::UserRole, id);
         item->setToolTip(2, item->text(2));
     }
-    list->resizeColumnToContents(0);
-    list->resizeColumnToContents(1);
-    if (list->topLevelItemCount() > 0)
-        list->setCurrentItem(list->topLevelItem(0));
-    m_empty->setVisible(list->topLevelItemCount() == 0);
+    m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
+    if (m_list->topLevelItemCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+    m_empty->setVisible(m_list->topLevelItemCount() == 0);
 }

@@ -25,8 +25,9 @@ public:
 
     void setRetryEnabled(bool enabled);
 
-    QTreeWidget *list = nullptr;
-    QPushButton *retry_button = nullptr;
+    QTreeWidget *list() const { return m_list; }
+    // "Reintentar fallidos".
+    QPushButton *retryButton() const { return m_retryButton; }
 
 signals:
     // An entry was activated: show the device's rules.
@@ -38,5 +39,7 @@ private:
     void refresh();
 
     QPointer<const UploadStates> m_states;
+    QTreeWidget *m_list = nullptr;
+    QPushButton *m_retryButton = nullptr;
     QLabel *m_empty = nullptr;
 };

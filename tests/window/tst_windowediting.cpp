@@ -113,11 +113,11 @@ void TestWindowEditing::findWindows()
     FindWindow *first = window.create_find_window();
     FindWindow *second = window.create_find_window();
     QCOMPARE(first->windowTitle(), QStringLiteral("Buscar texto"));
-    QCOMPARE(first->message_label->styleSheet(), QStringLiteral("color: red"));
+    QCOMPARE(first->messageLabel()->styleSheet(), QStringLiteral("color: red"));
 
     const auto search = [](FindWindow *find, const QString &text) {
-        find->field->setText(text);
-        find->button->click();
+        find->field()->setText(text);
+        find->button()->click();
     };
     search(first, "VOL");
     QCOMPARE(window.editor()->textCursor().selectionStart(), 8);
@@ -125,20 +125,20 @@ void TestWindowEditing::findWindows()
     QCOMPARE(window.editor()->textCursor().selectionStart(), 20);
     search(first, "VOL"); // wraps to the first match
     QCOMPARE(window.editor()->textCursor().selectionStart(), 8);
-    QCOMPARE(first->message_label->text(), QString());
+    QCOMPARE(first->messageLabel()->text(), QString());
 
     search(second, "zz");
-    QCOMPARE(second->message_label->text(), QStringLiteral("'zz' no encontrado."));
-    QCOMPARE(first->message_label->text(), QString());
+    QCOMPARE(second->messageLabel()->text(), QStringLiteral("'zz' no encontrado."));
+    QCOMPARE(first->messageLabel()->text(), QString());
     search(first, "");
-    QCOMPARE(first->message_label->text(), QStringLiteral("'' no encontrado."));
+    QCOMPARE(first->messageLabel()->text(), QStringLiteral("'' no encontrado."));
 
     // The only match, already selected, is selected again without a message.
     window.editor()->setPlainText("solo una vez");
     search(second, "una");
     search(second, "una");
     QCOMPARE(window.editor()->textCursor().selectedText(), QStringLiteral("una"));
-    QCOMPARE(second->message_label->text(), QString());
+    QCOMPARE(second->messageLabel()->text(), QString());
 }
 
 void TestWindowEditing::findingMatchesTheCharactersSought_data()
@@ -160,10 +160,10 @@ void TestWindowEditing::findingMatchesTheCharactersSought()
     window.editor()->setText("# " + character(0x2029) + " a " + character(0xe000) + " b\n");
     FindWindow *find = window.create_find_window();
     for (int round = 0; round < 2; ++round) {
-        find->field->setText(sought);
-        find->button->click();
+        find->field()->setText(sought);
+        find->button()->click();
         if (found < 0) {
-            QCOMPARE(find->message_label->text(), "'" + sought + "' no encontrado.");
+            QCOMPARE(find->messageLabel()->text(), "'" + sought + "' no encontrado.");
             QVERIFY(!window.editor()->textCursor().hasSelection());
         } else {
             QCOMPARE(window.editor()->textCursor().selectionStart(), found);

@@ -45,9 +45,9 @@ QPoint linkPoint(QTextBrowser *browser, const QString &href)
 
 void clickLink(ReferenceWindow *reference, const QString &href)
 {
-    const QPoint point = linkPoint(reference->browser, href);
+    const QPoint point = linkPoint(reference->browser(), href);
     QVERIFY2(point.x() >= 0, qPrintable("no link " + href));
-    QTest::mouseClick(reference->browser->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseClick(reference->browser()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
 }
 
 QAction *exampleEntry(TestWindow &window, const QString &title)
@@ -91,7 +91,7 @@ void TestWindowHelp::f1OpensTheReferenceWithoutBlockingTyping()
     QTRY_VERIFY(reference->isVisible());
     QVERIFY(!reference->isModal());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QVERIFY(reference->browser->toPlainText().contains("Reglas de recepción"));
+    QVERIFY(reference->browser()->toPlainText().contains("Reglas de recepción"));
     // The editor keeps the keyboard, and the reference stays open while one types.
     QCOMPARE(QApplication::activeWindow(), &window);
     QVERIFY(window.editor()->hasFocus());
@@ -101,7 +101,7 @@ void TestWindowHelp::f1OpensTheReferenceWithoutBlockingTyping()
     // F1 again shows the same window; Escape in it closes it, and the text stays.
     QTest::keyClick(window.editor(), Qt::Key_F1);
     QCOMPARE(window.findChildren<ReferenceWindow *>().size(), 1);
-    QTest::keyClick(reference->search_field, Qt::Key_Escape);
+    QTest::keyClick(reference->searchField(), Qt::Key_Escape);
     QVERIFY(!reference->isVisible());
     QCOMPARE(window.editor()->text(), QStringLiteral("5->t1:7"));
 }
@@ -218,29 +218,29 @@ void TestWindowHelp::searchFindsAndGoesRound()
     TestWindow window;
     window.show();
     ReferenceWindow *reference = openReference(window);
-    QTest::keyClicks(reference->search_field, "MAPEO");
-    const QTextCursor first = reference->browser->textCursor();
+    QTest::keyClicks(reference->searchField(), "MAPEO");
+    const QTextCursor first = reference->browser()->textCursor();
     QCOMPARE(first.selectedText().toLower(), QStringLiteral("mapeo"));
-    QVERIFY(reference->message_label->isHidden());
+    QVERIFY(reference->messageLabel()->isHidden());
     // Enter walks through the matches and comes round to the first again.
     QList<int> seen = {first.selectionStart()};
     for (int i = 0; i < 200; ++i) {
-        QTest::keyClick(reference->search_field, Qt::Key_Return);
-        const int at = reference->browser->textCursor().selectionStart();
+        QTest::keyClick(reference->searchField(), Qt::Key_Return);
+        const int at = reference->browser()->textCursor().selectionStart();
         if (at == seen.first())
             break;
         QVERIFY(at > seen.last());
         seen << at;
     }
     QVERIFY(seen.size() > 3);
-    QCOMPARE(reference->browser->textCursor().selectionStart(), seen.first());
+    QCOMPARE(reference->browser()->textCursor().selectionStart(), seen.first());
     // Shift+Enter goes back: to the last match.
-    QTest::keyClick(reference->search_field, Qt::Key_Return, Qt::ShiftModifier);
-    QCOMPARE(reference->browser->textCursor().selectionStart(), seen.last());
-    reference->search_field->clear();
-    QTest::keyClicks(reference->search_field, "zzzz");
-    QVERIFY(reference->message_label->isVisible());
-    QCOMPARE(reference->message_label->text(), QStringLiteral("'zzzz' no encontrado."));
+    QTest::keyClick(reference->searchField(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(reference->browser()->textCursor().selectionStart(), seen.last());
+    reference->searchField()->clear();
+    QTest::keyClicks(reference->searchField(), "zzzz");
+    QVERIFY(reference->messageLabel()->isVisible());
+    QCOMPARE(reference->messageLabel()->text(), QStringLiteral("'zzzz' no encontrado."));
 }
 
 // Only an empty untitled document shows the hint; it is never part of the text.

@@ -285,17 +285,17 @@ void TestWindowUpload::uploadToChosenDevices()
     QVERIFY(dialog && dialog->isVisible() && dialog->isModal());
     QVERIFY(window.busy());
     QStringList rows;
-    for (int row = 0; row < dialog->list->count(); ++row)
-        rows << dialog->list->item(row)->text() + (dialog->list->item(row)->checkState() == Qt::Checked ? " [x]" : "");
+    for (int row = 0; row < dialog->list()->count(); ++row)
+        rows << dialog->list()->item(row)->text() + (dialog->list()->item(row)->checkState() == Qt::Checked ? " [x]" : "");
     QCOMPARE(rows, QStringList({"5\t10.0.0.5\t1 registro [x]", "7\t10.0.0.7\t1 registro [x]",
                                 "9\t10.0.0.9\t1 registro [x]"}));
     for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
         if (button->text() == QStringLiteral("Ninguno"))
             button->click();
     }
-    QVERIFY(!dialog->upload_button->isEnabled());
-    dialog->list->item(2)->setCheckState(Qt::Checked);
-    dialog->upload_button->click();
+    QVERIFY(!dialog->uploadButton()->isEnabled());
+    dialog->list()->item(2)->setCheckState(Qt::Checked);
+    dialog->uploadButton()->click();
     window.clock->runToEnd();
     QCOMPARE(window.senders.datagrams(), QStringList({"10.0.0.9 /initprog 0", "10.0.0.9 /receive 7 5 10 255 255",
                                                       "10.0.0.9 /commit 0", "10.0.0.9 /endprog 0"}));
@@ -535,30 +535,30 @@ void TestWindowUpload::unprogrammedCountAndList()
     auto *dialog = window.findChild<UnprogrammedDialog *>();
     QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Dispositivos sin programar"));
-    QCOMPARE(rows(dialog->list), QStringList({QString::fromUtf8("0 | 10.0.0.0 | dirección no válida; no se le envió nada"),
+    QCOMPARE(rows(dialog->list()), QStringList({QString::fromUtf8("0 | 10.0.0.0 | dirección no válida; no se le envió nada"),
                                               QString::fromUtf8("7 | 10.0.0.7 | falló: permiso denegado")}));
     // An entry activated goes to the device's first rule line.
-    dialog->list->setCurrentItem(dialog->list->topLevelItem(1));
-    QTest::keyClick(dialog->list, Qt::Key_Return);
+    dialog->list()->setCurrentItem(dialog->list()->topLevelItem(1));
+    QTest::keyClick(dialog->list(), Qt::Key_Return);
     QCOMPARE(window.editor()->textCursor().selectedText(), QStringLiteral("7<-t1:5@Vol"));
     QCOMPARE(window.editor()->textCursor().blockNumber(), 3);
 
     // "Reintentar fallidos" programs 7 again; the invalid address stays, with nothing to retry.
     window.senders.refuse = nullptr;
     window.senders.lines.clear();
-    QVERIFY(dialog->retry_button->isEnabled());
-    dialog->retry_button->click();
-    QVERIFY(!dialog->retry_button->isEnabled());
+    QVERIFY(dialog->retryButton()->isEnabled());
+    dialog->retryButton()->click();
+    QVERIFY(!dialog->retryButton()->isEnabled());
     window.clock->runToEnd();
     QCOMPARE(window.senders.datagrams().size(), 4);
     QCOMPARE(count->text(), QStringLiteral("1 dispositivo sin programar"));
-    QCOMPARE(rows(dialog->list).size(), 1);
-    QVERIFY(!dialog->retry_button->isEnabled());
+    QCOMPARE(rows(dialog->list()).size(), 1);
+    QVERIFY(!dialog->retryButton()->isEnabled());
 
     // The text changed: nothing is left to show.
     window.editor()->insertPlainText("# x\n");
     QVERIFY(!count->isVisible());
-    QVERIFY(rows(dialog->list).isEmpty());
+    QVERIFY(rows(dialog->list()).isEmpty());
 
     // Changed during an upload, the text no longer is the one uploaded: the count shows
     // while the upload runs, and goes when it ends.
@@ -568,7 +568,7 @@ void TestWindowUpload::unprogrammedCountAndList()
     QVERIFY(count->isVisible());
     window.clock->runToEnd();
     QVERIFY(!count->isVisible());
-    QVERIFY(rows(dialog->list).isEmpty());
+    QVERIFY(rows(dialog->list()).isEmpty());
 }
 
 QTEST_MAIN(TestWindowUpload)
