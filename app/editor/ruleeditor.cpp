@@ -190,12 +190,14 @@ QString RuleEditor::text() const
     return StandIns::exactText(document());
 }
 
-void RuleEditor::markErrorLine(int lineNumber)
+void RuleEditor::markErrorLine(int lineNumber, int column)
 {
     const QTextCursor cursor = cursorAtLine(lineNumber);
     if (cursor.isNull())
         return;
-    setTextCursor(cursor);
+    QTextCursor onPart = cursor;
+    onPart.setPosition(qMin(cursor.position() + column, cursor.block().position() + cursor.block().length() - 1));
+    setTextCursor(onPart);
     centerCursor();
     const int unmarked = m_errorMark.isNull() ? -1 : m_errorMark.blockNumber();
     m_errorMark = cursor;

@@ -61,9 +61,9 @@ public:
     QTextCursor cursorAtLine(int lineNumber) const { return m_states->cursorAtLine(lineNumber); }
     const BlockStates &states() const { return *m_states; }
 
-    // Puts the cursor at the start of the line, scrolls it into view and highlights it until
-    // the next edit.
-    void markErrorLine(int lineNumber);
+    // Puts the cursor on the line, column (UTF-16 code units) from its start, scrolls it into
+    // view and highlights the line until the next edit.
+    void markErrorLine(int lineNumber, int column = 0);
     bool hasErrorMark() const { return !m_errorMark.isNull(); }
     const QTextCursor &errorMark() const { return m_errorMark; }
 

@@ -54,11 +54,12 @@ void ConsolePane::reset()
     setDimmed(false);
 }
 
-void ConsolePane::noteErrorOnLastLine(int line)
+void ConsolePane::noteErrorOnLastLine(int line, int column)
 {
     // The text ends with a line break, after which an empty block stands.
     m_errorBlock = blockCount() - 2;
     m_errorLine = line;
+    m_errorColumn = column;
 }
 
 void ConsolePane::setDimmed(bool dimmed)
@@ -93,6 +94,6 @@ void ConsolePane::keyPressEvent(QKeyEvent *event)
 void ConsolePane::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (m_errorBlock >= 0 && cursorForPosition(event->pos()).blockNumber() == m_errorBlock)
-        emit errorLineChosen(m_errorLine);
+        emit errorLineChosen(m_errorLine, m_errorColumn);
     QPlainTextEdit::mouseDoubleClickEvent(event);
 }

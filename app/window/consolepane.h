@@ -5,7 +5,8 @@
 #include <QPlainTextEdit>
 
 // Read-only but selectable. It remembers which of its lines holds the last verification's
-// error and the rule line that error names; a double click on it asks for that line.
+// error, the rule line that error names and where on it the faulty part starts; a double
+// click on it asks for that place.
 class ConsolePane : public QPlainTextEdit
 {
     Q_OBJECT
@@ -23,16 +24,18 @@ public:
     // Empties the console, forgets the error line and shows the text at full strength again.
     void reset();
 
-    // The console's last line is the error of a verification that names rule line `line`.
-    void noteErrorOnLastLine(int line);
+    // The console's last line is the error of a verification that names rule line `line`,
+    // its faulty part starting at `column` (UTF-16 code units from the line's start).
+    void noteErrorOnLastLine(int line, int column);
 
     // Greyed while what it says speaks of a text since edited.
     void setDimmed(bool dimmed);
     bool isDimmed() const { return m_dimmed; }
 
 signals:
-    // The error line was double-clicked: the rule line it names.
-    void errorLineChosen(int line);
+    // The error line was double-clicked: the rule line it names, and the column of its
+    // faulty part.
+    void errorLineChosen(int line, int column);
 
 protected:
     bool event(QEvent *event) override;
@@ -42,5 +45,6 @@ protected:
 private:
     int m_errorBlock = -1; // the console line holding the last verification's error
     int m_errorLine = 0;   // the rule line it names
+    int m_errorColumn = 0; // where on that line the faulty part starts
     bool m_dimmed = false;
 };

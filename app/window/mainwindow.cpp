@@ -341,11 +341,11 @@ void MainWindow::printerror(const QString &message)
     m_console->appendLine(message);
 }
 
-// Double-clicking the error line in the console takes the editor to the line it names, as
-// the verification result gives it.
-void MainWindow::go_to_error_line(int line)
+// Double-clicking the error line in the console takes the editor to the faulty part of the
+// line it names, as the verification result gives it.
+void MainWindow::go_to_error_line(int line, int column)
 {
-    m_editor->markErrorLine(line);
+    m_editor->markErrorLine(line, column);
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 

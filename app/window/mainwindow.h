@@ -184,7 +184,7 @@ private:
     void retry(const std::vector<int> &devices);
     void create_upload_states();
     void go_to_device(int id);
-    void go_to_error_line(int line);
+    void go_to_error_line(int line, int column);
 
     const TimeSource &m_time;
     RuleEditor *m_editor = nullptr;

@@ -37,7 +37,7 @@ VerificationResult MainWindow::verify()
     m_console->append(result.console);
     if (result.error && result.errorLine > 0) {
         m_editor->markErrorLine(result.errorLine);
-        m_console->noteErrorOnLastLine(result.errorLine);
+        m_console->noteErrorOnLastLine(result.errorLine, result.fault.start);
     }
     if (started_here)
         set_busy(false);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Verificar and Subir in the window: the busy state, the upload beside the window, cancel and close.
+#include "faultcases.h"
 #include "testwindow.h"
 
 #include "app/window/devicechoicedialog.h"
@@ -27,6 +28,8 @@ class TestWindowUpload : public QObject
 private slots:
     void verifyFromToolbar();
     void failedVerifyMarksLine();
+    void consoleGoesToTheFaultyPart_data() { addFaultRows(); }
+    void consoleGoesToTheFaultyPart();
     void uploadInWindow();
     void consoleDimsAfterAnEdit();
     void modalDialogDoesNotHoldTheUpload();
@@ -96,6 +99,31 @@ void TestWindowUpload::failedVerifyMarksLine()
     window.editor()->moveCursor(QTextCursor::Start);
     QTest::mouseDClick(window.console()->viewport(), Qt::LeftButton, Qt::NoModifier, errorLine);
     QCOMPARE(window.editor()->textCursor().blockNumber(), 2);
+}
+
+// Each kind of error on line 2: the console names it, and double-clicking it puts the cursor
+// on the faulty part of the line.
+void TestWindowUpload::consoleGoesToTheFaultyPart()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, line);
+    const Annotated marked(line);
+    TestWindow window;
+    window.editor()->setPlainText(marked.isMarked() ? QStringLiteral("# primera\n") + marked.text : QString());
+    window.savePaths << m_dir.filePath(code);
+    window.verify();
+    const QString error = window.console()->document()->findBlockByNumber(1).text();
+    QVERIFY2(error.startsWith(QLatin1String("Error: ")), qPrintable(error));
+    if (!marked.isMarked())
+        return;
+    if (code != QLatin1String("too-many-ranges"))
+        QVERIFY2(error.endsWith(QStringLiteral("2 \"") + marked.text + '"'), qPrintable(error));
+    window.editor()->moveCursor(QTextCursor::Start);
+    const QPoint errorLine =
+        window.console()->cursorRect(QTextCursor(window.console()->document()->findBlockByNumber(1))).center();
+    QTest::mouseDClick(window.console()->viewport(), Qt::LeftButton, Qt::NoModifier, errorLine);
+    QCOMPARE(window.editor()->textCursor().blockNumber(), 1);
+    QCOMPARE(window.editor()->textCursor().positionInBlock(), marked.start);
 }
 
 namespace {
