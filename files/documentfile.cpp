@@ -3,6 +3,7 @@
 // and saved all or nothing.
 #include "files/documentfile.h"
 
+#include "base/textblocks.h"
 #include "files/filereplacement.h"
 #include "files/systemerror.h"
 
@@ -70,7 +71,7 @@ bool DocumentFile::decode(const QByteArray &bytes, QString *text, QString *error
         *error = QStringLiteral("el contenido no es texto UTF-8 válido");
         return false;
     }
-    *text = normalizeLineEnds(decoded);
+    *text = TextBlocks::withLineFeeds(decoded);
     return true;
 }
 
@@ -154,14 +155,9 @@ public:
             m_prefix = true;
         }
         if (view.contains(QLatin1Char('\r'))) {
-            QString plain = view.toString();
-            plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            if (plain.endsWith(QLatin1Char('\r'))) {
-                plain.chop(1);
-                m_pendingCr = true;
-            }
-            plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            piece = plain;
+            // A CR at the end may be the first half of a CR LF split between pieces.
+            m_pendingCr = view.endsWith(QLatin1Char('\r'));
+            piece = TextBlocks::withLineFeeds(view.chopped(m_pendingCr ? 1 : 0).toString());
             view = QStringView(piece);
         }
         return view;
@@ -265,14 +261,4 @@ QString DocumentFile::kindProblem(quint32 mode)
     if (S_ISCHR(mode) || S_ISBLK(mode))
         return QString::fromUtf8("es un dispositivo, no un documento");
     return QString::fromUtf8("no es un archivo normal");
-}
-
-QString DocumentFile::normalizeLineEnds(const QString &text)
-{
-    if (!text.contains(QLatin1Char('\r')))
-        return text;
-    QString result = text;
-    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return result;
 }

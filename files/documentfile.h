@@ -42,6 +42,4 @@ public:
 
     // Why a file of this kind (st_mode) is no document, or an empty string for a regular file.
     static QString kindProblem(quint32 mode);
-
-    static QString normalizeLineEnds(const QString &text);
 };

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "language/ruleline.h"
-#include "language/textlines.h"
+#include "language/linewalker.h"
 
 #include <QStringView>
 #include <QVector>
@@ -55,13 +55,8 @@ private:
 template <typename Visit>
 void BlockFacts::forEachLine(QStringView text, Visit visit)
 {
-    int index = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (TextLines::isBreak(text[i])) {
-            visit(index++, text.mid(start, i - start), int(start));
-            start = i + 1;
-        }
-    }
-    visit(index, text.mid(start), int(start));
+    LineWalker::forEachInBlock(text, [&visit](const LineWalker::Line &line) {
+        visit(line.number - 1, line.text, int(line.offset));
+        return true;
+    });
 }

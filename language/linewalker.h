@@ -57,6 +57,48 @@ public:
         }
     }
 
+    // The lines of one block of an editor (base/TextBlocks), given without the block's own
+    // terminator: as forEach, and then the line that terminator ends, which is empty when the
+    // block is empty or ends with a break. Every block thus holds at least one line.
+    template <typename VisitLine>
+    static void forEachInBlock(QStringView text, VisitLine visit, int firstNumber = 1, qsizetype firstOffset = 0)
+    {
+        bool goOn = true;
+        int next = firstNumber;
+        bool broken = true; // the text so far ends with a break, or is empty
+        forEach(
+            text,
+            [&](const Line &line) {
+                next = line.number + 1;
+                broken = !line.terminator.isEmpty();
+                goOn = visit(line);
+                return goOn;
+            },
+            firstNumber, firstOffset);
+        if (!goOn || !broken)
+            return;
+        Line last;
+        last.number = next;
+        last.offset = firstOffset + text.size();
+        last.text = text.mid(text.size());
+        visit(static_cast<const Line &>(last));
+    }
+
+    // Where the line that holds position starts, and where it ends (at its terminator, or
+    // the text's end).
+    static qsizetype lineStart(QStringView text, qsizetype position)
+    {
+        while (position > 0 && !TextLines::isBreak(text[position - 1]))
+            --position;
+        return position;
+    }
+    static qsizetype lineEnd(QStringView text, qsizetype position)
+    {
+        while (position < text.size() && !TextLines::isBreak(text[position]))
+            ++position;
+        return position;
+    }
+
     // The same for a text that arrives in pieces, such as a file being read: feed() the
     // pieces in order, then finish(). Lines within one piece are handed over in place.
     explicit LineWalker(Visit visit) : m_visit(std::move(visit)) {}

@@ -2,16 +2,14 @@
 // The words offered where the cursor stands: sensors, actions, or the devices that have rules.
 #include "language/rulecompletion.h"
 
-#include "language/textlines.h"
+#include "language/linewalker.h"
 
 Completion RuleCompletion::at(QStringView text, int block, int column, const RuleTotals &totals)
 {
     Completion completion;
     column = qBound(0, column, int(text.size()));
     // Only the line the cursor is on, when the block holds several.
-    qsizetype start = column;
-    while (start > 0 && !TextLines::isBreak(text[start - 1]))
-        --start;
+    const qsizetype start = LineWalker::lineStart(text, column);
     int prefixLength = 0;
     completion.kind = CompletionContext::at(text.mid(start, column - start), &prefixLength);
     completion.range = {{block, column - prefixLength}, {block, column}};

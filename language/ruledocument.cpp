@@ -8,16 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QLatin1String terminatorText(int terminator)
-{
-    static const char *const texts[] = {"", "\n", "\r", "\r\n"};
-    return QLatin1String(texts[terminator]);
-}
-
-} // namespace
-
 RuleDocument::RuleDocument(QStringView text)
 {
     setText(text);
@@ -46,22 +36,8 @@ std::vector<RuleDocument::Block> RuleDocument::split(QStringView text, Terminato
     const auto add = [&](QStringView piece, Terminator terminator) {
         blocks.push_back({m_source ? QString() : piece.toString(), terminator, BlockFacts::read(piece), {}});
     };
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        Terminator terminator = c == QLatin1Char('\n') ? Terminator::LF : Terminator::CR;
-        const qsizetype end = i;
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
-            terminator = Terminator::CRLF;
-            ++i;
-        }
-        add(text.mid(start, end - start), terminator);
-        start = i + 1;
-    }
     // Text after the last break, even none, is the block that last ends.
-    add(text.mid(start), last);
+    TextBlocks::forEach(text, add, last);
     return blocks;
 }
 
@@ -150,7 +126,7 @@ QString RuleDocument::text() const
 {
     QString whole;
     for (int block = 0; block < blockCount(); ++block)
-        whole += blockText(block) + terminatorText(int(m_blocks[size_t(block)].terminator));
+        whole += blockText(block) + TextBlocks::text(m_blocks[size_t(block)].terminator);
     return whole;
 }
 

@@ -4,6 +4,7 @@
 // rules of each device, the routing warnings).
 #pragma once
 
+#include "base/textblocks.h"
 #include "language/blockfacts.h"
 #include "language/diagnostic.h"
 #include "language/routingcheck.h"
@@ -108,7 +109,7 @@ public:
     QVector<Diagnostic> diagnostics() const;
 
 private:
-    enum class Terminator : unsigned char { None, LF, CR, CRLF };
+    using Terminator = TextBlocks::Terminator;
     struct Block
     {
         QString text; // null when a source holds the text

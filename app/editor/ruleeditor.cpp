@@ -11,7 +11,7 @@
 #include "app/editor/ruledocumentlayout.h"
 #include "app/editor/tiptext.h"
 #include "app/editor/warningplacement.h"
-#include "files/documentfile.h"
+#include "base/textblocks.h"
 
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -102,7 +102,7 @@ void RuleEditor::onSelectionChanged()
 void RuleEditor::setText(const QString &text)
 {
     m_errorMark = QTextCursor();
-    const QString exact = DocumentFile::normalizeLineEnds(text);
+    const QString exact = TextBlocks::withLineFeeds(text);
     // The gutter takes its width for the new text while the document is empty: a new width
     // lays out every block again, and gives each block a layout object of its own, which for
     // a long document takes more memory than its text.

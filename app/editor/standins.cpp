@@ -3,7 +3,7 @@
 // U+FDD0 and U+FDD1 into paragraph breaks of its own.
 #include "app/editor/standins.h"
 
-#include "files/documentfile.h"
+#include "base/textblocks.h"
 
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -90,7 +90,7 @@ QChar StandIns::standInFor(QChar c)
 
 void StandIns::insert(QTextCursor &cursor, const QString &text)
 {
-    const QString exact = DocumentFile::normalizeLineEnds(text);
+    const QString exact = TextBlocks::withLineFeeds(text);
     cursor.beginEditBlock();
     if (exact.isEmpty())
         cursor.removeSelectedText();

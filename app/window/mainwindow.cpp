@@ -8,7 +8,7 @@
 #include "app/window/consolepane.h"
 #include "app/window/networkchoice.h"
 #include "base/pausetimer.h"
-#include "language/textlines.h"
+#include "language/linewalker.h"
 #include "base/clock.h"
 
 #include <QAction>
@@ -301,11 +301,9 @@ void MainWindow::select_rule_line(int line)
     QTextCursor cursor = m_editor->cursorAtLine(line);
     if (cursor.isNull())
         return;
-    const QString rest = m_editor->exactText(cursor.block()).mid(cursor.positionInBlock());
-    int length = 0;
-    while (length < rest.size() && !TextLines::isBreak(rest.at(length)))
-        ++length;
-    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, length);
+    const int start = cursor.positionInBlock();
+    const int end = int(LineWalker::lineEnd(m_editor->exactText(cursor.block()), start));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, end - start);
     m_editor->setTextCursor(cursor);
     m_editor->centerCursor();
     m_editor->setFocus(Qt::OtherFocusReason);

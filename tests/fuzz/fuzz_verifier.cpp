@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the document decoder and the verification pass, both as UTF-8
 // and as raw UTF-16 (which reaches lone surrogates), and checks what any result must hold;
-// and walks the text in pieces as a file is read, which must give the very same lines.
+// and walks the text in pieces as a file is read, and block by block as an editor holds it,
+// which must give the very same lines.
+#include "base/textblocks.h"
 #include "files/documentfile.h"
 #include "language/faulttable.h"
 #include "language/linewalker.h"
@@ -43,10 +45,35 @@ QStringList linesOf(const QString &text, int pieceSize)
     return lines;
 }
 
+// The lines of each block in turn: the text's own lines, then the empty one that the last
+// block ends when the text is empty or ends with a break. Terminators are left out: a block's
+// last line ends where the block does.
+void checkBlocksHoldTheLines(const QString &text)
+{
+    QStringList whole;
+    const auto record = [](QStringList &lines) {
+        return [&lines](const LineWalker::Line &line) {
+            lines.append(QStringLiteral("%1 %2 ").arg(line.number).arg(line.offset) + line.text.toString());
+            return true;
+        };
+    };
+    LineWalker::forEach(text, record(whole));
+    if (text.isEmpty() || TextLines::isBreak(text.back()))
+        whole.append(QStringLiteral("%1 %2 ").arg(whole.size() + 1).arg(text.size()));
+    QStringList inBlocks;
+    qsizetype offset = 0;
+    TextBlocks::forEach(text, [&](QStringView block, TextBlocks::Terminator terminator) {
+        LineWalker::forEachInBlock(block, record(inBlocks), inBlocks.size() + 1, offset);
+        offset += block.size() + TextBlocks::text(terminator).size();
+    });
+    check(inBlocks == whole);
+}
+
 void verifyText(const QString &text, int pieceSize)
 {
     const VerificationResult result = Verifier::verify(text);
     check(linesOf(text, 0) == linesOf(text, pieceSize));
+    checkBlocksHoldTheLines(text);
     check(result.console.startsWith(QLatin1String("Analizando...\n")));
     if (result.error) {
         check(result.keylist.empty());

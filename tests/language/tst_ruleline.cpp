@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one line model: where lines start and end, what kind each is and which parts it has;
 // and what the editor builds on it: the words offered while typing, the words of a hover.
+#include "base/textblocks.h"
 #include "language/completioncontext.h"
 #include "language/faulttable.h"
 #include "language/linewalker.h"
@@ -46,6 +47,10 @@ private slots:
     void lines_data();
     void lines();
     void piecesGiveTheSameLines();
+    void blocksHoldTheSameLines_data();
+    void blocksHoldTheSameLines();
+    void lineAroundAPosition_data();
+    void lineAroundAPosition();
     void kindsAndParts_data();
     void kindsAndParts();
     void completion_data();
@@ -104,6 +109,75 @@ void TestRuleLine::piecesGiveTheSameLines()
         walker.finish();
         QCOMPARE(pieces, whole);
     }
+}
+
+// The editor and the language server hold a text as blocks and walk the lines of each block
+// on its own: together they are the text's own lines, and the empty line that the last block
+// ends, when the text is empty or ends with a break.
+void TestRuleLine::blocksHoldTheSameLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("one rule") << "5->t1:7";
+    QTest::newRow("LF at the end") << "5->t1:7\n";
+    QTest::newRow("blocks of LF, CR and CR LF") << "a\nb\rc\r\nd";
+    QTest::newRow("VT and FF inside blocks") << "a\vb\fc\nd\v\ne";
+    QTest::newRow("VT at the end") << "a\nb\v";
+    QTest::newRow("CR CR LF") << "a\r\r\nb";
+    QTest::newRow("breaks only") << QStringLiteral("\n\v\r") + QChar(0x2028) + QChar(0x85) + QStringLiteral("\r\n");
+    QTest::newRow("separators before LF") << QStringLiteral("# x") + QChar(0x2029) + QStringLiteral("\n7<-t1:5@Vol");
+}
+
+void TestRuleLine::blocksHoldTheSameLines()
+{
+    QFETCH(QString, text);
+    QStringList whole;
+    LineWalker::forEach(text, [&whole](const LineWalker::Line &line) {
+        whole << QStringLiteral("%1:%2:").arg(line.number).arg(line.offset) + line.text.toString();
+        return true;
+    });
+    const bool endsOpen = text.isEmpty() || TextLines::isBreak(text.back());
+    if (endsOpen)
+        whole << QStringLiteral("%1:%2:").arg(whole.size() + 1).arg(text.size());
+    QStringList inBlocks;
+    int number = 1;
+    qsizetype offset = 0;
+    TextBlocks::forEach(text, [&](QStringView block, TextBlocks::Terminator terminator) {
+        LineWalker::forEachInBlock(
+            block,
+            [&](const LineWalker::Line &line) {
+                inBlocks << QStringLiteral("%1:%2:").arg(line.number).arg(line.offset) + line.text.toString();
+                number = line.number + 1;
+                return true;
+            },
+            number, offset);
+        offset += block.size() + TextBlocks::text(terminator).size();
+    });
+    QCOMPARE(inBlocks, whole);
+}
+
+void TestRuleLine::lineAroundAPosition_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::newRow("one line") << "5->t1:7" << 3 << 0 << 7;
+    QTest::newRow("second of three") << "a\vbcd\fe" << 3 << 2 << 5;
+    QTest::newRow("at a line's start") << "a\vbcd" << 2 << 2 << 5;
+    QTest::newRow("at a terminator") << "abc\vd" << 3 << 0 << 3;
+    QTest::newRow("after a terminator at the end") << "abc\v" << 4 << 4 << 4;
+    QTest::newRow("empty") << "" << 0 << 0 << 0;
+}
+
+void TestRuleLine::lineAroundAPosition()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QCOMPARE(int(LineWalker::lineStart(text, position)), start);
+    QCOMPARE(int(LineWalker::lineEnd(text, position)), end);
 }
 
 void TestRuleLine::kindsAndParts_data()
