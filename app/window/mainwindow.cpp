@@ -43,7 +43,7 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, const Tim
     // Decoding the toolbar's two 512-pixel pictures is a third of the window's own start;
     // it goes on meanwhile on another thread (images, unlike pixmaps, may be made there).
     const int pictureSize = 2 * style()->pixelMetric(QStyle::PM_ToolBarIconSize);
-    toolbar_decoding = std::async(std::launch::async, [pictureSize] {
+    m_toolbarDecoding = std::async(std::launch::async, [pictureSize] {
         QVector<QImage> pictures;
         for (const char *path : {":/img/check_icon.png", ":/img/arrow_icon.png"}) {
             QImageReader reader(QString::fromLatin1(path));
@@ -105,7 +105,7 @@ void MainWindow::create_panes()
     m_editor->setAccessibleDescription(QStringLiteral("Texto de reglas de envío y recepción del documento"));
     connect(m_editor->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
     connect(m_editor, &RuleEditor::edited, this, [this] {
-        if (retry_action)
+        if (m_retryAction)
             update_retry();
         // The console's result speaks of the text before this edit.
         m_console->setDimmed(true);
@@ -115,14 +115,14 @@ void MainWindow::create_panes()
     m_console = new ConsolePane(fixed);
     connect(m_console, &ConsolePane::errorLineChosen, this, &MainWindow::go_to_error_line);
 
-    splitter = new QSplitter(Qt::Vertical);
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(m_editor);
-    splitter->addWidget(m_console);
+    m_splitter = new QSplitter(Qt::Vertical);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(m_editor);
+    m_splitter->addWidget(m_console);
 
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
-    layout->addWidget(splitter);
+    layout->addWidget(m_splitter);
     setCentralWidget(central);
 }
 
@@ -140,10 +140,10 @@ void MainWindow::create_status_bar()
     m_statusLabel->setFont(QFont(QStringLiteral("Arial"), 9));
     statusBar()->addWidget(m_statusLabel, 1);
     // Left of the network text: how many lines Verificar would reject, and the warnings.
-    diagnostics_label = new QLabel;
-    diagnostics_label->setObjectName(QStringLiteral("diagnostics"));
-    diagnostics_label->setAccessibleName(QStringLiteral("Errores y avisos"));
-    statusBar()->insertWidget(0, diagnostics_label);
+    m_diagnosticsLabel = new QLabel;
+    m_diagnosticsLabel->setObjectName(QStringLiteral("diagnostics"));
+    m_diagnosticsLabel->setAccessibleName(QStringLiteral("Errores y avisos"));
+    statusBar()->insertWidget(0, m_diagnosticsLabel);
     connect(m_editor, &RuleEditor::diagnosticsChanged, this, &MainWindow::show_diagnostics);
 }
 
@@ -154,7 +154,7 @@ void MainWindow::show_diagnostics(int errors, int warnings)
         parts << QString::fromUtf8("\u2716 %1 %2").arg(errors).arg(QLatin1String(errors == 1 ? "error" : "errores"));
     if (warnings > 0)
         parts << QString::fromUtf8("\u25b2 %1 %2").arg(warnings).arg(QLatin1String(warnings == 1 ? "aviso" : "avisos"));
-    diagnostics_label->setText(parts.join(QStringLiteral("   ")));
+    m_diagnosticsLabel->setText(parts.join(QStringLiteral("   ")));
 }
 
 // The toolbar shows the menu's own "Verificar" and "Subir": one action per command, so that
@@ -210,11 +210,11 @@ void MainWindow::update_toolbar_icons()
 {
     if (!m_verifyAction)
         return;
-    if (toolbar_decoding.valid())
-        toolbar_pictures = toolbar_decoding.get();
+    if (m_toolbarDecoding.valid())
+        m_toolbarPictures = m_toolbarDecoding.get();
     const QColor ink = palette().color(QPalette::WindowText);
-    m_verifyAction->setIcon(tintedIcon(toolbar_pictures.at(0), ink));
-    m_uploadAction->setIcon(tintedIcon(toolbar_pictures.at(1), ink));
+    m_verifyAction->setIcon(tintedIcon(m_toolbarPictures.at(0), ink));
+    m_uploadAction->setIcon(tintedIcon(m_toolbarPictures.at(1), ink));
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -228,58 +228,58 @@ void MainWindow::changeEvent(QEvent *event)
 // shown it follows the text after a short pause in typing.
 void MainWindow::create_map_dock()
 {
-    map_dock = new QDockWidget(QStringLiteral("Mapa de dispositivos"), this);
-    map_dock->setObjectName(QStringLiteral("mapa"));
+    m_mapDock = new QDockWidget(QStringLiteral("Mapa de dispositivos"), this);
+    m_mapDock->setObjectName(QStringLiteral("mapa"));
     auto *content = new MapDock;
-    map_view = content->mapView();
-    map_dock->setWidget(content);
-    addDockWidget(Qt::RightDockWidgetArea, map_dock);
-    map_dock->hide();
+    m_mapView = content->mapView();
+    m_mapDock->setWidget(content);
+    addDockWidget(Qt::RightDockWidgetArea, m_mapDock);
+    m_mapDock->hide();
 
-    map_timer = new PauseTimer(m_time, this);
-    map_timer->setInterval(400);
-    connect(map_timer, &PauseTimer::timeout, this, &MainWindow::update_map);
+    m_mapTimer = new PauseTimer(m_time, this);
+    m_mapTimer->setInterval(400);
+    connect(m_mapTimer, &PauseTimer::timeout, this, &MainWindow::update_map);
     connect(m_editor, &RuleEditor::edited, this, [this] {
-        if (map_dock->isVisible())
-            map_timer->start();
+        if (m_mapDock->isVisible())
+            m_mapTimer->start();
     });
-    connect(map_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    connect(m_mapDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (!visible)
             return;
         // Wide enough to read at first; the user may drag it wider or narrower.
-        if (!map_dock->property("sized").toBool()) {
-            map_dock->setProperty("sized", true);
-            resizeDocks({map_dock}, {qMax(320, int(width() * 0.42))}, Qt::Horizontal);
+        if (!m_mapDock->property("sized").toBool()) {
+            m_mapDock->setProperty("sized", true);
+            resizeDocks({m_mapDock}, {qMax(320, int(width() * 0.42))}, Qt::Horizontal);
         }
-        if (map_opened_pending)
+        if (m_mapOpenedPending)
             show_opened_map();
         else
             update_map();
     });
     // The device of the rule under the cursor stands out on the map.
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (map_dock->isVisible())
-            map_view->followLine(m_editor->exactText(m_editor->textCursor().block()));
+        if (m_mapDock->isVisible())
+            m_mapView->followLine(m_editor->exactText(m_editor->textCursor().block()));
     });
-    connect(map_view, &MapView::deviceChosen, this, &MainWindow::select_rule_line);
+    connect(m_mapView, &MapView::deviceChosen, this, &MainWindow::select_rule_line);
     connect(content, &MapDock::ruleChosen, this, &MainWindow::select_rule_line);
-    connect(map_view, &MapView::saveFailed, this, &MainWindow::dialog_critical);
+    connect(m_mapView, &MapView::saveFailed, this, &MainWindow::dialog_critical);
 }
 
 // The map of the document as it was opened, then, when the text has changed since, the map
 // of the text: if that one does not verify, the opened one stays on screen, greyed.
 void MainWindow::show_opened_map()
 {
-    map_opened_pending = false;
-    const QString opened = std::exchange(map_opened_text, QString());
-    map_view->setNetwork(network());
-    map_view->showDocument(opened, map_opened_path);
+    m_mapOpenedPending = false;
+    const QString opened = std::exchange(m_mapOpenedText, QString());
+    m_mapView->setNetwork(network());
+    m_mapView->showDocument(opened, m_mapOpenedPath);
     if (m_editor->text() == opened) {
-        map_view->followLine(m_editor->exactText(m_editor->textCursor().block()));
+        m_mapView->followLine(m_editor->exactText(m_editor->textCursor().block()));
         return;
     }
     auto made = std::make_shared<QMetaObject::Connection>();
-    *made = connect(map_view, &MapView::workingChanged, this, [this, made](bool working) {
+    *made = connect(m_mapView, &MapView::workingChanged, this, [this, made](bool working) {
         if (working)
             return;
         disconnect(*made);
@@ -289,10 +289,10 @@ void MainWindow::show_opened_map()
 
 void MainWindow::update_map()
 {
-    map_timer->stop();
-    map_view->setNetwork(network());
-    map_view->showText(m_editor->text());
-    map_view->followLine(m_editor->exactText(m_editor->textCursor().block()));
+    m_mapTimer->stop();
+    m_mapView->setNetwork(network());
+    m_mapView->showText(m_editor->text());
+    m_mapView->followLine(m_editor->exactText(m_editor->textCursor().block()));
 }
 
 // A device chosen on the map: its first rule line, selected in the editor.
@@ -319,9 +319,9 @@ void MainWindow::follow_editor_size()
 
 void MainWindow::split_four_to_one()
 {
-    const QList<int> sizes = splitter->sizes();
+    const QList<int> sizes = m_splitter->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    splitter->setSizes({int(total * 0.8), int(total * 0.2)});
+    m_splitter->setSizes({int(total * 0.8), int(total * 0.2)});
 }
 
 void MainWindow::update_title()
@@ -330,7 +330,7 @@ void MainWindow::update_title()
     // "[*]" shows an asterisk only while the document has unsaved changes.
     setWindowTitle(name + QStringLiteral("[*] | Quimbelo Configurador"));
     // The title follows every change of the document's file, and so does the map's guard.
-    map_view->setDocumentPath(m_path ? *m_path : QString());
+    m_mapView->setDocumentPath(m_path ? *m_path : QString());
     update_placeholder();
 }
 
@@ -349,14 +349,14 @@ void MainWindow::go_to_error_line(int line, int column)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!close_confirmed && !maybe_save()) {
+    if (!m_closeConfirmed && !maybe_save()) {
         event->ignore();
         return;
     }
     if (busy()) {
         // The device in progress is programmed to its end; then the window closes.
-        close_confirmed = true;
-        close_after_upload = true;
+        m_closeConfirmed = true;
+        m_closeAfterUpload = true;
         cancel_upload();
         event->ignore();
         return;

@@ -192,28 +192,28 @@ private:
     QLabel *m_statusLabel = nullptr;
     std::optional<QString> m_path;
     NetworkChoice *m_networkChoice = nullptr;
-    QSplitter *splitter = nullptr;
-    bool byte_order_mark = false; // the document's file begins with one
-    QAction *wrap_action = nullptr;
+    QSplitter *m_splitter = nullptr;
+    bool m_byteOrderMark = false; // the document's file begins with one
+    QAction *m_wrapAction = nullptr;
     // The toolbar's pictures at twice the size shown, decoded beside the window's building.
-    std::future<QVector<QImage>> toolbar_decoding;
-    QVector<QImage> toolbar_pictures;
+    std::future<QVector<QImage>> m_toolbarDecoding;
+    QVector<QImage> m_toolbarPictures;
     // "Verificar" and "Subir", in "&Configurar" and on the toolbar.
     QAction *m_verifyAction = nullptr;
     QAction *m_uploadAction = nullptr;
-    QLabel *diagnostics_label = nullptr;
-    QDockWidget *map_dock = nullptr;
-    ReferenceWindow *reference_window = nullptr; // made at the first F1
-    MapView *map_view = nullptr;
-    PauseTimer *map_timer = nullptr;
+    QLabel *m_diagnosticsLabel = nullptr;
+    QDockWidget *m_mapDock = nullptr;
+    ReferenceWindow *m_referenceWindow = nullptr; // made at the first F1
+    MapView *m_mapView = nullptr;
+    PauseTimer *m_mapTimer = nullptr;
     // The text of the document as opened while the map was hidden, and its file: its map is
     // made once the dock shows, because a map of a long document holds far more than its text.
-    QString map_opened_text;
-    QString map_opened_path;
-    bool map_opened_pending = false;
-    QAction *parallel_action = nullptr;
-    QAction *retry_action = nullptr;
+    QString m_mapOpenedText;
+    QString m_mapOpenedPath;
+    bool m_mapOpenedPending = false;
+    QAction *m_parallelAction = nullptr;
+    QAction *m_retryAction = nullptr;
     UploadController *m_upload = nullptr;
-    bool close_after_upload = false;
-    bool close_confirmed = false; // the unsaved-changes question was answered for this close
+    bool m_closeAfterUpload = false;
+    bool m_closeConfirmed = false; // the unsaved-changes question was answered for this close
 };

@@ -36,10 +36,10 @@ void MainWindow::create_edit_menu()
                     QKeySequence(QStringLiteral("Ctrl+A")));
     menu->addAction(QStringLiteral("Buscar"), this, &MainWindow::create_find_window,
                     QKeySequence(QStringLiteral("Ctrl+F")));
-    wrap_action = menu->addAction(QStringLiteral("Ajustar texto a la ventana"), this, &MainWindow::edit_toggle_wrap,
+    m_wrapAction = menu->addAction(QStringLiteral("Ajustar texto a la ventana"), this, &MainWindow::edit_toggle_wrap,
                                   QKeySequence(QStringLiteral("Alt+Z")));
-    wrap_action->setCheckable(true);
-    wrap_action->setChecked(true);
+    m_wrapAction->setCheckable(true);
+    m_wrapAction->setChecked(true);
     m_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     menu->addSeparator();
     QAction *larger = menu->addAction(QStringLiteral("Aumentar tamaño de texto"), m_editor, [this] { m_editor->zoomIn(1); });
@@ -101,5 +101,5 @@ void MainWindow::edit_toggle_wrap()
 {
     const bool wrapping = m_editor->lineWrapMode() != QPlainTextEdit::NoWrap;
     m_editor->setLineWrapMode(wrapping ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    wrap_action->setChecked(!wrapping);
+    m_wrapAction->setChecked(!wrapping);
 }

@@ -103,7 +103,7 @@ void MainWindow::start_untitled(const QString &text)
     if (busy() || !maybe_save())
         return;
     m_path.reset();
-    byte_order_mark = false;
+    m_byteOrderMark = false;
     set_document_text(text);
     m_console->reset();
     update_title();
@@ -128,7 +128,7 @@ bool MainWindow::open_path(const QString &chosen)
         return false;
     }
     m_path = chosen;
-    byte_order_mark = mark;
+    m_byteOrderMark = mark;
     set_document_text(text);
     m_console->reset();
     printerror(DocumentText::fileLoaded(QFileInfo(chosen).fileName()));
@@ -142,11 +142,11 @@ void MainWindow::set_document_text(const QString &text)
     m_editor->document()->setModified(false);
     // The map of the text as opened stays at hand: made now when the map shows, or as soon as
     // it does.
-    map_opened_path = m_path ? *m_path : QString();
-    map_opened_pending = !map_dock->isVisible();
-    map_opened_text = map_opened_pending ? text : QString();
-    if (!map_opened_pending)
-        map_view->showDocument(text, map_opened_path);
+    m_mapOpenedPath = m_path ? *m_path : QString();
+    m_mapOpenedPending = !m_mapDock->isVisible();
+    m_mapOpenedText = m_mapOpenedPending ? text : QString();
+    if (!m_mapOpenedPending)
+        m_mapView->showDocument(text, m_mapOpenedPath);
     // Clearing resets the document's flag without the signal the title follows.
     setWindowModified(false);
 }
@@ -184,7 +184,7 @@ bool MainWindow::_save_to_path(QString p)
         p += QLatin1String(".qcf");
     QString error;
     // "Guardar como..." is this window's way round a file it may not write.
-    if (!DocumentFile::write(p, text, &error, byte_order_mark,
+    if (!DocumentFile::write(p, text, &error, m_byteOrderMark,
                              QString::fromUtf8("use «Guardar como...» para guardarlo con otro nombre"))) {
         dialog_critical(error);
         return false;

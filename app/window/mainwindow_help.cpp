@@ -32,17 +32,17 @@ void MainWindow::create_help_menu()
 
 void MainWindow::show_reference()
 {
-    if (!reference_window) {
-        reference_window = new ReferenceWindow(this);
-        connect(reference_window, &ReferenceWindow::nameChosen, this, [this](const QString &name) {
+    if (!m_referenceWindow) {
+        m_referenceWindow = new ReferenceWindow(this);
+        connect(m_referenceWindow, &ReferenceWindow::nameChosen, this, [this](const QString &name) {
             insert_name(name);
             activateWindow();
             m_editor->setFocus(Qt::OtherFocusReason);
         });
-        connect(reference_window, &ReferenceWindow::exampleChosen, this, &MainWindow::open_example);
+        connect(m_referenceWindow, &ReferenceWindow::exampleChosen, this, &MainWindow::open_example);
     }
-    reference_window->show();
-    reference_window->raise();
+    m_referenceWindow->show();
+    m_referenceWindow->raise();
 }
 
 void MainWindow::open_example(const QString &text)

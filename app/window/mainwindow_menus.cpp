@@ -53,15 +53,15 @@ void MainWindow::create_configure_menu()
     m_uploadAction->setObjectName(QStringLiteral("subir"));
     QAction *sendTo = menu->addAction(QStringLiteral("Subir a..."), this, &MainWindow::upload_to);
     QAction *sendChanges = menu->addAction(QStringLiteral("Subir cambios"), this, &MainWindow::upload_changes);
-    retry_action = menu->addAction(QStringLiteral("Reintentar fallidos"), this, &MainWindow::retry_failed);
-    retry_action->setEnabled(false);
+    m_retryAction = menu->addAction(QStringLiteral("Reintentar fallidos"), this, &MainWindow::retry_failed);
+    m_retryAction->setEnabled(false);
     for (QAction *action : {m_verifyAction, m_uploadAction, sendTo, sendChanges})
         enable_when_idle(action);
     connect(this, &MainWindow::busy_changed, this, &MainWindow::update_retry);
-    parallel_action = menu->addAction(QStringLiteral("Programar en paralelo"));
-    parallel_action->setCheckable(true);
-    parallel_action->setToolTip(QStringLiteral("Programar todos los dispositivos a la vez"));
-    QAction *map = map_dock->toggleViewAction();
+    m_parallelAction = menu->addAction(QStringLiteral("Programar en paralelo"));
+    m_parallelAction->setCheckable(true);
+    m_parallelAction->setToolTip(QStringLiteral("Programar todos los dispositivos a la vez"));
+    QAction *map = m_mapDock->toggleViewAction();
     map->setText(QStringLiteral("Mapa de dispositivos"));
     map->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
     menu->addAction(map);
@@ -73,7 +73,7 @@ void MainWindow::create_configure_menu()
     connect(m_networkChoice, &NetworkChoice::changed, this, [this] {
         follow_network();
         update_retry();
-        map_view->setNetwork(network());
+        m_mapView->setNetwork(network());
     });
 }
 

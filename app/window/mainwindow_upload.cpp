@@ -140,7 +140,7 @@ void MainWindow::retry_device(int id)
 
 void MainWindow::retry(const std::vector<int> &devices)
 {
-    if (busy() || !retry_action->isEnabled() || devices.empty())
+    if (busy() || !m_retryAction->isEnabled() || devices.empty())
         return;
     set_busy(true);
     const VerificationResult verified = m_upload->uploaded();
@@ -153,7 +153,7 @@ void MainWindow::retry(const std::vector<int> &devices)
 
 void MainWindow::start_upload(const VerificationResult &verified, UploadSequence::Options options)
 {
-    options.mode = parallel_action->isChecked() ? UploadSequence::Mode::SideBySide
+    options.mode = m_parallelAction->isChecked() ? UploadSequence::Mode::SideBySide
                                                 : UploadSequence::Mode::OneAfterAnother;
     const QString warning = m_networkChoice->maskWarning();
     if (!warning.isEmpty())
@@ -163,8 +163,8 @@ void MainWindow::start_upload(const VerificationResult &verified, UploadSequence
 
 void MainWindow::upload_finished()
 {
-    if (close_after_upload) {
-        close_after_upload = false;
+    if (m_closeAfterUpload) {
+        m_closeAfterUpload = false;
         close();
     }
 }
@@ -174,8 +174,8 @@ void MainWindow::upload_finished()
 void MainWindow::update_retry()
 {
     const bool enabled = m_upload->updateRetry(m_editor->document()->revision(), network());
-    retry_action->setEnabled(enabled);
-    map_view->uploadBadges()->setRetryEnabled(enabled);
+    m_retryAction->setEnabled(enabled);
+    m_mapView->uploadBadges()->setRetryEnabled(enabled);
 }
 
 void MainWindow::create_upload_states()
@@ -187,8 +187,8 @@ void MainWindow::create_upload_states()
     connect(m_upload, &UploadController::finished, this, &MainWindow::upload_finished);
     connect(m_upload, &UploadController::deviceChosen, this, &MainWindow::go_to_device);
     connect(m_upload, &UploadController::retryRequested, this, &MainWindow::retry_failed);
-    map_view->setUploadStates(m_upload->states());
-    connect(map_view->uploadBadges(), &MapUploadBadges::retryRequested, this, &MainWindow::retry_device);
+    m_mapView->setUploadStates(m_upload->states());
+    connect(m_mapView->uploadBadges(), &MapUploadBadges::retryRequested, this, &MainWindow::retry_device);
 }
 
 void MainWindow::show_unprogrammed()
