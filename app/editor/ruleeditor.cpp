@@ -11,6 +11,7 @@
 #include "app/editor/ruledocumentlayout.h"
 #include "app/editor/tiptext.h"
 #include "app/editor/warningplacement.h"
+#include "base/pausetimer.h"
 #include "base/textblocks.h"
 
 #include <QHelpEvent>
@@ -20,19 +21,22 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolTip>
 
 namespace {
 
+// How long the routing warnings wait, after the last edit, before they are worked out again.
 const int warningDelayMilliseconds = 300;
 // How long the line being typed waits, after the last keystroke, before it shows its error.
 const int typingPauseMilliseconds = 800;
 
 } // namespace
 
-RuleEditor::RuleEditor(QWidget *parent)
+RuleEditor::RuleEditor(const TimeSource &time, QWidget *parent)
     : QPlainTextEdit(parent), m_highlighter(palette()), m_colours(*this), m_lineNumbers(new LineNumberArea(this)),
-      m_routing(new RoutingRefresh(this)), m_completion(new CompletionPopup(this))
+      m_routing(new RoutingRefresh(this)), m_completion(new CompletionPopup(this)),
+      m_warningTimer(new PauseTimer(time, this)), m_typingTimer(new PauseTimer(time, this))
 {
     auto *rules = new QTextDocument(this);
     m_states = std::make_unique<BlockStates>(rules);
@@ -56,14 +60,12 @@ RuleEditor::RuleEditor(QWidget *parent)
     updateLineNumberAreaWidth();
     updateExtraSelections();
 
-    m_warningTimer.setSingleShot(true);
-    m_warningTimer.setInterval(warningDelayMilliseconds);
-    connect(&m_warningTimer, &QTimer::timeout, this, &RuleEditor::startWarningCheck);
+    m_warningTimer->setInterval(warningDelayMilliseconds);
+    connect(m_warningTimer, &PauseTimer::timeout, this, &RuleEditor::startWarningCheck);
     connect(m_routing, &RoutingRefresh::checked, m_placement, &WarningPlacement::place);
     connect(m_placement, &WarningPlacement::placed, this, &RuleEditor::onWarningsPlaced);
-    m_typingTimer.setSingleShot(true);
-    m_typingTimer.setInterval(typingPauseMilliseconds);
-    connect(&m_typingTimer, &QTimer::timeout, this, &RuleEditor::stopTyping);
+    m_typingTimer->setInterval(typingPauseMilliseconds);
+    connect(m_typingTimer, &PauseTimer::timeout, this, &RuleEditor::stopTyping);
 }
 
 RuleEditor::~RuleEditor() = default;
@@ -131,10 +133,10 @@ void RuleEditor::setText(const QString &text)
     placeLineNumbers();
     m_states->readAll(exact);
     m_typingBlock = -1;
-    m_typingTimer.stop();
+    m_typingTimer->stop();
     m_colours.colourVisibleBlocks();
     announceDiagnostics();
-    m_warningTimer.stop();
+    m_warningTimer->stop();
     // The text as given is the document's: no need to put it together again.
     m_routing->request(text, m_states->revision());
 }
@@ -162,7 +164,7 @@ void RuleEditor::onContentsChange(int position, int, int added)
         stopTyping();
     if (typing) {
         m_typingBlock = first.blockNumber();
-        m_typingTimer.start();
+        m_typingTimer->start();
     }
     // Line numbers below move when a block gains or loses a line.
     if (first != last || m_states->totals().rules.extraLines() != extraLinesBefore)
@@ -180,7 +182,7 @@ void RuleEditor::onContentsChange(int position, int, int added)
     m_colours.setInsideEdit(false);
     if (unmarked.isValid())
         m_colours.recolourLine(unmarked.blockNumber());
-    m_warningTimer.start();
+    m_warningTimer->start();
     announceDiagnostics();
     emit edited();
 }
@@ -218,7 +220,7 @@ int RuleEditor::errorCount() const
 
 void RuleEditor::stopTyping()
 {
-    m_typingTimer.stop();
+    m_typingTimer->stop();
     if (m_typingBlock < 0)
         return;
     QTextBlock block = document()->findBlockByNumber(m_typingBlock);
@@ -309,7 +311,7 @@ void RuleEditor::startWarningCheck()
 
 void RuleEditor::refreshWarnings()
 {
-    m_warningTimer.stop();
+    m_warningTimer->stop();
     m_placement->place(m_states->revision(), RoutingCheck::check(text()));
     while (m_placement->placeSlice()) {
     }

@@ -9,18 +9,19 @@
 #include "app/editor/blockstates.h"
 #include "app/editor/rulehighlighter.h"
 #include "app/editor/standins.h"
+#include "base/timesource.h"
 #include "language/diagnostic.h"
 #include "language/rulehover.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
 
 class CompletionPopup;
 class LineNumberArea;
+class PauseTimer;
 class RoutingRefresh;
 class WarningPlacement;
 
@@ -37,7 +38,9 @@ class RuleEditor : public QPlainTextEdit
     Q_OBJECT
 
 public:
-    explicit RuleEditor(QWidget *parent = nullptr);
+    // The pause in typing after which a line shows its error, and the one after which the
+    // routing warnings are worked out again, are kept on time's clocks.
+    explicit RuleEditor(const TimeSource &time = TimeSource::steady(), QWidget *parent = nullptr);
     ~RuleEditor() override;
 
     // The document's exact text, as the file holds it and as verification reads it. Unlike
@@ -143,8 +146,8 @@ private:
     RoutingRefresh *m_routing;
     WarningPlacement *m_placement = nullptr;
     CompletionPopup *m_completion;
-    QTimer m_warningTimer;
-    QTimer m_typingTimer;
+    PauseTimer *m_warningTimer;
+    PauseTimer *m_typingTimer;
     int m_typingBlock = -1; // the block being typed in, whose errors wait for a pause
     QTextCursor m_errorMark; // the start of the line a verification rejected
     QPair<int, int> m_selected; // the text selected, as start and end; 0, 0 for none

@@ -98,7 +98,7 @@ void MainWindow::create_panes()
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(11);
 
-    m_editor = new RuleEditor;
+    m_editor = new RuleEditor(m_time);
     m_editor->setMinimumHeight(100);
     m_editor->setFont(fixed);
     m_editor->setAccessibleName(QStringLiteral("Reglas"));

@@ -3,7 +3,9 @@
 // completion.
 #include "language/faulttable.h"
 #include "language/routingcheck.h"
+#include "app/editor/routingrefresh.h"
 #include "app/editor/ruleeditor.h"
+#include "manualtime.h"
 #include "app/editor/standins.h"
 #include "testwindow.h"
 #include "textpixels.h"
@@ -27,10 +29,12 @@ namespace {
 const QColor errorColour("#e00000");
 const QColor warningColour("#d49a00");
 
-// An editor on screen: only what is on screen is coloured.
+// An editor on screen: only what is on screen is coloured. Its pauses (in typing, before the
+// routing check) end only when the test moves its time on.
 struct ShownEditor
 {
-    RuleEditor editor;
+    ManualTime time;
+    RuleEditor editor{time};
     ShownEditor()
     {
         editor.resize(600, 400);
@@ -224,11 +228,18 @@ void TestRuleEditor::warningsInTheEditor()
     editor.setText("5->t1:7\n7<-t1:5@Vol\n");
     editor.refreshWarnings();
     QVERIFY(!hasWavyUnderline(editor, 1, warningColour));
+    // The check of the text as it came in, on the thread it runs on, is over.
+    const RoutingRefresh *routing = editor.findChild<RoutingRefresh *>();
+    QTRY_VERIFY(!routing->isBusy());
     // Changing the sender breaks the route; the mark follows once the check, worked out off
     // the window's thread after a pause in typing, has come back.
     QTextCursor sender(editor.document()->findBlockByNumber(0));
     sender.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     sender.insertText("6");
+    shown.time.advance(299);
+    QVERIFY(!routing->isBusy());
+    shown.time.advance(1);
+    QVERIFY(routing->isBusy());
     QTRY_VERIFY(hasWavyUnderline(editor, 1, warningColour));
     QVERIFY(editor.hoverTextAt(overBlock(editor, 1)).contains("Aviso: el dispositivo 5 no envía t1"));
     QCOMPARE(editor.warningCount(), 2);
@@ -385,10 +396,16 @@ void TestRuleEditor::lineBeingTypedWaitsForAPause()
     editor.moveCursor(QTextCursor::Start);
     QVERIFY(hasWavyUnderline(editor, 2, errorColour));
     QCOMPARE(editor.errorCount(), 1);
-    // A pause in typing shows it too.
+    // A pause in typing shows it too, and each key starts the pause over.
     typeAt(editor, 2, "x");
+    shown.time.advance(700);
+    QTest::keyClick(&editor, Qt::Key_Y);
+    shown.time.advance(799);
     QVERIFY(!hasWavyUnderline(editor, 2, errorColour));
-    QTRY_VERIFY(hasWavyUnderline(editor, 2, errorColour));
+    QCOMPARE(editor.errorCount(), 0);
+    shown.time.advance(1);
+    QVERIFY(hasWavyUnderline(editor, 2, errorColour));
+    QCOMPARE(editor.errorCount(), 1);
 }
 
 void TestRuleEditor::countsFollowTheText()
@@ -643,7 +660,8 @@ void TestRuleEditor::ctrlWheelZooms()
 // removing, undoing and redoing it is the document's text.
 void TestRuleEditor::textFollowsEveryEdit()
 {
-    RuleEditor editor;
+    ManualTime time;
+    RuleEditor editor(time);
     editor.setText(QString::fromUtf8("5->t1:7\n7<-t1:5@Vol\v# x\n\n9<-ax:5@Onda1"));
     const QStringList pieces = {"a", "\n", "5->t1:", "\v", "# comentario\n\n", QString::fromUtf8("ñ\u0085"), "x y\n"};
     quint32 seed = 7;
