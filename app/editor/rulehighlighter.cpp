@@ -98,20 +98,34 @@ void RuleHighlighter::addLine(QVector<QTextLayout::FormatRange> &ranges, QString
     const bool detailed = line.size() <= detailLimit;
     const RuleLine rule = RuleLine::read(line, detailed ? &collected : nullptr);
     Mark mark = shown;
-    if (rule.isError())
+    // A warning marks the whole line, an error the part of it the error is about.
+    int markStart = 0;
+    int markEnd = int(line.size());
+    if (rule.isError()) {
         mark = showErrors ? Error : None;
+        markStart = rule.fault.start;
+        markEnd = rule.fault.start + rule.fault.length;
+    }
+    // From..until in a part's colours (none: a gap between parts), marked where it meets the
+    // marked span.
+    const auto add = [&](int from, int until, int part) {
+        const int pieces[] = {from, qBound(from, markStart, until), qBound(from, markEnd, until), until};
+        for (int i = 0; i < 3; ++i) {
+            const Mark shownHere = i == 1 ? mark : None;
+            if (pieces[i + 1] <= pieces[i] || (part < 0 && shownHere == None))
+                continue;
+            ranges.append({offset + pieces[i], pieces[i + 1] - pieces[i],
+                           part < 0 ? m_mark[shownHere] : m_part[part][shownHere]});
+        }
+    };
     // Parts in order, and the mark alone in the gaps between them.
     int at = 0;
-    const auto gap = [&](int until) {
-        if (mark != None && until > at)
-            ranges.append({offset + at, until - at, m_mark[mark]});
-    };
     for (const CollectParts::Part &part : collected.found) {
         if (part.start < at || part.length <= 0)
             continue;
-        gap(part.start);
-        ranges.append({offset + part.start, part.length, m_part[int(part.part)][mark]});
+        add(at, part.start, -1);
+        add(part.start, part.start + part.length, int(part.part));
         at = part.start + part.length;
     }
-    gap(int(line.size()));
+    add(at, int(line.size()), -1);
 }

@@ -7,6 +7,7 @@
 #include "app/editor/ruleeditor.h"
 #include "manualtime.h"
 #include "app/editor/standins.h"
+#include "faultcases.h"
 #include "testwindow.h"
 #include "textpixels.h"
 #include "app/editor/tiptext.h"
@@ -100,6 +101,8 @@ private slots:
     void newTextIsReadLineByLine();
     void onlyVisibleBlocksAreColoured();
     void selectedBlocksAreQts();
+    void errorWaveLiesUnderItsPart_data() { addFaultRows(false); }
+    void errorWaveLiesUnderItsPart();
     void ownDrawingKeepsQtsPixels_data();
     void ownDrawingKeepsQtsPixels();
     void keyRelaysOutItsBlockOnly_data();
@@ -562,6 +565,45 @@ void TestRuleEditor::ownDrawingKeepsQtsPixels()
     const QImage qt = editor.viewport()->grab().toImage();
     QCOMPARE(own.size(), qt.size());
     QCOMPARE(TextPixels::differingPixels(own, qt), 0);
+}
+
+// The wave of an error is drawn under the part of the line the error is about, and nowhere
+// else on the line: read from the pixels, the red of the wave (a pure red, blended with the
+// white behind it) lies between the part's ends.
+void TestRuleEditor::errorWaveLiesUnderItsPart()
+{
+    QFETCH(QString, line);
+    const Annotated marked(QStringLiteral("# primera\n") + line);
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText(marked.text + QStringLiteral("\n# fin"));
+    editor.setTextCursor(editor.cursorAtLine(3));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QImage image = editor.viewport()->grab().toImage();
+    const QTextBlock block = editor.document()->findBlockByNumber(marked.block);
+    const auto xAt = [&](int column) {
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + column);
+        return editor.cursorRect(cursor).center().x();
+    };
+    const int left = xAt(marked.start);
+    const int right = xAt(marked.end);
+    const QRect rows = editor.cursorRect(QTextCursor(block));
+    int first = image.width();
+    int last = -1;
+    for (int y = rows.top(); y <= rows.bottom() + 2 && y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.green() == pixel.blue() && pixel.red() - pixel.green() > 0x60) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+        }
+    }
+    QVERIFY2(last >= 0, "no wave");
+    QVERIFY2(first >= left - 2 && last <= right + 2,
+             qPrintable(QStringLiteral("wave %1-%2, part %3-%4").arg(first).arg(last).arg(left).arg(right)));
+    QVERIFY2(last - first >= (right - left) * 3 / 4, "the wave runs under the whole part");
 }
 
 void TestRuleEditor::keyRelaysOutItsBlockOnly_data()
