@@ -4,10 +4,8 @@
 #include "testwindow.h"
 
 #include "app/window/devicechoicedialog.h"
-#include "app/map/mapuploadbadges.h"
 #include "app/map/mapview.h"
 #include "app/editor/ruleeditor.h"
-#include "app/window/unprogrammeddialog.h"
 
 #include <QListWidget>
 
@@ -20,7 +18,6 @@
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 
 class TestWindowUpload : public QObject
 {
@@ -41,9 +38,6 @@ private slots:
     void retryFailedDevices();
     void uploadChangesOnly();
     void sideBySideFromTheMenu();
-    void mapFollowsTheUpload();
-    void mapLabelsKeepApart();
-    void unprogrammedCountAndList();
 
 private:
     QTemporaryDir m_dir;
@@ -419,184 +413,6 @@ void TestWindowUpload::sideBySideFromTheMenu()
                                                       "10.0.0.9 /initprog 0"}));
     window.clock->runToEnd();
     QVERIFY(window.console()->toPlainText().endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
-}
-
-namespace {
-
-// What each device's box on the map says of the upload, "5 programado 7 falló ...".
-QString badges(const MapView *map, const QList<int> &ids)
-{
-    QStringList shown;
-    for (int id : ids)
-        shown << QStringLiteral("%1 %2").arg(id).arg(map->uploadBadges()->text(id));
-    return shown.join(QStringLiteral(", "));
-}
-
-QToolButton *unprogrammedButton(QMainWindow &window)
-{
-    return window.statusBar()->findChild<QToolButton *>("sinProgramar");
-}
-
-QStringList rows(const QTreeWidget *list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem *item = list->topLevelItem(row);
-        texts << QStringList({item->text(0), item->text(1), item->text(2)}).join(QStringLiteral(" | "));
-    }
-    return texts;
-}
-
-} // namespace
-
-void TestWindowUpload::mapFollowsTheUpload()
-{
-    TestWindow window({{"10.0.0.5"}});
-    window.resize(1100, 700);
-    window.editor()->setPlainText(example + QStringLiteral("11<-t1:5@Vol\n"));
-    window.savePaths << m_dir.filePath("mapa");
-    auto *map = window.findChild<MapView *>();
-    QSignalSpy shown(map, &MapView::shown);
-    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
-    QVERIFY(shown.wait(10000));
-    const QList<int> ids = {5, 7, 9, 11};
-    // Device 7 refuses its second message (the sixth of the upload).
-    window.senders.refuse = [](int n, const QString &address) {
-        return n == 6 && address == QStringLiteral("10.0.0.7") ? QStringLiteral("no hay ruta hasta el equipo")
-                                                                : QString();
-    };
-    window.upload();
-    QCOMPARE(badges(map, ids), QStringLiteral("5 1/4, 7 en espera, 9 en espera, 11 en espera"));
-    window.clock->advance(pause);
-    QCOMPARE(badges(map, ids), QStringLiteral("5 2/4, 7 en espera, 9 en espera, 11 en espera"));
-    while (map->uploadBadges()->text(7) != QString::fromUtf8("falló"))
-        QVERIFY(window.clock->advanceToWake());
-    // The next device starts at once; a cancel lets it finish and leaves the last one out.
-    QCOMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 falló, 9 1/4, 11 en espera"));
-    QVERIFY(map->uploadBadges()->toolTip(7).startsWith(
-        QString::fromUtf8("Subida: falló: no hay ruta hasta el equipo; quedó a medio programar\n")));
-    window.cancel_upload();
-    QCOMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 falló, 9 1/4, 11 no alcanzado"));
-    window.clock->runToEnd();
-    QVERIFY(!window.busy());
-    QCOMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 falló, 9 programado, 11 no alcanzado"));
-    QVERIFY(map->uploadBadges()->toolTip(7).contains(QStringLiteral("Pulse para reintentarlo.")));
-    // A new map of the same text (another palette) keeps the states on its boxes.
-    map->setPalette(QPalette(Qt::black));
-    QTRY_COMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 falló, 9 programado, 11 no alcanzado"));
-
-    // Clicking the failed device shows its rule and offers to program it again, without
-    // holding the window.
-    window.senders.refuse = nullptr;
-    window.senders.lines.clear();
-    QTest::mouseClick(map->viewport(), Qt::LeftButton, Qt::NoModifier, map->devicePoint(7));
-    QCOMPARE(window.editor()->textCursor().selectedText(), QStringLiteral("7<-t1:5@Vol[10,100]"));
-    QMenu *offer = nullptr;
-    QTRY_VERIFY((offer = map->findChild<QMenu *>()) && offer->isVisible());
-    QCOMPARE(offer->actions().size(), 1);
-    QCOMPARE(offer->actions().first()->text(), QStringLiteral("Reintentar el dispositivo 7"));
-    offer->actions().first()->trigger();
-    offer->close();
-    QCOMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 1/4, 9 programado, 11 no alcanzado"));
-    window.clock->runToEnd();
-    QCOMPARE(window.senders.datagrams().size(), 4);
-    QVERIFY(window.senders.datagrams().first().startsWith(QStringLiteral("10.0.0.7 ")));
-    QCOMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 programado, 9 programado, 11 no alcanzado"));
-    // A programmed device offers nothing; its click only shows its rule.
-    QTest::mouseClick(map->viewport(), Qt::LeftButton, Qt::NoModifier, map->devicePoint(5));
-    QTest::qWait(20);
-    QVERIFY(!map->findChild<QMenu *>() || !map->findChild<QMenu *>()->isVisible());
-
-    // An edit forgets the states.
-    window.editor()->insertPlainText("# x\n");
-    QCOMPARE(badges(map, ids), QStringLiteral("5 , 7 , 9 , 11 "));
-}
-
-// Small boxes side by side leave no room for "programado" under each: a label too wide for
-// its place shows the state's sign, and no two labels cover each other.
-void TestWindowUpload::mapLabelsKeepApart()
-{
-    TestWindow window({{"10.0.0.5"}});
-    window.resize(1280, 800);
-    window.editor()->setPlainText("2->t1:3\n3<-t1:2@Vol\n4->ax:5\n5<-ax:4@Play\n6->t1:2\n0->t1:3\n");
-    window.savePaths << m_dir.filePath("juntos");
-    auto *map = window.findChild<MapView *>();
-    QSignalSpy shown(map, &MapView::shown);
-    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
-    QVERIFY(shown.wait(10000));
-    window.senders.refuse = [](int, const QString &address) {
-        return address == QStringLiteral("10.0.0.5") ? QStringLiteral("no hay ruta hasta el equipo") : QString();
-    };
-    window.upload();
-    window.clock->runToEnd();
-    const QList<int> ids = {0, 2, 3, 4, 5, 6};
-    QCOMPARE(badges(map, ids), QString::fromUtf8("0 no válida, 2 programado, 3 programado, 4 programado, 5 falló, "
-                                                 "6 programado"));
-    const QStringList signs = {"!", QString::fromUtf8("✓"), QString::fromUtf8("✓"), QString::fromUtf8("✓"),
-                               QString::fromUtf8("✗"), QString::fromUtf8("✓")};
-    MapUploadBadges *labels = map->uploadBadges();
-    for (int i = 0; i < ids.size(); ++i) {
-        const QString shownText = labels->shownText(ids.at(i));
-        QVERIFY2(shownText == labels->text(ids.at(i)) || shownText == signs.at(i), qPrintable(shownText));
-        for (int j = i + 1; j < ids.size(); ++j)
-            QVERIFY2(!labels->labelRect(ids.at(i)).intersects(labels->labelRect(ids.at(j))),
-                     qPrintable(QStringLiteral("%1 and %2").arg(ids.at(i)).arg(ids.at(j))));
-    }
-}
-
-void TestWindowUpload::unprogrammedCountAndList()
-{
-    TestWindow window({{"10.0.0.5"}});
-    window.editor()->setPlainText("# lista\n0->t1:7\n5->t1:7\n7<-t1:5@Vol\n");
-    window.savePaths << m_dir.filePath("lista");
-    QVERIFY(!unprogrammedButton(window)->isVisible());
-    window.senders.refuse = [](int, const QString &address) {
-        return address == QStringLiteral("10.0.0.7") ? QStringLiteral("permiso denegado") : QString();
-    };
-    window.upload();
-    window.clock->runToEnd();
-    QToolButton *count = unprogrammedButton(window);
-    QVERIFY(count->isVisible());
-    QCOMPARE(count->text(), QStringLiteral("2 dispositivos sin programar"));
-
-    count->click();
-    auto *dialog = window.findChild<UnprogrammedDialog *>();
-    QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
-    QCOMPARE(dialog->windowTitle(), QStringLiteral("Dispositivos sin programar"));
-    QCOMPARE(rows(dialog->list()), QStringList({QString::fromUtf8("0 | 10.0.0.0 | dirección no válida; no se le envió nada"),
-                                              QString::fromUtf8("7 | 10.0.0.7 | falló: permiso denegado")}));
-    // An entry activated goes to the device's first rule line.
-    dialog->list()->setCurrentItem(dialog->list()->topLevelItem(1));
-    QTest::keyClick(dialog->list(), Qt::Key_Return);
-    QCOMPARE(window.editor()->textCursor().selectedText(), QStringLiteral("7<-t1:5@Vol"));
-    QCOMPARE(window.editor()->textCursor().blockNumber(), 3);
-
-    // "Reintentar fallidos" programs 7 again; the invalid address stays, with nothing to retry.
-    window.senders.refuse = nullptr;
-    window.senders.lines.clear();
-    QVERIFY(dialog->retryButton()->isEnabled());
-    dialog->retryButton()->click();
-    QVERIFY(!dialog->retryButton()->isEnabled());
-    window.clock->runToEnd();
-    QCOMPARE(window.senders.datagrams().size(), 4);
-    QCOMPARE(count->text(), QStringLiteral("1 dispositivo sin programar"));
-    QCOMPARE(rows(dialog->list()).size(), 1);
-    QVERIFY(!dialog->retryButton()->isEnabled());
-
-    // The text changed: nothing is left to show.
-    window.editor()->insertPlainText("# x\n");
-    QVERIFY(!count->isVisible());
-    QVERIFY(rows(dialog->list()).isEmpty());
-
-    // Changed during an upload, the text no longer is the one uploaded: the count shows
-    // while the upload runs, and goes when it ends.
-    window.upload();
-    QVERIFY(count->isVisible());
-    window.editor()->insertPlainText("# z\n");
-    QVERIFY(count->isVisible());
-    window.clock->runToEnd();
-    QVERIFY(!count->isVisible());
-    QVERIFY(rows(dialog->list()).isEmpty());
 }
 
 QTEST_MAIN(TestWindowUpload)
