@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The texts the verification pass puts in the console, apart from the rule errors of the
-// parsers.
+// The texts the verification pass puts in the console around an error (FaultTable words the
+// errors).
 #pragma once
 
 #include <QString>
@@ -10,5 +10,4 @@ class ConsoleText
 public:
     static QString analyzing() { return QStringLiteral("Analizando...\n"); }
     static QString verified() { return QStringLiteral("Verificado... OK.\n"); }
-    static QString emptyDocument();
 };
