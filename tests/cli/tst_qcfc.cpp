@@ -107,7 +107,7 @@ class TestQcfc : public QObject
 private slots:
     void check_data();
     void check();
-    void jsonNamesEachError_data() { addFaultRows(); }
+    void jsonNamesEachError_data();
     void jsonNamesEachError();
     void usage_data();
     void usage();
@@ -180,6 +180,13 @@ void TestQcfc::check()
     QCOMPARE(run.out, out);
     QCOMPARE(run.status, status);
     QCOMPARE(run.err, QString());
+}
+
+void TestQcfc::jsonNamesEachError_data()
+{
+    addFaultRows();
+    // An ideographic space is trimmed off the destinations: three bytes, one character.
+    QTest::newRow("column in characters") << "destination-range" << QString::fromUtf8("5->t1:\u3000[[300]]");
 }
 
 // Each kind of error in --json: the console's sentence, its code, and its line and column
