@@ -12,7 +12,7 @@
 #include "app/map/mapuploadbadges.h"
 #include "app/map/mapview.h"
 #include "app/editor/ruleeditor.h"
-#include "base/steadyclock.h"
+#include "base/clock.h"
 #include "upload/udpdatagramsender.h"
 #include "app/window/uploadcontroller.h"
 #include "language/verifier.h"
@@ -55,9 +55,10 @@ std::unique_ptr<DatagramSender> MainWindow::create_sender()
     return std::make_unique<UdpDatagramSender>();
 }
 
+// The upload is paced on the window's time, as its pauses are.
 std::unique_ptr<Clock> MainWindow::create_upload_clock()
 {
-    return std::make_unique<SteadyClock>();
+    return std::unique_ptr<Clock>(m_time.makeClock(nullptr));
 }
 
 std::optional<VerificationResult> MainWindow::verify_for_upload()
