@@ -9,9 +9,9 @@
 const char *BlockDiagnostics::warningCode(RoutingCheck::Warning::Kind kind)
 {
     switch (kind) {
-    case RoutingCheck::Warning::Kind::NeverSent:
+    case RoutingCheck::Warning::Kind::Unfed:
         return "unfed";
-    case RoutingCheck::Warning::Kind::NeverHeard:
+    case RoutingCheck::Warning::Kind::Unheard:
         return "unheard";
     }
     return "";

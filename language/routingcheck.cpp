@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Warnings about rules that verify but can never meet: a receive rule whose sender never
-// sends it that sensor, and a send rule whose destinations never listen.
+// The one place that decides which rules never meet: the routing warnings of the window, the
+// language server and qcfc check --warnings, and the dashed edges of the device map.
 #include "language/routingcheck.h"
 
 #include "base/bytewriter.h"
@@ -8,6 +8,7 @@
 #include "language/nametables.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 namespace {
@@ -40,13 +41,17 @@ char *RoutingCheck::Warning::writeMessage(char *to) const
 {
     ByteWriter out(to);
     const QByteArray &first = NameTables::sensorUtf8(lowestBit(sensors));
-    if (kind == Kind::NeverSent) {
+    if (kind == Kind::Unfed) {
         out << "el dispositivo " << sender << " no env\xc3\xad" "a " << first << " al dispositivo " << device
             << ", as\xc3\xad que esta regla nunca se activa (falta una regla de env\xc3\xado como " << sender << "->"
             << first << ':' << device << ')';
         return out.end();
     }
-    out << "ning\xc3\xba" "n destino tiene una regla de recepci\xc3\xb3n para ";
+    if (isRange())
+        out << "ning\xc3\xba" "n dispositivo de " << device << '-' << last << " tiene";
+    else
+        out << "el dispositivo " << device << " no tiene";
+    out << " una regla de recepci\xc3\xb3n para ";
     bool listed = false;
     for (int sensor = 0; sensor < 16; ++sensor) {
         if (!(sensors & (1 << sensor)))
@@ -61,20 +66,27 @@ char *RoutingCheck::Warning::writeMessage(char *to) const
     return out.end();
 }
 
-// Destination slots hold pairs (first, last); 0 marks an unused pair. A range covers the
-// IDs between its ends in either order.
+// The IDs between first and last, in either order.
+RoutingCheck::Devices RoutingCheck::devicesOf(int first, int last)
+{
+    // below[n] holds the IDs under n: the shifts of a 256-bit set walk its words one by one,
+    // a lookup and a mask do not, and a million rules ask for a range or two each.
+    static const std::array<Devices, 257> below = [] {
+        std::array<Devices, 257> table;
+        for (size_t n = 1; n < table.size(); ++n)
+            table[n] = Devices(table[n - 1]).set(n - 1);
+        return table;
+    }();
+    return below[size_t(std::max(first, last)) + 1] & ~below[size_t(std::min(first, last))];
+}
+
+// Destination slots hold pairs (first, last); 0 marks an unused pair.
 RoutingCheck::Devices RoutingCheck::destinationsOf(const SendLine &send)
 {
     Devices devices;
     for (int pair = 0; pair < 3; ++pair) {
-        const int a = send.ranges[2 * pair];
-        const int b = send.ranges[2 * pair + 1];
-        if (a == 0)
-            continue;
-        const int low = std::min(a, b);
-        const int high = std::max(a, b);
-        // The bits low to high: all ones, shifted down to the range's width and up to its start.
-        devices |= (~Devices() >> size_t(255 - (high - low))) << size_t(low);
+        if (send.ranges[2 * pair] != 0)
+            devices |= devicesOf(send.ranges[2 * pair], send.ranges[2 * pair + 1]);
     }
     return devices;
 }
@@ -141,30 +153,47 @@ void RoutingCheck::clear()
     m_receives.clear();
 }
 
-bool RoutingCheck::warns(const ReceiveLine &receive) const
+bool RoutingCheck::unfed(const ReceiveLine &receive) const
 {
     return !m_delivered[size_t(key(receive.sender, receive.sensor))].test(receive.receiver);
 }
 
-bool RoutingCheck::warns(const SendLine &send, const Devices &destinations) const
+int RoutingCheck::unheardIn(const SendLine &send, int slot) const
 {
-    for (int bits = send.mask; bits != 0; bits &= bits - 1) {
-        if ((m_listening[size_t(key(send.sender, __builtin_ctz(bits)))] & destinations).any())
-            return false;
+    const int first = send.ranges[2 * slot];
+    const int last = send.ranges[2 * slot + 1];
+    if (first == 0)
+        return 0;
+    for (int earlier = 0; earlier < slot; ++earlier) {
+        if (send.ranges[2 * earlier] == first && send.ranges[2 * earlier + 1] == last)
+            return 0;
     }
-    return true;
+    int unheard = 0;
+    if (first == last) {
+        for (int bits = send.mask; bits != 0; bits &= bits - 1) {
+            if (!m_listening[size_t(key(send.sender, __builtin_ctz(bits)))].test(size_t(first)))
+                unheard |= bits & -bits;
+        }
+        return unheard;
+    }
+    const Devices members = devicesOf(first, last);
+    for (int bits = send.mask; bits != 0; bits &= bits - 1) {
+        if ((m_listening[size_t(key(send.sender, __builtin_ctz(bits)))] & members).none())
+            unheard |= bits & -bits;
+    }
+    return unheard;
 }
 
-RoutingCheck::Warning RoutingCheck::warningFor(const ReceiveLine &receive)
+int RoutingCheck::takenBy(int receiver, int sender, int sensors) const
 {
-    return {receive.line, Warning::Kind::NeverSent, receive.sender, 1 << receive.sensor, receive.receiver};
-}
-
-RoutingCheck::Warning RoutingCheck::warningFor(const SendLine &send, const Devices &destinations)
-{
-    // libstdc++'s first set bit, or the set's size when none is.
-    const int first = int(std::min<size_t>(destinations._Find_first(), 255));
-    return {send.line, Warning::Kind::NeverHeard, send.sender, send.mask, first};
+    if (sender < 0 || sender > 999 || receiver < 0 || receiver > 255)
+        return 0;
+    int taken = 0;
+    for (int bits = sensors & 0xffff; bits != 0; bits &= bits - 1) {
+        if (m_listening[size_t(key(sender, __builtin_ctz(bits)))].test(size_t(receiver)))
+            taken |= bits & -bits;
+    }
+    return taken;
 }
 
 QVector<RoutingCheck::Warning> RoutingCheck::warnings() const

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Warnings about rules that verify but can never meet: a receive rule whose sender never
-// sends it that sensor, and a send rule whose destinations never listen.
+// The one place that decides which rules never meet: the routing warnings of the window, the
+// language server and qcfc check --warnings, and the dashed edges of the device map.
 #pragma once
 
 #include "language/blockfacts.h"
@@ -16,20 +16,29 @@
 #include <memory>
 #include <vector>
 
+// A rule that verifies can still never meet the rule on the other side:
+// - a receive rule is unfed when no send rule of its sender sends it that sensor, to it or
+//   to a range that takes it in;
+// - sensors of a send rule are unheard by one of its destinations when that device has no
+//   receive rule for them from the sender, or, for a range, when none of its members has.
+// One send rule may have an unheard warning for each of its destinations.
 class RoutingCheck
 {
 public:
     struct Warning
     {
         enum class Kind {
-            NeverSent,  // a receive rule: its sender does not send it that sensor
-            NeverHeard, // a send rule: no destination listens for what it sends
+            Unfed,   // a receive rule: its sender does not send it that sensor
+            Unheard, // a send rule: one destination takes none of these sensors from the sender
         };
         int line = 0; // counting from 1, as the verification pass counts
-        Kind kind = Kind::NeverSent;
+        Kind kind = Kind::Unfed;
         int sender = 0;  // the sending device
-        int sensors = 0; // NeverSent: the one sensor's bit; NeverHeard: the rule's mask
-        int device = 0;  // NeverSent: the receiver; NeverHeard: the first destination
+        int sensors = 0; // Unfed: the one sensor's bit; Unheard: the sensors not taken
+        int device = 0;  // Unfed: the receiver; Unheard: the destination, a range's first ID as written
+        int last = 0;    // Unheard: a range's last ID as written; else device again
+
+        bool isRange() const { return last != device; }
 
         // Worded only when someone reads it.
         QString message() const;
@@ -43,7 +52,7 @@ public:
         bool operator==(const Warning &other) const
         {
             return line == other.line && kind == other.kind && sender == other.sender && sensors == other.sensors
-                && device == other.device;
+                && device == other.device && last == other.last;
         }
     };
 
@@ -65,6 +74,10 @@ public:
 
     // The warnings of a whole text.
     static QVector<Warning> check(QStringView text);
+
+    // Of sensors (a mask), those the receiver has a receive rule for from the sender, among
+    // the lines added.
+    int takenBy(int receiver, int sender, int sensors) const;
 
 private:
     // A set of device IDs 0 to 255.
@@ -88,12 +101,13 @@ private:
 
     void addSend(const SendLine &send);
     void addReceive(const ReceiveLine &receive);
+    static Devices devicesOf(int first, int last);
     static Devices destinationsOf(const SendLine &send);
     static int key(int sender, int sensor) { return sender * 16 + sensor; }
-    bool warns(const SendLine &send, const Devices &destinations) const;
-    bool warns(const ReceiveLine &receive) const;
-    static Warning warningFor(const SendLine &send, const Devices &destinations);
-    static Warning warningFor(const ReceiveLine &receive);
+    // The sensors of the line that the destination in slot never takes; 0 also for a slot
+    // unused or written before on the same line.
+    int unheardIn(const SendLine &send, int slot) const;
+    bool unfed(const ReceiveLine &receive) const;
 
     ChunkedList<SendLine> m_sends;
     ChunkedList<ReceiveLine> m_receives;
@@ -113,19 +127,24 @@ private:
 template <typename Visit>
 void RoutingCheck::forEachWarning(Visit visit) const
 {
-    // Both lists are in line order; on one line the receive rule's warning comes first.
+    // Both lists are in line order; on one line the receive rule's warning comes first, then
+    // the send rule's, one per destination in the order written.
     size_t send = 0;
     size_t receive = 0;
     while (send < m_sends.size() || receive < m_receives.size()) {
         if (receive < m_receives.size() && (send == m_sends.size() || m_receives[receive].line <= m_sends[send].line)) {
-            if (warns(m_receives[receive]))
-                visit(warningFor(m_receives[receive]));
-            ++receive;
-        } else {
-            const Devices destinations = destinationsOf(m_sends[send]);
-            if (warns(m_sends[send], destinations))
-                visit(warningFor(m_sends[send], destinations));
-            ++send;
+            const ReceiveLine &rule = m_receives[receive++];
+            if (unfed(rule))
+                visit(Warning{rule.line, Warning::Kind::Unfed, rule.sender, 1 << rule.sensor, rule.receiver, rule.receiver});
+            continue;
+        }
+        const SendLine &rule = m_sends[send++];
+        for (int slot = 0; slot < 3; ++slot) {
+            const int unheard = unheardIn(rule, slot);
+            if (unheard != 0) {
+                visit(Warning{rule.line, Warning::Kind::Unheard, rule.sender, unheard, rule.ranges[2 * slot],
+                              rule.ranges[2 * slot + 1]});
+            }
         }
     }
 }

@@ -97,6 +97,13 @@ public:
     bool routingChecked() const { return !m_routingStale; }
     // Every routing warning, ordered by line.
     QVector<RoutingCheck::Warning> warnings() const;
+    // The routing check behind the warnings, for what else it answers about the same lines
+    // (which sensors a device takes from a sender).
+    const RoutingCheck &routing() const
+    {
+        ensureRouting();
+        return m_routing;
+    }
     // The block's warnings, their lines counting from 0 within the block.
     QVector<RoutingCheck::Warning> warningsOf(int block) const;
     // The same as of the last check, and how many there were in all, without checking.

@@ -3,20 +3,18 @@
 #include "map/devicegraph.h"
 
 #include "language/deviceid.h"
-#include "language/linewalker.h"
 #include "language/nametables.h"
 #include "language/receiverule.h"
 #include "language/rendering.h"
-#include "language/ruleline.h"
-#include "language/verificationpass.h"
+#include "language/ruledocument.h"
 
 #include <QHash>
+
+#include <bitset>
 
 namespace {
 
 const QChar enDash(0x2013);
-// A range of up to this many devices is drawn as one edge to each of them.
-const int largestDrawnOneByOne = 3;
 
 QString sensorNames(int mask)
 {
@@ -28,19 +26,6 @@ QString sensorNames(int mask)
     return names.join(QLatin1Char(','));
 }
 
-// Sender and receiver in one key; senders go up to 999, receivers to 254.
-quint32 pairKey(int from, int to)
-{
-    return quint32(from) << 16 | quint32(to);
-}
-
-struct Rule
-{
-    QString text;
-    RuleLine rule;
-    int line = 0;
-};
-
 // What one side of a pair carries: the solid flows or the dashed ones.
 struct Flows
 {
@@ -51,7 +36,7 @@ struct Flows
     int line = 0;
     QString rule;
 
-    void add(const Rule &from, int mask, const QString &drive = QString())
+    void add(const DeviceGraph::Rule &from, int mask, const QString &drive = QString())
     {
         sensors |= mask;
         if (!drive.isEmpty() && !drives.contains(drive))
@@ -118,41 +103,47 @@ int DeviceGraph::nodeOf(int id) const
 
 DeviceGraph DeviceGraph::fromText(QStringView text)
 {
-    DeviceGraph graph;
-    VerificationPass pass;
+    return fromDocument(RuleDocument(text));
+}
+
+// Every rule line of the document, in order, read again from its text: the graph shows each
+// rule as written and what its receiver drives.
+QVector<DeviceGraph::Rule> DeviceGraph::rulesOf(const RuleDocument &document)
+{
     QVector<Rule> rules;
-    bool verifying = true;
-    LineWalker::forEach(text, [&](const LineWalker::Line &line) {
-        const RuleLine rule = RuleLine::read(line.text);
-        verifying = pass.add(line.number, rule, line.text);
-        if (rule.isRule())
-            rules.append({line.text.toString(), rule, line.number});
-        return verifying;
+    document.forEachRule([&](const RuleDocument::RulePlace &place, const LineFacts &) {
+        BlockFacts::forEachLine(document.blockText(place.block), [&](int index, QStringView line, int) {
+            if (index == place.index)
+                rules.append({line.toString(), RuleLine::read(line), place.line});
+        });
+        return true;
     });
-    const VerificationResult result = pass.finish();
-    if (result.error)
+    return rules;
+}
+
+bool DeviceGraph::verifies(const RuleDocument &document)
+{
+    // An empty text is an empty document, which does not verify.
+    const bool empty = document.blockCount() == 1 && document.blockText(0).isEmpty();
+    return !empty && document.totals().errors() == 0;
+}
+
+DeviceGraph DeviceGraph::fromDocument(const RuleDocument &document)
+{
+    DeviceGraph graph;
+    if (!verifies(document))
         return graph;
     graph.m_verified = true;
-    graph.m_send = result.send;
-    graph.m_receive = result.receive;
     // Devices in ascending order first, so the layout sees them in a steady order.
-    for (int id : result.keylist)
+    for (int id : document.totals().devicesWithRules())
         graph.deviceNode(id);
+    const QVector<Rule> rules = rulesOf(document);
+    graph.addRecords(rules);
 
-    // Who listens to whom for which sensors, and who sends whom which.
-    QHash<quint32, int> heard;
-    QHash<quint32, int> sent;
-    for (const Rule &r : qAsConst(rules)) {
-        if (r.rule.hasReceive)
-            heard[pairKey(r.rule.receive.sender(), r.rule.receiver)] |= 1 << r.rule.receive.sensor();
-        if (!r.rule.hasSend)
-            continue;
-        for (const Destination &destination : r.rule.send.destinations()) {
-            for (int id = destination.low(); id <= destination.high(); ++id)
-                sent[pairKey(r.rule.sender, id)] |= r.rule.send.mask();
-        }
-    }
-
+    // What meets is asked of the routing check, what does not is its warnings: the map dashes
+    // exactly what the warnings name.
+    const RoutingCheck &routing = document.routing();
+    const QVector<RoutingCheck::Warning> &warnings = document.warnings();
     QVector<PairFlows> pairs;
     QHash<quint64, int> pairIndex;
     const auto pair = [&](int fromNode, int toNode) -> PairFlows & {
@@ -164,58 +155,76 @@ DeviceGraph DeviceGraph::fromText(QStringView text)
         }
         return pairs[*found];
     };
-    for (const Rule &r : qAsConst(rules)) {
+    int next = 0; // the first warning not yet drawn
+    for (const Rule &r : rules) {
+        while (next < warnings.size() && warnings.at(next).line < r.line)
+            ++next;
+        bool unfed = false;
+        for (; next < warnings.size() && warnings.at(next).line == r.line; ++next) {
+            const RoutingCheck::Warning &warning = warnings.at(next);
+            if (warning.kind == RoutingCheck::Warning::Kind::Unfed) {
+                unfed = true;
+                continue;
+            }
+            const int to = warning.isRange() ? graph.rangeNode(warning.device, warning.last)
+                                             : graph.deviceNode(warning.device);
+            pair(graph.deviceNode(warning.sender), to).unmet.add(r, warning.sensors);
+        }
         if (r.rule.hasSend) {
+            // Each device the rule reaches once, however many of its destinations take it in.
             const int sender = graph.deviceNode(r.rule.sender);
             const int mask = r.rule.send.mask();
+            std::bitset<256> reached;
             for (const Destination &destination : r.rule.send.destinations()) {
-                const int first = destination.first;
-                const int last = destination.last;
-                const bool oneByOne = qAbs(last - first) + 1 <= largestDrawnOneByOne;
-                int deaf = 0;
-                for (int id = qMin(first, last); id <= qMax(first, last); ++id) {
-                    const int listened = mask & heard.value(pairKey(r.rule.sender, id));
-                    if (listened)
-                        pair(sender, graph.deviceNode(id)).met.add(r, listened);
-                    else
-                        ++deaf;
-                    if (oneByOne && (mask & ~listened))
-                        pair(sender, graph.deviceNode(id)).unmet.add(r, mask & ~listened);
-                }
-                // The range stands for its members that listen to none of it.
-                if (!oneByOne && deaf > 0)
-                    pair(sender, graph.rangeNode(first, last)).unmet.add(r, mask);
+                for (int id = destination.low(); id <= destination.high(); ++id)
+                    reached.set(size_t(id));
+            }
+            for (int id = 0; id < 256; ++id) {
+                const int taken = reached.test(size_t(id)) ? routing.takenBy(id, r.rule.sender, mask) : 0;
+                if (taken != 0)
+                    pair(sender, graph.deviceNode(id)).met.add(r, taken);
             }
         }
-        if (r.rule.hasReceive) {
-            const ReceiveRule::Match m = ReceiveRule::match(r.text);
-            const int sensor = r.rule.receive.sensor();
-            QString drive = NameTables::sensors().at(sensor) + QString::fromUtf8(" → ") + m.action.toString();
-            if (m.hasMapping)
-                drive += QLatin1Char(' ') + m.mapping.toString();
-            const int receiver = graph.deviceNode(r.rule.receiver);
-            PairFlows &flows = pair(graph.deviceNode(r.rule.receive.sender()), receiver);
-            const bool isSent = sent.value(pairKey(r.rule.receive.sender(), r.rule.receiver)) & (1 << sensor);
-            (isSent ? flows.met : flows.unmet).add(r, 1 << sensor, drive);
-            QStringList &actions = graph.m_nodes[receiver].actions;
-            if (!actions.contains(m.action))
-                actions.append(m.action.toString());
-        }
+        if (r.rule.hasReceive)
+            graph.addReceive(r, !unfed, pair(graph.deviceNode(r.rule.receive.sender()), graph.deviceNode(r.rule.receiver)));
     }
     graph.addEdges(pairs);
-
-    // Who has rules of its own, and where the first of them is.
-    for (const Rule &r : qAsConst(rules)) {
-        for (int id : {r.rule.hasSend ? r.rule.sender : -1, r.rule.hasReceive ? r.rule.receiver : -1}) {
-            if (id < 0)
-                continue;
-            Node &node = graph.m_nodes[graph.deviceNode(id)];
-            node.programmed = true;
-            if (node.firstLine == 0)
-                node.firstLine = r.line;
-        }
-    }
+    graph.markProgrammed(document);
     return graph;
+}
+
+void DeviceGraph::addReceive(const Rule &r, bool fed, PairFlows &flows)
+{
+    const ReceiveRule::Match m = ReceiveRule::match(r.text);
+    const int sensor = r.rule.receive.sensor();
+    QString drive = NameTables::sensors().at(sensor) + QString::fromUtf8(" → ") + m.action.toString();
+    if (m.hasMapping)
+        drive += QLatin1Char(' ') + m.mapping.toString();
+    (fed ? flows.met : flows.unmet).add(r, 1 << sensor, drive);
+    QStringList &actions = m_nodes[flows.to].actions;
+    if (!actions.contains(m.action))
+        actions.append(m.action.toString());
+}
+
+// The records each device receives, in rule order, as the verification pass makes them.
+void DeviceGraph::addRecords(const QVector<Rule> &rules)
+{
+    for (const Rule &r : rules) {
+        if (r.rule.hasSend)
+            m_send[r.rule.sender].push_back(r.rule.send);
+        if (r.rule.hasReceive)
+            m_receive[r.rule.receiver].push_back(r.rule.receive);
+    }
+}
+
+// Who has rules of its own, and where the first of them is.
+void DeviceGraph::markProgrammed(const RuleDocument &document)
+{
+    for (int id : document.totals().devicesWithRules()) {
+        Node &node = m_nodes[deviceNode(id)];
+        node.programmed = true;
+        node.firstLine = document.firstRuleLine(id);
+    }
 }
 
 void DeviceGraph::addEdges(const QVector<PairFlows> &pairs)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "language/records.h"
+#include "language/ruleline.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,13 +12,15 @@
 
 #include <map>
 
-// Built from a text that verifies; every device named anywhere is a node. Each sender →
-// receiver pair is one edge carrying the sensors that reach the receiver and what the
-// receiver drives with them; what one side says and the other never answers (a send nobody
-// listens to, a receive from a sender that never sends it) is a second, dashed edge of the
-// same pair. A send to a range of more than three devices reaches the members that listen
-// as pairs of their own; the range, one node, stands for the members that do not, dashed.
-// Repeated rules add to the same edge and are counted.
+class RuleDocument;
+
+// Built from a document that verifies. Each sender → receiver pair is one edge carrying the
+// sensors that reach the receiver and what the receiver drives with them. What never meets,
+// as the routing warnings name it, is a second, dashed edge: an unfed receive rule on the
+// pair of its sender and receiver, the sensors a destination never takes on the pair of the
+// sender and that destination. A send to a range reaches the members that take its sensors
+// as pairs of their own; the range, one node, gets the dashed edge of the sensors none of
+// its members takes. Repeated rules add to the same edge and are counted.
 class DeviceGraph
 {
 public:
@@ -48,7 +51,17 @@ public:
         QString rule;         // that line as written
     };
 
-    // Empty, with verified() false, when the text does not verify.
+    // A rule line as the graph keeps it while it is built.
+    struct Rule
+    {
+        QString text;
+        RuleLine rule;
+        int line = 0;
+    };
+
+    // Empty, with verified() false, when the document does not verify.
+    static DeviceGraph fromDocument(const RuleDocument &document);
+    // The same for a whole text.
     static DeviceGraph fromText(QStringView text);
 
     bool verified() const { return m_verified; }
@@ -65,9 +78,14 @@ public:
 
 private:
     struct PairFlows;
+    static bool verifies(const RuleDocument &document);
+    static QVector<Rule> rulesOf(const RuleDocument &document);
     int deviceNode(int id);
     int rangeNode(int first, int last);
+    void addRecords(const QVector<Rule> &rules);
+    void addReceive(const Rule &r, bool fed, PairFlows &flows);
     void addEdges(const QVector<PairFlows> &pairs);
+    void markProgrammed(const RuleDocument &document);
 
     bool m_verified = false;
     QVector<Node> m_nodes;

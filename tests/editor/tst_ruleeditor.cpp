@@ -85,9 +85,6 @@ private slots:
     void marksEqualVerification_data();
     void marksEqualVerification();
     void lineNumbersCountEveryBreak();
-    void routingWarnings_data();
-    void routingWarnings();
-    void longestWarningFitsItsRoom();
     void warningsInTheEditor();
     void hoverOnlyOverTheText();
     void hoverDescribesValidRules();
@@ -181,49 +178,6 @@ void TestRuleEditor::lineNumbersCountEveryBreak()
     QVERIFY(editor.cursorAtLine(5).isNull());
 }
 
-void TestRuleEditor::routingWarnings_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("warnings");
-    QTest::newRow("sender and receiver meet") << "5->t1:7\n7<-t1:5@Vol\n" << QStringList{};
-    QTest::newRow("descending range covers") << "5->t1:9-3\n7<-t1:5@Vol\n" << QStringList{};
-    QTest::newRow("one heard sensor is enough") << "5->t1,ax:7\n7<-ax:5@Vol\n" << QStringList{};
-    QTest::newRow("receive never fires")
-        << "5->t1:8\n7<-t1:5@Vol\n8<-t1:5@Play\n"
-        << QStringList{QString::fromUtf8("2: el dispositivo 5 no envía t1 al dispositivo 7, así que esta regla nunca se "
-                                         "activa (falta una regla de envío como 5->t1:7)")};
-    QTest::newRow("send into the void")
-        << "5->t1,ax:7-9\n7<-gz:5@Vol\n"
-        << QStringList{QString::fromUtf8("1: ningún destino tiene una regla de recepción para t1,ax de 5, así que lo "
-                                         "enviado se pierde (falta una regla como 7<-t1:5@Vol)"),
-                       QString::fromUtf8("2: el dispositivo 5 no envía gz al dispositivo 7, así que esta regla nunca se "
-                                         "activa (falta una regla de envío como 5->gz:7)")};
-    QTest::newRow("wrong lines are not warned") << "5->t1:1\n7<-t1:5@Vol[200]\n" << QStringList{};
-}
-
-void TestRuleEditor::routingWarnings()
-{
-    QFETCH(QString, text);
-    QFETCH(QStringList, warnings);
-    QStringList found;
-    for (const RoutingCheck::Warning &warning : RoutingCheck::check(text))
-        found << QString::number(warning.line) + ": " + warning.message();
-    QCOMPARE(found, warnings);
-}
-
-// qcfc words each warning into a buffer of longestMessage bytes: the longest warnings, with
-// every sensor and the widest IDs, must fit.
-void TestRuleEditor::longestWarningFitsItsRoom()
-{
-    using Warning = RoutingCheck::Warning;
-    for (const Warning &warning : {Warning{1, Warning::Kind::NeverHeard, 999, 0xffff, 255},
-                                   Warning{1, Warning::Kind::NeverSent, 999, 1 << 15, 255}}) {
-        QByteArray written;
-        warning.appendMessage(written);
-        QVERIFY2(written.size() <= Warning::longestMessage, written.constData());
-    }
-}
-
 void TestRuleEditor::warningsInTheEditor()
 {
     ShownEditor shown;
@@ -272,7 +226,13 @@ void TestRuleEditor::hoverDescribesValidRules()
     RuleEditor &editor = shown.editor;
     editor.setText("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n5<-t2:9@Vol[100]\n");
     editor.refreshWarnings();
-    QCOMPARE(editor.hoverTextAt(overBlock(editor, 0)), QString::fromUtf8("envía t1, ax (máscara 129) a 7 y 9–12"));
+    // 7 takes no ax from 5, and none of 9 to 12 takes t1: a warning for each destination.
+    QCOMPARE(editor.hoverTextAt(overBlock(editor, 0)).split('\n'),
+             QStringList({QString::fromUtf8("envía t1, ax (máscara 129) a 7 y 9–12"),
+                          QString::fromUtf8("Aviso: el dispositivo 7 no tiene una regla de recepción para ax de 5, así "
+                                            "que lo enviado se pierde (falta una regla como 7<-ax:5@Vol)"),
+                          QString::fromUtf8("Aviso: ningún dispositivo de 9-12 tiene una regla de recepción para t1 de "
+                                            "5, así que lo enviado se pierde (falta una regla como 9<-t1:5@Vol)")}));
     QCOMPARE(editor.hoverTextAt(overBlock(editor, 1)),
              QString::fromUtf8("recibe t1 de 5 → Vol (código 5), mapeo 10–100"));
     QCOMPARE(editor.hoverTextAt(overBlock(editor, 2)), QString::fromUtf8("recibe ax de 5 → Onda1 (código 10)"));

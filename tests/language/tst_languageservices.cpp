@@ -90,8 +90,8 @@ void TestLanguageServices::diagnostics_data()
                                          "gx, gy, gz, rx, ry y rz (menú Sensores).")};
     QTest::newRow("warnings on the rule without its comment")
         << "5->t1:8 # a 8\n7<-t1:5@Vol\n"
-        << QStringList{QString::fromUtf8("0:0-7 W ningún destino tiene una regla de recepción para t1 de 5, así que "
-                                         "lo enviado se pierde (falta una regla como 8<-t1:5@Vol)"),
+        << QStringList{QString::fromUtf8("0:0-7 W el dispositivo 8 no tiene una regla de recepción para t1 de 5, así "
+                                         "que lo enviado se pierde (falta una regla como 8<-t1:5@Vol)"),
                        QString::fromUtf8("1:0-11 W el dispositivo 5 no envía t1 al dispositivo 7, así que esta regla "
                                          "nunca se activa (falta una regla de envío como 5->t1:7)")};
     // A vertical tab starts a line of the verification pass inside a block: line numbers
@@ -190,7 +190,14 @@ void TestLanguageServices::hoverTexts_data()
     QTest::addColumn<QString>("text"); // "|" marks the place
     QTest::addColumn<QString>("range");
     QTest::addColumn<QString>("hover");
-    QTest::newRow("send rule") << "5->t1,ax:7,9-1|2\n7<-t1:5@Vol" << "0:0-15" << QString::fromUtf8("envía t1, ax (máscara 129) a 7 y 9–12");
+    QTest::newRow("send rule") << "5->t1,ax:7,9-1|2\n7<-t1:5@Vol\n7<-ax:5@Vol\n12<-t1:5@Vol\n10<-ax:5@Vol"
+                               << "0:0-15" << QString::fromUtf8("envía t1, ax (máscara 129) a 7 y 9–12");
+    QTest::newRow("send rule with a warning for each destination")
+        << "5->t1,ax:7,9-1|2\n7<-t1:5@Vol" << "0:0-15"
+        << QString::fromUtf8("envía t1, ax (máscara 129) a 7 y 9–12\nAviso: el dispositivo 7 no tiene una regla de "
+                             "recepción para ax de 5, así que lo enviado se pierde (falta una regla como 7<-ax:5@Vol)\n"
+                             "Aviso: ningún dispositivo de 9-12 tiene una regla de recepción para t1,ax de 5, así que "
+                             "lo enviado se pierde (falta una regla como 9<-t1:5@Vol)");
     QTest::newRow("receive rule with a warning")
         << "5->t1:7\n7<-t2:5@Onda1[10,100]| # nota" << "1:0-28"
         << QString::fromUtf8("recibe t2 de 5 → Onda1 (código 10), mapeo 10–100\nAviso: el dispositivo 5 no envía t2 al "

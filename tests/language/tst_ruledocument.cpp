@@ -228,10 +228,10 @@ void TestRuleDocument::warningsStayOnTheirBlocksUntilChecked()
     QCOMPARE(document.warnings().value(0).line, 4);
     QCOMPARE(document.checkRouting(), QVector<int>());
 
-    // 5 now sends ax to 9 too: the warning goes at the next check.
+    // 5 now sends ax to 7 to 9, of whom 9 takes it: the warning goes at the next check.
     document.replace({3, 5}, {3, 5}, QStringLiteral(",ax"));
-    document.replace({3, 10}, {3, 10}, QStringLiteral(",9"));
-    QCOMPARE(document.blockText(3), QStringLiteral("5->t1,ax:7,9"));
+    document.replace({3, 10}, {3, 10}, QStringLiteral("-9"));
+    QCOMPARE(document.blockText(3), QStringLiteral("5->t1,ax:7-9"));
     QCOMPARE(document.checkedWarningsOf(2).size(), 1);
     QCOMPARE(document.checkRouting(), QVector<int>{2});
     QCOMPARE(document.checkedWarningCount(), 0);

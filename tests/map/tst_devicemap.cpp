@@ -90,7 +90,7 @@ void TestDeviceMap::graphs_data()
     QTest::newRow("the worked example")
         << example << QStringList{"5 [filled]", "7 [filled]", "9 [filled]", QString::fromUtf8("9–12 [range]")}
         << QStringList{QString::fromUtf8("5 -> 7: t1 {t1 → Vol [10,100]}"), "5 -> 7: ax (dashed)",
-                       QString::fromUtf8("5 -> 9: ax {ax → Onda1}"), QString::fromUtf8("5 -> 9–12: t1,ax (dashed)")};
+                       QString::fromUtf8("5 -> 9: ax {ax → Onda1}"), QString::fromUtf8("5 -> 9–12: t1 (dashed)")};
     QTest::newRow("a send and its receive are one edge")
         << "5->t1:7\n7<-t1:5@Vol\n" << QStringList{"5 [filled]", "7 [filled]"}
         << QStringList{QString::fromUtf8("5 -> 7: t1 {t1 → Vol}")};
@@ -99,7 +99,7 @@ void TestDeviceMap::graphs_data()
         << QStringList{"5 [filled]", "7 [filled]", "8 [filled]"}
         << QStringList{QString::fromUtf8("5 -> 7: t1,ax {t1 → Vol; ax → Onda1 [3]}"),
                        QString::fromUtf8("5 -> 8: ax {ax → Play}")};
-    QTest::newRow("a range of three is drawn device by device")
+    QTest::newRow("the members of a range that take its sensor, device by device")
         << "5->t1:7-9\n7<-t1:5@Vol\n8<-t1:5@Vol\n9<-t1:5@Vol\n"
         << QStringList{"5 [filled]", "7 [filled]", "8 [filled]", "9 [filled]"}
         << QStringList{QString::fromUtf8("5 -> 7: t1 {t1 → Vol}"), QString::fromUtf8("5 -> 8: t1 {t1 → Vol}"),
@@ -109,6 +109,12 @@ void TestDeviceMap::graphs_data()
         << QStringList{"5 [filled]", "7 [filled]", "8 [filled]", "9 [filled]", "10 [filled]"}
         << QStringList{QString::fromUtf8("5 -> 7: t1 {t1 → Vol}"), QString::fromUtf8("5 -> 8: t1 {t1 → Vol}"),
                        QString::fromUtf8("5 -> 9: t1 {t1 → Vol}"), QString::fromUtf8("5 -> 10: t1 {t1 → Vol}")};
+    QTest::newRow("a small range that takes none of a sensor is one dashed range edge")
+        << "5->t1,ax:7-9\n8<-ax:5@Play\n" << QStringList{"5 [filled]", "8 [filled]", QString::fromUtf8("7–9 [range]")}
+        << QStringList{QString::fromUtf8("5 -> 8: ax {ax → Play}"), QString::fromUtf8("5 -> 7–9: t1 (dashed)")};
+    QTest::newRow("a range heard by one member leaves the others out")
+        << "5->t1:7-12\n8<-t1:5@Vol\n" << QStringList{"5 [filled]", "8 [filled]"}
+        << QStringList{QString::fromUtf8("5 -> 8: t1 {t1 → Vol}")};
     QTest::newRow("one range node for the same range, descending as written")
         << "5->t1:9-3\n6->ax:9-3\n" << QStringList{"5 [filled]", "6 [filled]", QString::fromUtf8("9–3 [range]")}
         << QStringList{QString::fromUtf8("5 -> 9–3: t1 (dashed)"), QString::fromUtf8("6 -> 9–3: ax (dashed)")};

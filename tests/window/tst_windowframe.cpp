@@ -339,11 +339,14 @@ void TestWindowFrame::deviceMapFollowsTheText()
     QCOMPARE(shown.count(), 1);
     window.time().advance(1);
     QVERIFY(shown.wait(10000));
-    QCOMPARE(map->graph().nodes().size(), 5);
+    // 11 takes t1 from 5: a device of its own, and the range 9-12 no longer stands for an
+    // unheard t1.
+    QCOMPARE(map->graph().nodes().size(), 4);
+    QCOMPARE(map->graph().nodes().at(map->graph().nodeOf(11)).label, QStringLiteral("11"));
     window.editor()->insertPlainText("12<-t9:5@Vol\n");
     window.time().advance(400);
     QTRY_VERIFY(map->isStale());
-    QCOMPARE(map->graph().nodes().size(), 5);
+    QCOMPARE(map->graph().nodes().size(), 4);
     auto *stale = window.findChild<QLabel *>("mapaSinVerificar");
     QVERIFY(stale->isVisible() && stale->text().contains(QString::fromUtf8("último mapa válido")));
 
