@@ -34,8 +34,9 @@ class UploadController;
 // beside the window, driven by its clock, while the window stays usable; the window is busy
 // from the moment Subir starts verifying until the upload has ended. The dialogs that would
 // block (file names, the unsaved-changes question), the device senders and the upload's clock
-// sit behind small virtual functions so tests can answer them; every pause of the window runs
-// on the time source it is built with.
+// sit behind small virtual functions so tests can answer them. Every pause of the window (the
+// editor's, the map's) and, unless a test gives it another, the upload's clock come from the
+// time source the window is built with.
 //
 // The window holds the commands, one QAction each, shared by the menu and the toolbar; the
 // console's text, the network choice and the upload's course live in classes of their own,
