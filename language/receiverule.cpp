@@ -9,8 +9,6 @@
 
 namespace {
 
-const int noValue = 255;
-
 // Where the sensor group ends: the last ":" followed by one to three digits and "@".
 // Returns the index of that ":" or -1.
 int lastSenderColon(QStringView rest)
@@ -157,8 +155,8 @@ bool ReceiveRule::read(QStringView line, const Match &m, int *receiverId, Receiv
     if (action < 0)
         return fail(RuleFault::Kind::ActionName, m.action);
 
-    int map1 = noValue;
-    int map2 = noValue;
+    int map1 = ReceiveRecord::noValue;
+    int map2 = ReceiveRecord::noValue;
     if (m.hasMapping) {
         if (m.hasFirstValue) {
             AsciiNumber::parse(m.firstValue.chopped(1), &map1);

@@ -56,6 +56,8 @@ private slots:
     void slowMapSaysSo();
     void searchCentresADevice();
     void followsTheEditor();
+    void warningsCountWhatTheMapDashes_data();
+    void warningsCountWhatTheMapDashes();
 
 private:
     // The dock opened on a text, once its map (or table) is on screen.
@@ -299,6 +301,33 @@ void TestWindowMap::followsTheEditor()
     window.editor()->setTextCursor(window.editor()->cursorAtLine(1));
     QCOMPARE(map->markedDevice(), -1);
     QCOMPARE(boxOpacity(map, 5), 1.0);
+}
+
+// The status bar counts every warning, and the map dashes one edge for each here, ranges
+// included.
+void TestWindowMap::warningsCountWhatTheMapDashes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("a sensor the device never takes") << "5->t1,ax:7\n7<-t1:5@Vol\n" << QString::fromUtf8("\u25b2 1 aviso");
+    QTest::newRow("a device and a range on one line")
+        << "5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n" << QString::fromUtf8("\u25b2 2 avisos");
+    QTest::newRow("a range of three that takes nothing") << "5->t1:7-9\n7<-ax:6@Vol\n"
+                                                         << QString::fromUtf8("\u25b2 2 avisos");
+}
+
+void TestWindowMap::warningsCountWhatTheMapDashes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, count);
+    TestWindow window;
+    MapDock *dock = openDock(window, text);
+    window.editor()->refreshWarnings();
+    QCOMPARE(window.findChild<QLabel *>("diagnostics")->text(), count);
+    int dashed = 0;
+    for (const DeviceGraph::Edge &edge : dock->mapView()->graph().edges())
+        dashed += edge.warning;
+    QCOMPARE(QString::fromUtf8("\u25b2 %1 %2").arg(dashed).arg(dashed == 1 ? "aviso" : "avisos"), count);
 }
 
 QTEST_MAIN(TestWindowMap)
