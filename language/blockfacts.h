@@ -16,14 +16,15 @@ struct LineFacts
 {
     static LineFacts of(const RuleLine &rule);
 
+    // Widest first, so that a million of them take no padding.
+    quint16 device = 0;   // the rule's own device: the sender of a send rule, the receiver of a receive rule
+    quint16 mask = 0;     // send: the sensor mask
+    quint16 from = 0;     // receive: the sending device
+    quint8 ranges[6] = {}; // send: the destination pairs (first, last; 0 = none)
+    quint8 sensor = 0;    // receive: the sensor's index
     bool error = false;
     bool send = false;    // a valid send rule
     bool receive = false; // a valid receive rule
-    quint16 device = 0;   // the rule's own device: the sender of a send rule, the receiver of a receive rule
-    quint16 mask = 0;     // send: the sensor mask
-    quint8 ranges[6] = {}; // send: the destination pairs (first, last; 0 = none)
-    quint8 sensor = 0;    // receive: the sensor's index
-    quint16 from = 0;     // receive: the sending device
 };
 
 // A block is a line as editors and the language server protocol count lines: it ends at LF,
@@ -47,8 +48,9 @@ public:
     static void forEachLine(QStringView text, Visit visit);
 
 private:
-    LineFacts m_first;
+    // The pointer first, so that the block's facts take 32 bytes, not 40.
     QVector<LineFacts> m_more;
+    LineFacts m_first;
     int m_errors = 0;
 };
 
