@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rule editor's handle on its document model: it feeds the model the edits of the
+// editor's document and asks it the editor's questions by block.
+#pragma once
+
+#include "language/ruledocument.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVector>
+
+class QTextDocument;
+
+// The text lives in the editor's QTextDocument; the model keeps what it learns from the
+// exact text (through the stand-ins) and reads a block's text from the document when a
+// question needs it. Every edit goes in as the whole blocks it left, so that a keystroke
+// costs its own block, never the document.
+class ModelHandle : public RuleDocument::TextSource
+{
+public:
+    explicit ModelHandle(QTextDocument *document);
+    QTextDocument *document() const { return m_document; }
+    const RuleDocument &model() const { return m_model; }
+
+    // Counts the edits: an answer worked out for an older text no longer holds.
+    int revision() const { return m_revision; }
+
+    // A new text, which the document holds now, read from the text given.
+    void readAll(const QString &exactText);
+    // An edit, as QTextDocument::contentsChange tells it: the blocks it left are read again
+    // and their formats are stale.
+    void edited(int position, int removed, int added);
+
+    int lineCountOf(const QTextBlock &block) const { return m_model.facts(block.blockNumber()).lines(); }
+    int errorsOf(const QTextBlock &block) const { return m_model.facts(block.blockNumber()).errors(); }
+    // The block's routing warnings as of the last check, their lines counting from 0 within
+    // the block.
+    const QVector<RoutingCheck::Warning> &warningsOf(const QTextBlock &block) const
+    {
+        return m_model.checkedWarningsOf(block.blockNumber());
+    }
+
+    // Line numbers as the verification pass counts them, from 1.
+    int firstLineOf(const QTextBlock &block) const { return m_model.firstLineOf(block.blockNumber()); }
+    // A cursor at the start of that line; a null cursor when there is no such line.
+    QTextCursor cursorAtLine(int lineNumber) const;
+
+    // Works the routing warnings out again, from the model's facts; the formats of the blocks
+    // whose warnings changed are stale. Returns how many blocks changed.
+    int checkRouting();
+
+    QString blockText(int block) const override;
+
+private:
+    QTextDocument *m_document;
+    RuleDocument m_model;
+    int m_revision = 0;
+};
