@@ -78,7 +78,7 @@ bool BlockColours::drawnByQt(const QTextBlock &block) const
 QVector<QTextLayout::FormatRange> BlockColours::coloursOf(const QTextBlock &block) const
 {
     return m_editor.highlighter().formats(StandIns::exactText(block), m_editor.firstLineOf(block),
-                                          m_editor.states().warningsOf(block), m_editor.showsErrors(block));
+                                          m_editor.blocks().warningsOf(block), m_editor.showsErrors(block));
 }
 
 QVector<QTextLayout::FormatRange> BlockColours::coloursShown(const QTextBlock &block) const

@@ -3,7 +3,7 @@
 // marks of errors and warnings, and their tooltips.
 #include "app/editor/linenumberarea.h"
 
-#include "app/editor/blockstates.h"
+#include "app/editor/modelhandle.h"
 #include "app/editor/ruleeditor.h"
 #include "app/editor/tiptext.h"
 #include "language/blockdiagnostics.h"
@@ -71,10 +71,10 @@ void LineNumberArea::updateRow(int blockNumber)
 
 LineNumberArea::Mark LineNumberArea::markOf(const QTextBlock &block) const
 {
-    const LineState *state = m_editor->states().stateOf(block);
-    if (state && state->errors() > 0 && m_editor->showsErrors(block))
+    const ModelHandle &blocks = m_editor->blocks();
+    if (blocks.errorsOf(block) > 0 && m_editor->showsErrors(block))
         return Mark::Error;
-    return state && !state->warnings().isEmpty() ? Mark::Warning : Mark::None;
+    return blocks.warningsOf(block).isEmpty() ? Mark::None : Mark::Warning;
 }
 
 QTextBlock LineNumberArea::blockBeside(int y) const
@@ -96,9 +96,7 @@ QVector<Diagnostic> LineNumberArea::diagnosticsBeside(int y) const
     const QTextBlock block = blockBeside(y);
     if (!block.isValid())
         return {};
-    QVector<Diagnostic> found =
-        BlockDiagnostics::of(StandIns::exactText(block), block.blockNumber(), m_editor->firstLineOf(block),
-                             m_editor->states().warningsOf(block));
+    QVector<Diagnostic> found = m_editor->model().diagnosticsOf(block.blockNumber());
     // The line being typed shows its error after a pause, as its mark does.
     if (!m_editor->showsErrors(block))
         found.erase(std::remove_if(found.begin(), found.end(),

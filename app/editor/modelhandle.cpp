@@ -3,6 +3,7 @@
 // editor's document and asks it the editor's questions by block.
 #include "app/editor/modelhandle.h"
 
+#include "app/editor/formatstamp.h"
 #include "app/editor/standins.h"
 #include "language/linewalker.h"
 
@@ -15,10 +16,36 @@ QString ModelHandle::blockText(int block) const
     return StandIns::exactText(m_document->findBlockByNumber(block));
 }
 
+int ModelHandle::lineCountOf(const QTextBlock &block) const
+{
+    const int number = block.blockNumber();
+    return knows(number) ? m_model.facts(number).lines() : 1;
+}
+
+int ModelHandle::errorsOf(const QTextBlock &block) const
+{
+    const int number = block.blockNumber();
+    return knows(number) ? m_model.facts(number).errors() : 0;
+}
+
+const QVector<RoutingCheck::Warning> &ModelHandle::warningsOf(const QTextBlock &block) const
+{
+    static const QVector<RoutingCheck::Warning> none;
+    const int number = block.blockNumber();
+    return knows(number) ? m_model.checkedWarningsOf(number) : none;
+}
+
+int ModelHandle::firstLineOf(const QTextBlock &block) const
+{
+    const int number = block.blockNumber();
+    return knows(number) ? m_model.firstLineOf(number) : number + 1;
+}
+
 void ModelHandle::readAll(const QString &exactText)
 {
     ++m_revision;
     m_model.setText(exactText);
+    m_model.checkRouting();
 }
 
 // The edit spans, in the document as it is now, from position to position + added: the
@@ -42,7 +69,7 @@ void ModelHandle::edited(int position, int, int added)
         m_model.replaceBlocks(first.blockNumber(), oldBlocks, StandIns::exactText(stretch));
     }
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        block.setUserState(-1); // its formats are stale
+        FormatStamp::markStale(block);
         if (block == last)
             break;
     }
@@ -63,7 +90,7 @@ int ModelHandle::checkRouting()
             block = m_document->findBlockByNumber(number);
             at = number;
         }
-        block.setUserState(-1); // its formats are stale
+        FormatStamp::markStale(block);
     }
     return int(changed.size());
 }

@@ -25,23 +25,23 @@ public:
     // Counts the edits: an answer worked out for an older text no longer holds.
     int revision() const { return m_revision; }
 
-    // A new text, which the document holds now, read from the text given.
+    // A new text, which the document holds now, read from the text given, with its routing
+    // warnings: none of its blocks has formats yet.
     void readAll(const QString &exactText);
     // An edit, as QTextDocument::contentsChange tells it: the blocks it left are read again
     // and their formats are stale.
     void edited(int position, int removed, int added);
 
-    int lineCountOf(const QTextBlock &block) const { return m_model.facts(block.blockNumber()).lines(); }
-    int errorsOf(const QTextBlock &block) const { return m_model.facts(block.blockNumber()).errors(); }
+    // While a new text goes in, the document has blocks the model has not read yet: they
+    // have one line each and no errors or warnings until then.
+    int lineCountOf(const QTextBlock &block) const;
+    int errorsOf(const QTextBlock &block) const;
     // The block's routing warnings as of the last check, their lines counting from 0 within
     // the block.
-    const QVector<RoutingCheck::Warning> &warningsOf(const QTextBlock &block) const
-    {
-        return m_model.checkedWarningsOf(block.blockNumber());
-    }
+    const QVector<RoutingCheck::Warning> &warningsOf(const QTextBlock &block) const;
 
     // Line numbers as the verification pass counts them, from 1.
-    int firstLineOf(const QTextBlock &block) const { return m_model.firstLineOf(block.blockNumber()); }
+    int firstLineOf(const QTextBlock &block) const;
     // A cursor at the start of that line; a null cursor when there is no such line.
     QTextCursor cursorAtLine(int lineNumber) const;
 
@@ -52,6 +52,8 @@ public:
     QString blockText(int block) const override;
 
 private:
+    bool knows(int block) const { return block >= 0 && block < m_model.blockCount(); }
+
     QTextDocument *m_document;
     RuleDocument m_model;
     int m_revision = 0;

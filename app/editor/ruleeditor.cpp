@@ -7,10 +7,8 @@
 #include "app/editor/completionpopup.h"
 #include "app/editor/formatstamp.h"
 #include "app/editor/linenumberarea.h"
-#include "app/editor/routingrefresh.h"
 #include "app/editor/ruledocumentlayout.h"
 #include "app/editor/tiptext.h"
-#include "app/editor/warningplacement.h"
 #include "base/pausetimer.h"
 #include "base/textblocks.h"
 
@@ -35,12 +33,11 @@ const int typingPauseMilliseconds = 800;
 
 RuleEditor::RuleEditor(const TimeSource &time, QWidget *parent)
     : QPlainTextEdit(parent), m_highlighter(palette()), m_colours(*this), m_lineNumbers(new LineNumberArea(this)),
-      m_routing(new RoutingRefresh(this)), m_completion(new CompletionPopup(this)),
-      m_warningTimer(new PauseTimer(time, this)), m_typingTimer(new PauseTimer(time, this))
+      m_completion(new CompletionPopup(this)), m_warningTimer(new PauseTimer(time, this)),
+      m_typingTimer(new PauseTimer(time, this))
 {
     auto *rules = new QTextDocument(this);
-    m_states = std::make_unique<BlockStates>(rules);
-    m_placement = new WarningPlacement(*m_states, this);
+    m_model = std::make_unique<ModelHandle>(rules);
     auto *layout = new RuleDocumentLayout(rules);
     layout->setPrepare([this](const QTextBlock &block) {
         // The glyphs shaped to lay the block out serve again to paint it: each coloured part is
@@ -61,9 +58,7 @@ RuleEditor::RuleEditor(const TimeSource &time, QWidget *parent)
     updateExtraSelections();
 
     m_warningTimer->setInterval(warningDelayMilliseconds);
-    connect(m_warningTimer, &PauseTimer::timeout, this, &RuleEditor::startWarningCheck);
-    connect(m_routing, &RoutingRefresh::checked, m_placement, &WarningPlacement::place);
-    connect(m_placement, &WarningPlacement::placed, this, &RuleEditor::onWarningsPlaced);
+    connect(m_warningTimer, &PauseTimer::timeout, this, &RuleEditor::checkWarnings);
     m_typingTimer->setInterval(typingPauseMilliseconds);
     connect(m_typingTimer, &PauseTimer::timeout, this, &RuleEditor::stopTyping);
 }
@@ -131,33 +126,30 @@ void RuleEditor::setText(const QString &text)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The gutter took the empty document's width with the scroll bar.
     placeLineNumbers();
-    m_states->readAll(exact);
+    m_model->readAll(exact);
+    // Blocks laid out while the text went in were coloured before the model knew them.
+    m_colours.renew();
     m_typingBlock = -1;
     m_typingTimer->stop();
     m_colours.colourVisibleBlocks();
     announceDiagnostics();
     m_warningTimer->stop();
-    // The text as given is the document's: no need to put it together again.
-    m_routing->request(text, m_states->revision());
 }
 
-// Reads again every block the change touched; work proportional to the change.
-void RuleEditor::onContentsChange(int position, int, int added)
+// The model reads again every block the change touched; work proportional to the change.
+void RuleEditor::onContentsChange(int position, int removed, int added)
 {
     // Only edits arrive here: colouring marks the layout dirty without a change signal.
     if (m_colours.isColouring())
         return;
-    m_states->countEdit();
     m_colours.setInsideEdit(true);
     const QTextBlock first = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
     const LineNumberArea::Mark markBefore = m_lineNumbers->markOf(first);
-    const int extraLinesBefore = m_states->totals().rules.extraLines();
-    for (QTextBlock block = first; block.isValid() && !m_loading; block = block.next()) {
-        m_states->read(block);
-        if (block == last)
-            break;
-    }
+    const int extraLinesBefore = model().totals().extraLines();
+    // A new text is read whole once it is in.
+    if (!m_loading)
+        m_model->edited(position, removed, added);
     // One block changed under the cursor: the user is typing there.
     const bool typing = first == last && textCursor().block() == first;
     if (m_typingBlock >= 0 && (!typing || first.blockNumber() != m_typingBlock))
@@ -167,7 +159,7 @@ void RuleEditor::onContentsChange(int position, int, int added)
         m_typingTimer->start();
     }
     // Line numbers below move when a block gains or loses a line.
-    if (first != last || m_states->totals().rules.extraLines() != extraLinesBefore)
+    if (first != last || model().totals().extraLines() != extraLinesBefore)
         m_lineNumbers->update();
     else if (m_lineNumbers->markOf(first) != markBefore)
         m_lineNumbers->updateRow(first.blockNumber());
@@ -210,11 +202,9 @@ void RuleEditor::markErrorLine(int lineNumber, int column)
 
 int RuleEditor::errorCount() const
 {
-    int errors = m_states->totals().rules.errors();
-    if (m_typingBlock >= 0) {
-        const LineState *state = BlockStates::stateOf(document()->findBlockByNumber(m_typingBlock));
-        errors -= state ? state->errors() : 0;
-    }
+    int errors = model().totals().errors();
+    if (m_typingBlock >= 0)
+        errors -= model().facts(m_typingBlock).errors();
     return errors;
 }
 
@@ -304,24 +294,21 @@ void RuleEditor::setDrawsText(bool draws)
 
 // Warnings ---------------------------------------------------------------------------------
 
-void RuleEditor::startWarningCheck()
+// From the facts the model keeps, reading no text: a few milliseconds at 100,000 lines, once
+// per pause.
+void RuleEditor::checkWarnings()
 {
-    m_routing->request(text(), m_states->revision());
+    if (m_model->checkRouting() == 0)
+        return;
+    m_colours.colourVisibleBlocks();
+    m_lineNumbers->update();
+    announceDiagnostics();
 }
 
 void RuleEditor::refreshWarnings()
 {
     m_warningTimer->stop();
-    m_placement->place(m_states->revision(), RoutingCheck::check(text()));
-    while (m_placement->placeSlice()) {
-    }
-}
-
-void RuleEditor::onWarningsPlaced()
-{
-    m_colours.colourVisibleBlocks();
-    m_lineNumbers->update();
-    announceDiagnostics();
+    checkWarnings();
 }
 
 void RuleEditor::announceDiagnostics()
@@ -359,7 +346,7 @@ Hover RuleEditor::hoverAt(const QPoint &viewportPoint) const
     if (position < 0)
         return Hover();
     const QString exact = StandIns::exactText(block);
-    return RuleHover::at(exact, block.blockNumber(), position, firstLineOf(block), m_states->warningsOf(block),
+    return RuleHover::at(exact, block.blockNumber(), position, firstLineOf(block), m_model->warningsOf(block),
                          showsErrors(block));
 }
 
@@ -489,7 +476,7 @@ void RuleEditor::keyPressEvent(QKeyEvent *event)
     }
     const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
     if (typed || event->key() == Qt::Key_Backspace)
-        m_completion->offer(m_states->totals().rules);
+        m_completion->offer(model().totals());
     else
         m_completion->hide();
 }
@@ -498,7 +485,7 @@ void RuleEditor::keyPressEvent(QKeyEvent *event)
 
 int RuleEditor::lineNumberAreaWidth() const
 {
-    return m_lineNumbers->widthFor(blockCount() + m_states->totals().rules.extraLines());
+    return m_lineNumbers->widthFor(blockCount() + model().totals().extraLines());
 }
 
 void RuleEditor::placeLineNumbers()

@@ -6,7 +6,7 @@
 
 #include "app/editor/blockcolours.h"
 #include "app/editor/blockpainter.h"
-#include "app/editor/blockstates.h"
+#include "app/editor/modelhandle.h"
 #include "app/editor/rulehighlighter.h"
 #include "app/editor/standins.h"
 #include "base/timesource.h"
@@ -22,15 +22,14 @@
 class CompletionPopup;
 class LineNumberArea;
 class PauseTimer;
-class RoutingRefresh;
-class WarningPlacement;
 
-// Work on a keystroke is proportional to what changed, never to the document: a change reads
-// again only the blocks it touched (BlockStates keeps their state on the blocks), a block gets
-// its colours when it is laid out and lays out and repaints alone when it changes
+// Work on a keystroke is proportional to what changed, never to the document: the document
+// model (RuleDocument, fed by ModelHandle) reads again only the blocks a change touched, a
+// block gets its colours when it is laid out and lays out and repaints alone when it changes
 // (RuleDocumentLayout), and the routing warnings, which depend on the whole text, are worked
-// out off the window's thread after a pause in typing (RoutingRefresh) and put onto their
-// blocks a slice at a time (WarningPlacement). The editor itself keeps the events and input;
+// out by the model from the facts it keeps after a pause in typing. The editor keeps no model
+// of its own: it asks the model for lines, errors, warnings and diagnostics. It keeps the
+// events and input;
 // BlockColours colours the blocks on screen and says who draws each, BlockPainter draws them,
 // the gutter (LineNumberArea) paints itself and CompletionPopup offers names.
 class RuleEditor : public QPlainTextEdit
@@ -56,13 +55,14 @@ public:
     // Puts exact text in at the cursor, in place of its selection, as one step to undo.
     void insertExact(QTextCursor &cursor, const QString &text) { StandIns::insert(cursor, text); }
 
+    // The document model of the text, which the window and the map ask too; and the same
+    // asked by block.
+    const RuleDocument &model() const { return m_model->model(); }
+    const ModelHandle &blocks() const { return *m_model; }
     // Line numbers as the verification pass counts them, from 1.
-    int firstLineOf(const QTextBlock &block) const { return m_states->firstLineOf(block); }
-    // The line of a device's first rule of its own, as the blocks know it; 0 when it has none.
-    int firstRuleLineOf(int device) const { return m_states->firstRuleLineOf(device); }
+    int firstLineOf(const QTextBlock &block) const { return m_model->firstLineOf(block); }
     // A cursor at the start of that line; a null cursor when there is no such line.
-    QTextCursor cursorAtLine(int lineNumber) const { return m_states->cursorAtLine(lineNumber); }
-    const BlockStates &states() const { return *m_states; }
+    QTextCursor cursorAtLine(int lineNumber) const { return m_model->cursorAtLine(lineNumber); }
 
     // Puts the cursor on the line, column (UTF-16 code units) from its start, scrolls it into
     // view and highlights the line until the next edit.
@@ -71,7 +71,7 @@ public:
     const QTextCursor &errorMark() const { return m_errorMark; }
 
     int errorCount() const;
-    int warningCount() const { return m_states->totals().warnings; }
+    int warningCount() const { return model().checkedWarningCount(); }
     // False for the block being typed in, whose errors wait for a pause.
     bool showsErrors(const QTextBlock &block) const { return block.blockNumber() != m_typingBlock; }
 
@@ -129,8 +129,7 @@ private:
     std::vector<BlockPainter::Block> blocksToPaint(const QRect &exposed,
                                                    const QAbstractTextDocumentLayout::PaintContext &context);
     void stopTyping();
-    void startWarningCheck();
-    void onWarningsPlaced();
+    void checkWarnings();
     void announceDiagnostics();
     void updateExtraSelections();
     void placeLineNumbers();
@@ -138,13 +137,11 @@ private:
     void updateLineNumberArea(const QRect &rect, int dy);
     bool typesStandIns(const QKeyEvent *event) const;
 
-    std::unique_ptr<BlockStates> m_states;
+    std::unique_ptr<ModelHandle> m_model;
     RuleHighlighter m_highlighter;
     BlockColours m_colours;
     BlockPainter m_painter;
     LineNumberArea *m_lineNumbers;
-    RoutingRefresh *m_routing;
-    WarningPlacement *m_placement = nullptr;
     CompletionPopup *m_completion;
     PauseTimer *m_warningTimer;
     PauseTimer *m_typingTimer;

@@ -200,7 +200,7 @@ void MainWindow::show_unprogrammed()
 // A device of the list: its first rule line in the editor, the window brought forward.
 void MainWindow::go_to_device(int id)
 {
-    const int line = m_editor->firstRuleLineOf(id);
+    const int line = m_editor->model().firstRuleLine(id);
     if (line <= 0)
         return;
     activateWindow();

@@ -110,24 +110,25 @@ void TestModelHandle::linesAndRulesByBlock()
     QCOMPARE(f.handle.model().firstRuleLine(5), 3);
 }
 
-// A check leaves the formats of unchanged blocks as they are.
+// A new text comes with its warnings; a check makes stale the formats of the blocks whose
+// warnings changed, and only those.
 void TestModelHandle::routingMarksOnlyChangedBlocks()
 {
     Fixture f;
     f.setText(QStringLiteral("9<-ax:5@Onda1\n5->t1:7\n7<-t1:5@Vol"));
+    QCOMPARE(f.handle.warningsOf(f.document.firstBlock()).size(), 1);
     for (QTextBlock block = f.document.firstBlock(); block.isValid(); block = block.next())
         block.setUserState(4);
-    QCOMPARE(f.handle.checkRouting(), 1);
-    QCOMPARE(f.document.firstBlock().userState(), -1);
-    QCOMPARE(f.document.lastBlock().userState(), 4);
-    QCOMPARE(f.handle.warningsOf(f.document.firstBlock()).size(), 1);
-    // An edit's blocks are stale at once, and lose their warnings.
+    // An edit's blocks are stale at once; the warning stays until the check.
     QTextCursor cursor(f.document.findBlockByNumber(1));
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.insertText(QStringLiteral("5->t1,ax:7,9"));
     QCOMPARE(f.document.findBlockByNumber(1).userState(), -1);
+    QCOMPARE(f.document.firstBlock().userState(), 4);
     QCOMPARE(f.handle.warningsOf(f.document.firstBlock()).size(), 1);
     QCOMPARE(f.handle.checkRouting(), 1);
+    QCOMPARE(f.document.firstBlock().userState(), -1);
+    QCOMPARE(f.document.lastBlock().userState(), 4);
     QVERIFY(f.handle.warningsOf(f.document.firstBlock()).isEmpty());
     QCOMPARE(f.handle.model().checkedWarningCount(), 0);
 }

@@ -3,7 +3,6 @@
 // completion.
 #include "language/faulttable.h"
 #include "language/routingcheck.h"
-#include "app/editor/routingrefresh.h"
 #include "app/editor/ruleeditor.h"
 #include "manualtime.h"
 #include "app/editor/standins.h"
@@ -185,19 +184,16 @@ void TestRuleEditor::warningsInTheEditor()
     editor.setText("5->t1:7\n7<-t1:5@Vol\n");
     editor.refreshWarnings();
     QVERIFY(!hasWavyUnderline(editor, 1, warningColour));
-    // The check of the text as it came in, on the thread it runs on, is over.
-    const RoutingRefresh *routing = editor.findChild<RoutingRefresh *>();
-    QTRY_VERIFY(!routing->isBusy());
-    // Changing the sender breaks the route; the mark follows once the check, worked out off
-    // the window's thread after a pause in typing, has come back.
+    // Changing the sender breaks the route; the mark follows once the model has checked the
+    // routing again, after a pause in typing.
     QTextCursor sender(editor.document()->findBlockByNumber(0));
     sender.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     sender.insertText("6");
     shown.time.advance(299);
-    QVERIFY(!routing->isBusy());
+    QVERIFY(!hasWavyUnderline(editor, 1, warningColour));
+    QCOMPARE(editor.warningCount(), 0);
     shown.time.advance(1);
-    QVERIFY(routing->isBusy());
-    QTRY_VERIFY(hasWavyUnderline(editor, 1, warningColour));
+    QVERIFY(hasWavyUnderline(editor, 1, warningColour));
     QVERIFY(editor.hoverTextAt(overBlock(editor, 1)).contains("Aviso: el dispositivo 5 no envía t1"));
     QCOMPARE(editor.warningCount(), 2);
     // A line added above moves the warning with its line.
@@ -515,7 +511,7 @@ void TestRuleEditor::ownDrawingKeepsQtsPixels()
                    "5->T1:7\n6->t1:255\n\t7->t1:8\t# tab\n9->t1:" + QString("10,").repeated(40) + "11 # larga\n"
                    "9->T1:" + QString("10,").repeated(10) + "11 #" + QString(" una palabra").repeated(12) + "\n");
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    QTRY_VERIFY(editor.warningCount() > 0);
+    QVERIFY(editor.warningCount() > 0);
     if (rejected)
         editor.markErrorLine(cursorLine);
     else
