@@ -45,7 +45,7 @@ QVector<BoxEntry> boxEntries()
     invalid.invalid = true;
     return {{"con reglas: recibe la subida", programmed},
             {"solo destino", destination},
-            {"rango de más de tres", range},
+            {"rango que nadie escucha", range},
             {"sin dirección válida", invalid}};
 }
 
