@@ -122,7 +122,7 @@ void TestModelHandle::routingMarksOnlyChangedBlocks()
     // An edit's blocks are stale at once; the warning stays until the check.
     QTextCursor cursor(f.document.findBlockByNumber(1));
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(QStringLiteral("5->t1,ax:7,9"));
+    cursor.insertText(QStringLiteral("5->t1,ax:7-9"));
     QCOMPARE(f.document.findBlockByNumber(1).userState(), -1);
     QCOMPARE(f.document.firstBlock().userState(), 4);
     QCOMPARE(f.handle.warningsOf(f.document.firstBlock()).size(), 1);
