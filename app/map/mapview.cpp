@@ -3,19 +3,16 @@
 // window's thread; devices answer a click and a hover, the wheel zooms and dragging pans.
 #include "app/map/mapview.h"
 
+#include "app/map/mapscene.h"
+#include "app/map/mapuploadbadges.h"
 #include "files/documentfile.h"
 #include "files/outputguard.h"
-#include "map/graphlayout.h"
-#include "app/map/mapuploadbadges.h"
 #include "language/ruleline.h"
-#include "upload/deviceaddress.h"
+#include "map/graphlayout.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
-#include <QGraphicsItem>
 #include <QMenu>
-#include <QPainter>
-#include <QStyleOptionGraphicsItem>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -23,121 +20,27 @@
 
 namespace {
 
-class NodeItem : public QGraphicsItem
-{
-public:
-    NodeItem(const DeviceGraph::Node &node, const QRectF &box, const MapPainter &painter, MapView *view)
-        : m_node(node), m_box(box), m_painter(painter), m_view(view)
-    {
-        setAcceptHoverEvents(true);
-        if (node.firstLine > 0)
-            setCursor(Qt::PointingHandCursor);
-        setZValue(1);
-    }
-    QRectF boundingRect() const override { return m_box; }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
-    {
-        m_painter.paintNode(*painter, m_node, m_box, m_marked);
-    }
-    void setMarked(bool marked)
-    {
-        if (marked != m_marked) {
-            m_marked = marked;
-            update();
-        }
-    }
-
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
-    {
-        if (m_node.firstLine > 0)
-            emit m_view->deviceChosen(m_node.firstLine);
-        QGraphicsItem::mousePressEvent(event);
-    }
-
-private:
-    DeviceGraph::Node m_node;
-    QRectF m_box;
-    const MapPainter &m_painter;
-    MapView *m_view;
-    bool m_marked = false;
-};
-
-// Edge labels are 11 px high: below this scale they are not drawn.
-const double smallestReadableLabel = 0.6;
-
-// Greyed when the text no longer verifies, dimmed when away from the device followed.
-const double staleOpacity = 0.35;
-const double dimmedOpacity = 0.2;
-
 // The width over the height of a view, 0 when too small to lay a map out for.
 double aspectOf(const QSize &room)
 {
     return room.height() > 50 && room.width() > 50 ? double(room.width()) / room.height() : 0;
 }
 
-class EdgeItem : public QGraphicsItem
-{
-public:
-    EdgeItem(const DeviceGraph::Edge &edge, const MapLayout::Edge &laid, const MapPainter &painter, const QString &tip)
-        : m_edge(edge), m_laid(laid), m_painter(painter)
-    {
-        setToolTip(tip);
-        QRectF bounds = laid.label;
-        for (const QPointF &point : laid.path)
-            bounds |= QRectF(point, QSizeF(0.01, 0.01));
-        if (laid.arrow)
-            bounds |= QRectF(laid.arrowTip, QSizeF(0.01, 0.01));
-        m_bounds = bounds.adjusted(-6, -6, 6, 6);
-    }
-    QRectF boundingRect() const override { return m_bounds; }
-    // Easy to point at: a band around the curve, and the label. Made only when the pointer
-    // asks, not for each of a thousand edges at every new map.
-    QPainterPath shape() const override
-    {
-        if (m_shape.isEmpty()) {
-            QPainterPathStroker stroker;
-            stroker.setWidth(8);
-            m_shape = stroker.createStroke(MapPainter::pathOf(m_laid));
-            m_shape.addRect(m_laid.label);
-        }
-        return m_shape;
-    }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
-    {
-        // A label shrunk past reading is only noise over the arrows: hovering tells it.
-        if (option->levelOfDetailFromTransform(painter->worldTransform()) >= smallestReadableLabel) {
-            m_painter.paintEdge(*painter, m_edge, m_laid);
-            return;
-        }
-        MapLayout::Edge unlabelled = m_laid;
-        unlabelled.label = QRectF();
-        m_painter.paintEdge(*painter, m_edge, unlabelled);
-    }
-
-private:
-    DeviceGraph::Edge m_edge;
-    MapLayout::Edge m_laid;
-    const MapPainter &m_painter;
-    mutable QPainterPath m_shape;
-    QRectF m_bounds;
-};
-
 } // namespace
 
-MapView::MapView(QWidget *parent)
-    : QGraphicsView(parent), m_painter(std::make_unique<MapPainter>(palette(), font())),
-      m_reshapePause(new QTimer(this))
+MapView::MapView(QWidget *parent) : QGraphicsView(parent), m_scene(new MapScene(this)), m_reshapePause(new QTimer(this))
 {
     // A dock being dragged to another shape is laid out again once it rests.
     m_reshapePause->setSingleShot(true);
     m_reshapePause->setInterval(200);
     connect(m_reshapePause, &QTimer::timeout, this, &MapView::reshape);
-    setScene(new QGraphicsScene(this));
+    m_scene->setLook(palette(), font());
+    setScene(m_scene);
+    connect(m_scene, &MapScene::deviceChosen, this, &MapView::deviceChosen);
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setDragMode(QGraphicsView::ScrollHandDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
-    setBackgroundBrush(m_painter->background());
+    setBackgroundBrush(m_scene->painter().background());
     setAccessibleName(QStringLiteral("Mapa de dispositivos"));
     m_uploadBadges = new MapUploadBadges(this);
     connect(this, &MapView::shown, m_uploadBadges, &MapUploadBadges::place);
@@ -153,12 +56,10 @@ void MapView::showDocument(const QString &text, const QString &path)
     if (path.isEmpty() || path != m_shownDocument) {
         // The text of another document: its map is no longer anything to keep.
         ++m_generation;
-        m_graph = DeviceGraph();
-        m_layout = MapLayout();
         m_tooDense.clear();
         m_drawnDevices.clear();
-        m_marked = -1;
-        rebuild();
+        m_scene->markDevice(-1);
+        m_scene->showMap(DeviceGraph(), MapLayout());
         emit graphChanged();
     }
     m_shownDocument = path;
@@ -188,11 +89,9 @@ void MapView::graphMade(int generation, const DeviceGraph &graph)
         return;
     }
     if (!GraphLayout::drawable(graph)) {
-        m_graph = graph;
-        m_layout = MapLayout();
         m_tooDense = GraphLayout::tooDense(graph);
         m_drawnDevices.clear();
-        rebuild();
+        m_scene->showMap(graph, MapLayout());
         setStale(false);
         emit graphChanged();
         setWorking(false);
@@ -204,7 +103,7 @@ void MapView::graphMade(int generation, const DeviceGraph &graph)
 void MapView::layOut(const DeviceGraph &graph, int generation)
 {
     // Measured here, where fonts may be used; laid out there, where Graphviz takes its time.
-    const GraphLayout::Sizes sizes = m_painter->measure(graph);
+    const MapSizes sizes = m_scene->painter().measure(graph);
     const double aspect = aspectOf(viewport()->size());
     m_laidAspect = aspect;
     m_layoutJob.run([this, graph, sizes, generation, aspect] {
@@ -227,17 +126,15 @@ void MapView::laidOut(int generation, const DeviceGraph &graph, const MapLayout 
 {
     if (generation != m_generation)
         return;
-    m_graph = graph;
-    m_layout = layout;
     m_tooDense.clear();
-    rebuild();
+    m_scene->showMap(graph, layout);
     // A map laid out again for the view's shape is as stale as it was.
     if (generation != m_reshapeGeneration)
         setStale(false);
     // Fitted to what is drawn when the devices change or the user has not zoomed, and kept
     // where the user put it while only the flows between them do.
     QStringList labels;
-    for (const DeviceGraph::Node &node : m_graph.nodes())
+    for (const DeviceGraph::Node &node : graph.nodes())
         labels << node.label;
     const QString devices = labels.join(QLatin1Char(' '));
     if (devices != m_drawnDevices || m_keptFitted) {
@@ -249,70 +146,11 @@ void MapView::laidOut(int generation, const DeviceGraph &graph, const MapLayout 
     setWorking(false);
 }
 
-void MapView::rebuild()
-{
-    m_nodeItems.clear();
-    m_edgeItems.clear();
-    scene()->clear();
-    for (int i = 0; i < m_graph.edges().size() && i < m_layout.edges.size(); ++i) {
-        const DeviceGraph::Edge &edge = m_graph.edges().at(i);
-        auto *item = new EdgeItem(edge, m_layout.edges.at(i), *m_painter, DeviceGraph::describe(edge, m_graph.nodes()));
-        m_edgeItems.append(item);
-        scene()->addItem(item);
-    }
-    for (int i = 0; i < m_graph.nodes().size() && i < m_layout.nodes.size(); ++i) {
-        const DeviceGraph::Node &node = m_graph.nodes().at(i);
-        auto *item = new NodeItem(node, m_layout.nodes.at(i), *m_painter, this);
-        if (node.kind == DeviceGraph::Node::Kind::Device) {
-            QString tip = DeviceAddress::marked(m_network.isEmpty() ? QStringLiteral("Dispositivo %1").arg(node.id)
-                                                                    : DeviceAddress::of(m_network, node.id),
-                                                node.id);
-            if (!node.actions.isEmpty())
-                tip += QString::fromUtf8("\nacciones: ") + node.actions.join(QStringLiteral(", "));
-            const QString records = m_graph.recordsOf(node.id);
-            tip += records.isEmpty() ? QString::fromUtf8("\nsolo destino: no recibe ninguna subida")
-                                     : QLatin1Char('\n') + records;
-            item->setToolTip(tip);
-        } else {
-            item->setToolTip(QString::fromUtf8("Dispositivos %1").arg(node.label));
-        }
-        m_nodeItems.append(item);
-        scene()->addItem(item);
-    }
-    const double margin = MapPainter::margin;
-    scene()->setSceneRect(m_layout.bounds.adjusted(-margin, -margin, margin, margin));
-    emphasise();
-}
-
-// Greyed when stale; else the device followed, its edges and its neighbours at full
-// strength and the rest dimmed.
-void MapView::emphasise()
-{
-    const int marked = m_graph.nodeOf(m_marked);
-    QVector<bool> near(m_nodeItems.size(), marked < 0);
-    if (marked >= 0 && marked < near.size())
-        near[marked] = true;
-    for (int i = 0; i < m_edgeItems.size(); ++i) {
-        const DeviceGraph::Edge &edge = m_graph.edges().at(i);
-        const bool touches = marked < 0 || edge.from == marked || edge.to == marked;
-        if (touches && marked >= 0) {
-            near[edge.from] = true;
-            near[edge.to] = true;
-        }
-        m_edgeItems[i]->setOpacity(m_stale ? staleOpacity : touches ? 1.0 : dimmedOpacity);
-    }
-    for (int i = 0; i < m_nodeItems.size(); ++i) {
-        m_nodeItems[i]->setOpacity(m_stale ? staleOpacity : near.at(i) ? 1.0 : dimmedOpacity);
-        static_cast<NodeItem *>(m_nodeItems[i])->setMarked(i == marked);
-    }
-}
-
 void MapView::setStale(bool stale)
 {
-    if (stale == m_stale)
+    if (stale == m_scene->isStale())
         return;
-    m_stale = stale;
-    emphasise();
+    m_scene->setStale(stale);
     emit staleChanged(stale);
 }
 
@@ -332,20 +170,12 @@ void MapView::followLine(QStringView line)
 
 void MapView::markDevice(int id)
 {
-    if (id == m_marked)
-        return;
-    m_marked = id;
-    emphasise();
+    m_scene->markDevice(id);
 }
 
 bool MapView::centreOnDevice(int id)
 {
-    QRectF box = deviceRect(id);
-    for (int i = 0; box.isNull() && i < m_graph.nodes().size() && i < m_layout.nodes.size(); ++i) {
-        const DeviceGraph::Node &node = m_graph.nodes().at(i);
-        if (node.kind == DeviceGraph::Node::Kind::Range && id >= qMin(node.id, node.last) && id <= qMax(node.id, node.last))
-            box = m_layout.nodes.at(i);
-    }
+    const QRectF box = m_scene->boxHolding(id);
     if (box.isNull())
         return false;
     centerOn(box.center());
@@ -355,18 +185,12 @@ bool MapView::centreOnDevice(int id)
 
 void MapView::setNetwork(const QString &prefix)
 {
-    if (prefix == m_network)
-        return;
-    m_network = prefix;
-    rebuild();
+    m_scene->setNetwork(prefix);
 }
 
 QRectF MapView::deviceRect(int id) const
 {
-    const int node = m_graph.nodeOf(id);
-    if (node < 0 || node >= m_layout.nodes.size())
-        return QRectF();
-    return m_layout.nodes.at(node);
+    return m_scene->deviceRect(id);
 }
 
 QPoint MapView::devicePoint(int id) const
@@ -407,7 +231,7 @@ bool MapView::shapeChanged() const
 {
     // A map zoomed into stays as the user is reading it.
     const double now = aspectOf(viewport()->size());
-    if (now <= 0 || !m_keptFitted || m_layout.nodes.isEmpty())
+    if (now <= 0 || !m_keptFitted || layout().nodes.isEmpty())
         return false;
     return m_laidAspect <= 0 || qMax(now / m_laidAspect, m_laidAspect / now) > 1.15;
 }
@@ -423,7 +247,7 @@ void MapView::reshape()
         return;
     setWorking(true);
     m_reshapeGeneration = ++m_generation;
-    layOut(m_graph, m_generation);
+    layOut(graph(), m_generation);
 }
 
 void MapView::wheelEvent(QWheelEvent *event)
@@ -441,7 +265,7 @@ void MapView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
     QAction *save = menu.addAction(QStringLiteral("Guardar imagen..."), this, &MapView::askWhereToSave);
-    save->setEnabled(!m_graph.nodes().isEmpty() && m_tooDense.isEmpty());
+    save->setEnabled(!graph().nodes().isEmpty() && m_tooDense.isEmpty());
     menu.addAction(QStringLiteral("Ajustar"), this, &MapView::fit);
     menu.exec(event->globalPos());
 }
@@ -476,8 +300,9 @@ bool MapView::saveImage(const QString &path, QString *error) const
         return false;
     }
     const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-    const QByteArray bytes = svg ? m_painter->svg(m_graph, m_layout, QStringLiteral("Mapa de dispositivos"))
-                                 : m_painter->png(m_graph, m_layout);
+    const MapPainter &painter = m_scene->painter();
+    const QByteArray bytes = svg ? painter.svg(graph(), layout(), QStringLiteral("Mapa de dispositivos"))
+                                 : painter.png(graph(), layout());
     return DocumentFile::writeBytes(path, bytes, error);
 }
 
@@ -485,12 +310,27 @@ void MapView::changeEvent(QEvent *event)
 {
     QGraphicsView::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
-        // The items draw with the painter: they go before it does.
-        m_nodeItems.clear();
-        m_edgeItems.clear();
-        scene()->clear();
-        m_painter = std::make_unique<MapPainter>(palette(), font());
-        setBackgroundBrush(m_painter->background());
-        rebuild();
+        m_scene->setLook(palette(), font());
+        setBackgroundBrush(m_scene->painter().background());
     }
+}
+
+bool MapView::isStale() const
+{
+    return m_scene->isStale();
+}
+
+const DeviceGraph &MapView::graph() const
+{
+    return m_scene->graph();
+}
+
+const MapLayout &MapView::layout() const
+{
+    return m_scene->layout();
+}
+
+int MapView::markedDevice() const
+{
+    return m_scene->markedDevice();
 }

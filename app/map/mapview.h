@@ -3,20 +3,16 @@
 // window's thread; devices answer a click and a hover, the wheel zooms and dragging pans.
 #pragma once
 
-#include "map/devicegraph.h"
 #include "base/latestjob.h"
+#include "map/devicegraph.h"
 #include "map/maplayout.h"
-#include "map/mappainter.h"
 
 #include <QGraphicsView>
 
 #include <QStringView>
-#include <QVector>
 
-#include <memory>
-
+class MapScene;
 class MapUploadBadges;
-class QThread;
 class QTimer;
 class UploadStates;
 
@@ -36,11 +32,11 @@ public:
     void showDocument(const QString &text, const QString &path);
     // The network prefix, for the addresses hovering a device shows.
     void setNetwork(const QString &prefix);
-    bool isStale() const { return m_stale; }
+    bool isStale() const;
     bool isLayingOut() const { return m_layoutJob.busy(); }
     // From a new text until its map, or the reason there is none, is on screen.
     bool isWorking() const { return m_working; }
-    const DeviceGraph &graph() const { return m_graph; }
+    const DeviceGraph &graph() const;
     // Why the graph is not drawn, empty when it is.
     const QString &tooDense() const { return m_tooDense; }
     // Where a device's box is in the view, or a null point when the map has no such device.
@@ -48,12 +44,12 @@ public:
     // A device's box in scene coordinates, or a null rectangle.
     QRectF deviceRect(int id) const;
     // Where everything of the map on screen lies, in scene coordinates.
-    const MapLayout &layout() const { return m_layout; }
+    const MapLayout &layout() const;
     // The device a rule line is about (its sender, or else its receiver) and its neighbours
     // stand out, the rest is dimmed; a line of no rule dims nothing.
     void followLine(QStringView line);
     void markDevice(int id);
-    int markedDevice() const { return m_marked; }
+    int markedDevice() const;
     // Centres the view on a device (or the range that holds it) and marks it; false when
     // the map has neither.
     bool centreOnDevice(int id);
@@ -92,32 +88,23 @@ private:
     void graphMade(int generation, const DeviceGraph &graph);
     void layOut(const DeviceGraph &graph, int generation);
     void laidOut(int generation, const DeviceGraph &graph, const MapLayout &layout);
-    void rebuild();
-    void emphasise();
     void setStale(bool stale);
     void setWorking(bool working);
     void askWhereToSave();
     bool shapeChanged() const;
     void reshape();
 
-    std::unique_ptr<MapPainter> m_painter;
-    DeviceGraph m_graph; // what is on screen
-    MapLayout m_layout;
-    QString m_network;
+    MapScene *m_scene; // what is on screen
     QString m_documentPath;
     QString m_tooDense;
     QString m_shownDocument;
     QString m_drawnDevices; // the labels of the map last fitted in the view
-    bool m_stale = false;
     bool m_working = false;
     bool m_keptFitted = false;
     double m_laidAspect = 0; // the view's shape the map was laid out for, 0 for none
     QTimer *m_reshapePause;
-    int m_marked = -1;
     int m_generation = 0;
     int m_reshapeGeneration = -1; // the layout for a new shape of the view, not a new text
-    QVector<QGraphicsItem *> m_nodeItems; // by node index
-    QVector<QGraphicsItem *> m_edgeItems; // by edge index
     LatestJob m_layoutJob;
     MapUploadBadges *m_uploadBadges = nullptr;
 };
