@@ -8,10 +8,12 @@
 //
 // Usage: bench_map [shot FILE DEVICES map|table [LINE [legend]]]
 #include "installationtext.h"
-#include "app/window/mainwindow.h"
-#include "app/map/mapdock.h"
-#include "app/map/mapview.h"
 #include "app/editor/ruleeditor.h"
+#include "app/map/mapdock.h"
+#include "app/map/mappanelmaker.h"
+#include "app/map/mapview.h"
+#include "app/window/mainwindow.h"
+#include "base/timesource.h"
 #include "map/graphlayout.h"
 #include "map/mappainter.h"
 
@@ -87,7 +89,7 @@ void inWindow(const char *name, const QString &text)
 {
     std::vector<double> totals, stalls;
     for (int run = 0; run < 7; ++run) {
-        MapDock dock;
+        MapDock dock(TimeSource::steady());
         dock.resize(537, 640);
         dock.show();
         QSignalSpy working(dock.mapView(), &MapView::workingChanged);
@@ -107,16 +109,26 @@ void inWindow(const char *name, const QString &text)
                 median(totals), median(stalls), *std::max_element(stalls.begin(), stalls.end()));
 }
 
+// The window with the map made in this process, to reach into it.
+class MapWindow : public MainWindow
+{
+protected:
+    const MapPanelFactory *load_map(QString *) override { return &m_mapMaker; }
+
+private:
+    MapPanelMaker m_mapMaker{TimeSource::steady()};
+};
+
 int shot(const QString &file, int devices, bool table, int cursorLine, bool legend)
 {
-    MainWindow window;
+    MapWindow window;
     window.resize(1280, 800);
     window.show();
     auto *dock = window.findChild<QDockWidget *>(QStringLiteral("mapa"));
-    auto *content = window.findChild<MapDock *>();
-    QSignalSpy changed(content->mapView(), &MapView::graphChanged);
     window.editor()->setText(table ? InstallationText::allToAll(devices) : InstallationText::threeDestinations(devices));
     dock->toggleViewAction()->trigger();
+    auto *content = window.findChild<MapDock *>();
+    QSignalSpy changed(content->mapView(), &MapView::graphChanged);
     changed.wait(20000);
     while (content->mapView()->isWorking())
         changed.wait(20000);

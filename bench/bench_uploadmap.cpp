@@ -12,9 +12,11 @@
 // --list opens "Dispositivos sin programar" at the end, --stay keeps the window open,
 // --dark gives it a dark palette. --fit shows the whole map ("Ajustar"), so that every
 // device's badge is painted at each change.
-#include "app/window/mainwindow.h"
-#include "app/map/mapview.h"
 #include "app/editor/ruleeditor.h"
+#include "app/map/mappanelmaker.h"
+#include "app/map/mapview.h"
+#include "app/window/mainwindow.h"
+#include "base/timesource.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,9 +80,12 @@ public:
 
 protected:
     std::unique_ptr<DatagramSender> create_sender() override { return std::make_unique<QuietSender>(m_refused); }
+    // The map made in this process, to reach into it.
+    const MapPanelFactory *load_map(QString *) override { return &m_mapMaker; }
 
 private:
     int m_refused;
+    MapPanelMaker m_mapMaker{TimeSource::steady()};
 };
 
 class TimedApplication : public QApplication
@@ -151,10 +156,10 @@ int main(int argc, char *argv[])
         if (action->text() == QStringLiteral("Programar en paralelo"))
             action->setChecked(!serial);
     }
-    auto *map = window.findChild<MapView *>();
     if (!hiddenMap) {
-        QSignalSpy shown(map, &MapView::shown);
         window.findChild<QDockWidget *>(QStringLiteral("mapa"))->toggleViewAction()->trigger();
+        auto *map = window.findChild<MapView *>();
+        QSignalSpy shown(map, &MapView::shown);
         if (!shown.wait(120000)) {
             std::fprintf(stderr, "the map was not drawn\n");
             return 1;

@@ -29,7 +29,9 @@ grep -q 'La orden qcfc' <<< "$description" || fail "no Spanish description"
 
 dpkg-deb --contents "$deb" > "$work/contents"
 id=org.quimbelo.configurador
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for path in usr/bin/quimbelo-configurador usr/bin/qcfc usr/libexec/quimbelo-configurador/qcfc-map \
+            usr/lib/$multiarch/quimbelo-configurador/quimbelo-map.so \
             usr/share/applications/$id.desktop usr/share/mime/packages/$id.xml \
             usr/share/metainfo/$id.metainfo.xml \
             usr/share/icons/hicolor/48x48/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
@@ -58,6 +60,11 @@ for example in "$work"/root/usr/share/doc/quimbelo-configurador/examples/*.qcf; 
 done
 printf '5->t1:7\n7<-t1:5@Vol\n' > "$work/map.qcf"
 "$work/root/usr/bin/qcfc" map --format dot "$work/map.qcf" | grep '^digraph' > /dev/null || fail "packaged qcfc map"
+# The window loads its map from the plugin where the package puts it, every symbol found.
+plugin=$work/root/usr/lib/$multiarch/quimbelo-configurador/quimbelo-map.so
+grep -aq "lib/$multiarch/quimbelo-configurador/quimbelo-map.so" "$work/root/usr/bin/quimbelo-configurador" \
+  || fail "the packaged window looks for its map elsewhere"
+if ldd -r "$plugin" 2>&1 | grep -q 'undefined symbol\|not found'; then fail "the packaged map plugin does not load"; fi
 
 # Editors find the packaged syntax files where they were put: Vim through its runtime path,
 # KSyntaxHighlighting through the XDG data folders.

@@ -3,10 +3,12 @@
 // for a device, the legend, and a line on what is shown and why.
 #include "app/map/mapdock.h"
 
-#include "map/devicetablemodel.h"
 #include "app/map/maplegend.h"
-#include "map/mappainter.h"
+#include "app/map/mapuploadbadges.h"
 #include "app/map/mapview.h"
+#include "base/pausetimer.h"
+#include "map/devicetablemodel.h"
+#include "map/mappainter.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -16,7 +18,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,12 +35,12 @@ QToolButton *pageButton(const QString &text, const QString &tip)
 
 } // namespace
 
-MapDock::MapDock(QWidget *parent)
-    : QWidget(parent), m_map(new MapView), m_model(new DeviceTableModel(this)), m_table(new QTableView),
+MapDock::MapDock(const TimeSource &time, QWidget *parent)
+    : QWidget(parent), m_map(new MapView(time)), m_model(new DeviceTableModel(this)), m_table(new QTableView),
       m_pages(new QStackedWidget), m_mapButton(pageButton(QStringLiteral("Mapa"), QStringLiteral("Ver el mapa"))),
       m_tableButton(pageButton(QStringLiteral("Tabla"), QString::fromUtf8("Ver quién envía a quién como tabla"))),
       m_search(new QLineEdit), m_legend(new MapLegend), m_stale(new QLabel), m_status(new QLabel),
-      m_busyPause(new QTimer(this))
+      m_busyPause(new PauseTimer(time, this))
 {
     m_model->setWarningColour(MapPainter(palette(), font()).warning());
     m_table->setModel(m_model);
@@ -83,9 +84,8 @@ MapDock::MapDock(QWidget *parent)
     m_status->setWordWrap(true);
     m_status->hide();
     m_busyPause->setObjectName(QStringLiteral("pausaDelMapa"));
-    m_busyPause->setSingleShot(true);
     m_busyPause->setInterval(250);
-    connect(m_busyPause, &QTimer::timeout, this, &MapDock::updateStatus);
+    connect(m_busyPause, &PauseTimer::timeout, this, &MapDock::updateStatus);
     connect(m_map, &MapView::workingChanged, this, [this](bool working) {
         if (working) {
             m_busyPause->start();
@@ -192,4 +192,64 @@ bool MapDock::findDevice(const QString &id)
                                                                         : MapPainter(this->palette()).warning());
     m_search->setPalette(palette);
     return found;
+}
+
+void MapDock::setListener(MapPanel::Listener *listener)
+{
+    connect(this, &MapDock::ruleChosen, this, [listener](int line) { listener->mapRuleChosen(line); });
+    connect(m_map, &MapView::deviceChosen, this, [listener](int line) { listener->mapRuleChosen(line); });
+    connect(m_map, &MapView::imageRequested, this, [listener] { listener->mapImageRequested(); });
+    connect(m_map, &MapView::workingChanged, this, [listener](bool working) { listener->mapWorkingChanged(working); });
+    connect(m_map->uploadBadges(), &MapUploadBadges::retryRequested, this,
+            [listener](int id) { listener->mapRetryRequested(id); });
+}
+
+void MapDock::showText(const QString &text)
+{
+    m_map->showText(text);
+}
+
+void MapDock::showDocument(const QString &text, const QString &path)
+{
+    m_map->showDocument(text, path);
+}
+
+bool MapDock::isWorking() const
+{
+    return m_map->isWorking();
+}
+
+void MapDock::setNetwork(const QString &prefix)
+{
+    m_map->setNetwork(prefix);
+}
+
+void MapDock::followLine(QStringView line)
+{
+    m_map->followLine(line);
+}
+
+void MapDock::setUploadState(int id, const DeviceUploadState &state, const QString &outcome)
+{
+    m_map->uploadBadges()->setState(id, state, outcome);
+}
+
+void MapDock::clearUploadStates()
+{
+    m_map->uploadBadges()->clear();
+}
+
+void MapDock::setRetryEnabled(bool enabled)
+{
+    m_map->uploadBadges()->setRetryEnabled(enabled);
+}
+
+bool MapDock::image(ImageFormat format, QByteArray *bytes, QString *error) const
+{
+    if (!m_map->tooDense().isEmpty()) {
+        *error = m_map->tooDense();
+        return false;
+    }
+    *bytes = format == ImageFormat::Svg ? m_map->svg() : m_map->png();
+    return true;
 }

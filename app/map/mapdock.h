@@ -3,24 +3,42 @@
 // for a device, the legend, and a line on what is shown and why.
 #pragma once
 
+#include "app/map/mappanel.h"
+
 #include <QWidget>
 
 class DeviceTableModel;
 class MapLegend;
 class MapView;
+class PauseTimer;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QTableView;
-class QTimer;
 class QToolButton;
+class TimeSource;
 
-class MapDock : public QWidget
+// The panel the window holds: what it asks of the map goes to the view, what the map says
+// goes to the listener.
+class MapDock : public QWidget, public MapPanel
 {
     Q_OBJECT
 
 public:
-    explicit MapDock(QWidget *parent = nullptr);
+    // The map's pauses run on time.
+    explicit MapDock(const TimeSource &time, QWidget *parent = nullptr);
+    void setListener(MapPanel::Listener *listener);
+
+    QWidget *widget() override { return this; }
+    void showText(const QString &text) override;
+    void showDocument(const QString &text, const QString &path) override;
+    bool isWorking() const override;
+    void setNetwork(const QString &prefix) override;
+    void followLine(QStringView line) override;
+    void setUploadState(int id, const DeviceUploadState &state, const QString &outcome) override;
+    void clearUploadStates() override;
+    void setRetryEnabled(bool enabled) override;
+    bool image(ImageFormat format, QByteArray *bytes, QString *error) const override;
 
     MapView *mapView() const { return m_map; }
     QTableView *tableView() const { return m_table; }
@@ -49,6 +67,6 @@ private:
     QLabel *m_stale;
     QLabel *m_status;
     // A layout that ends within this pause shows no "Dibujando el mapa…": no flicker.
-    QTimer *m_busyPause;
+    PauseTimer *m_busyPause;
     bool m_tableForDensity = false;
 };

@@ -4,7 +4,6 @@
 #include "app/map/mapuploadbadges.h"
 
 #include "app/map/mapview.h"
-#include "upload/uploadstates.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsObject>
@@ -106,9 +105,10 @@ public:
         setZValue(2);
     }
 
-    void setState(const DeviceUploadState &state)
+    void setState(const DeviceUploadState &state, const QString &outcome)
     {
         m_state = state;
+        m_outcome = outcome;
         m_text = badgeText(state);
         m_shown = m_text;
         QRectF pill = pillFor(m_shown);
@@ -120,7 +120,7 @@ public:
             prepareGeometryChange();
             m_pill = pill;
         }
-        QString tip = QStringLiteral("Subida: ") + UploadStates::outcomeText(state);
+        QString tip = QStringLiteral("Subida: ") + outcome;
         if (offersRetry())
             tip += QStringLiteral("\nPulse para reintentarlo.");
         if (!m_boxTip.isEmpty())
@@ -134,7 +134,7 @@ public:
         }
         update();
     }
-    void retryChanged() { setState(m_state); }
+    void retryChanged() { setState(m_state, m_outcome); }
     QString text() const { return m_text; }
     QString shownText() const { return m_shown; }
     QRectF pill() const { return m_pill; }
@@ -248,6 +248,7 @@ private:
     BadgeColours m_colours;
     QFont m_font;
     DeviceUploadState m_state;
+    QString m_outcome;
     QString m_text;
     QString m_shown;
     QRectF m_pill;
@@ -262,14 +263,16 @@ MapUploadBadges::~MapUploadBadges()
     removeAll();
 }
 
-void MapUploadBadges::follow(const UploadStates *states)
+void MapUploadBadges::setState(int id, const DeviceUploadState &state, const QString &outcome)
 {
-    if (m_states)
-        disconnect(m_states, nullptr, this, nullptr);
-    m_states = states;
-    connect(states, &UploadStates::deviceChanged, this, &MapUploadBadges::show);
-    connect(states, &UploadStates::cleared, this, &MapUploadBadges::removeAll);
-    place();
+    m_states[id] = {state, outcome};
+    show(id);
+}
+
+void MapUploadBadges::clear()
+{
+    m_states.clear();
+    removeAll();
 }
 
 void MapUploadBadges::setRetryEnabled(bool enabled)
@@ -287,16 +290,14 @@ void MapUploadBadges::place()
 {
     m_placing = false;
     removeAll();
-    if (!m_states)
-        return;
-    for (const auto &[id, state] : m_states->all())
+    for (const auto &[id, state] : m_states)
         show(id);
 }
 
 void MapUploadBadges::show(int id)
 {
-    const DeviceUploadState *state = m_states ? m_states->state(id) : nullptr;
-    if (!state)
+    const auto state = m_states.find(id);
+    if (state == m_states.end())
         return;
     QPointer<QGraphicsObject> &kept = m_badges[id];
     if (!kept) {
@@ -317,7 +318,7 @@ void MapUploadBadges::show(int id)
         connect(badge, &QObject::destroyed, this, &MapUploadBadges::placeSoon);
         kept = badge;
     }
-    static_cast<Badge *>(kept.data())->setState(*state);
+    static_cast<Badge *>(kept.data())->setState(state->second.state, state->second.outcome);
 }
 
 // A label may reach half-way to the boxes on its row, whose own labels take the other half.

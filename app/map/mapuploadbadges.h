@@ -3,6 +3,8 @@
 // when a device that was not programmed is clicked.
 #pragma once
 
+#include "upload/deviceuploadstate.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,7 +13,6 @@
 
 class MapView;
 class QGraphicsObject;
-class UploadStates;
 
 // The badges are items of the map's scene of their own, laid over the device boxes. The
 // map's scene is rebuilt at every new map, taking them with it: they are placed again from
@@ -24,7 +25,9 @@ public:
     explicit MapUploadBadges(MapView *view);
     ~MapUploadBadges() override;
 
-    void follow(const UploadStates *states);
+    // A device's state as the upload left it, and its outcome in words ("falló: ...").
+    void setState(int id, const DeviceUploadState &state, const QString &outcome);
+    void clear();
     // Whether clicking a device left unprogrammed offers "Reintentar".
     void setRetryEnabled(bool enabled);
     bool retryEnabled() const { return m_retryEnabled; }
@@ -49,8 +52,14 @@ private:
     void placeSoon();
     double labelRoom(const QRectF &box) const;
 
+    struct Shown
+    {
+        DeviceUploadState state;
+        QString outcome;
+    };
+
     MapView *m_view;
-    QPointer<const UploadStates> m_states;
+    std::map<int, Shown> m_states;
     std::map<int, QPointer<QGraphicsObject>> m_badges;
     bool m_retryEnabled = false;
     bool m_placing = false; // a placing is on its way

@@ -5,15 +5,12 @@
 
 #include "app/map/mapscene.h"
 #include "app/map/mapuploadbadges.h"
-#include "files/documentfile.h"
-#include "files/outputguard.h"
+#include "base/pausetimer.h"
 #include "language/ruleline.h"
 #include "map/graphlayout.h"
 
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QMenu>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -28,12 +25,12 @@ double aspectOf(const QSize &room)
 
 } // namespace
 
-MapView::MapView(QWidget *parent) : QGraphicsView(parent), m_scene(new MapScene(this)), m_reshapePause(new QTimer(this))
+MapView::MapView(const TimeSource &time, QWidget *parent)
+    : QGraphicsView(parent), m_scene(new MapScene(this)), m_reshapePause(new PauseTimer(time, this))
 {
     // A dock being dragged to another shape is laid out again once it rests.
-    m_reshapePause->setSingleShot(true);
     m_reshapePause->setInterval(200);
-    connect(m_reshapePause, &QTimer::timeout, this, &MapView::reshape);
+    connect(m_reshapePause, &PauseTimer::timeout, this, &MapView::reshape);
     m_scene->setLook(palette(), font());
     setScene(m_scene);
     connect(m_scene, &MapScene::deviceChosen, this, &MapView::deviceChosen);
@@ -199,11 +196,6 @@ QPoint MapView::devicePoint(int id) const
     return box.isNull() ? QPoint() : mapFromScene(box.center());
 }
 
-void MapView::setUploadStates(const UploadStates *states)
-{
-    m_uploadBadges->follow(states);
-}
-
 void MapView::fit()
 {
     m_keptFitted = true;
@@ -264,46 +256,20 @@ void MapView::wheelEvent(QWheelEvent *event)
 void MapView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
-    QAction *save = menu.addAction(QStringLiteral("Guardar imagen..."), this, &MapView::askWhereToSave);
+    QAction *save = menu.addAction(QStringLiteral("Guardar imagen..."), this, &MapView::imageRequested);
     save->setEnabled(!graph().nodes().isEmpty() && m_tooDense.isEmpty());
     menu.addAction(QStringLiteral("Ajustar"), this, &MapView::fit);
     menu.exec(event->globalPos());
 }
 
-// Opened, not executed: the window goes on while the user chooses where.
-void MapView::askWhereToSave()
+QByteArray MapView::png() const
 {
-    auto *dialog = new QFileDialog(this, QStringLiteral("Guardar imagen"), QString(),
-                                   QStringLiteral("Imagen PNG (*.png);;Imagen SVG (*.svg)"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this, dialog](QString path) {
-        const bool svg = dialog->selectedNameFilter().contains(QLatin1String("svg"));
-        if (!path.endsWith(QLatin1String(".png")) && !path.endsWith(QLatin1String(".svg")))
-            path += svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-        QString error;
-        if (!saveImage(path, &error))
-            emit saveFailed(error);
-    });
-    dialog->open();
+    return m_scene->painter().png(graph(), layout());
 }
 
-bool MapView::saveImage(const QString &path, QString *error) const
+QByteArray MapView::svg() const
 {
-    const QString overRules = OutputGuard::problem(path, m_documentPath);
-    if (!overRules.isEmpty()) {
-        *error = QString::fromUtf8("No se pudo guardar «%1»: %2.").arg(path, overRules);
-        return false;
-    }
-    if (!m_tooDense.isEmpty()) {
-        *error = QString::fromUtf8("No se pudo guardar «%1»: %2").arg(path, m_tooDense);
-        return false;
-    }
-    const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-    const MapPainter &painter = m_scene->painter();
-    const QByteArray bytes = svg ? painter.svg(graph(), layout(), QStringLiteral("Mapa de dispositivos"))
-                                 : painter.png(graph(), layout());
-    return DocumentFile::writeBytes(path, bytes, error);
+    return m_scene->painter().svg(graph(), layout(), QStringLiteral("Mapa de dispositivos"));
 }
 
 void MapView::changeEvent(QEvent *event)

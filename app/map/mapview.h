@@ -13,15 +13,16 @@
 
 class MapScene;
 class MapUploadBadges;
-class QTimer;
-class UploadStates;
+class PauseTimer;
+class TimeSource;
 
 class MapView : public QGraphicsView
 {
     Q_OBJECT
 
 public:
-    explicit MapView(QWidget *parent = nullptr);
+    // The pause before a map is laid out again for a new shape of the view runs on time.
+    explicit MapView(const TimeSource &time, QWidget *parent = nullptr);
     ~MapView() override;
 
     // Draws the map of a rule text, its graph and its layout made on another thread. A text
@@ -53,24 +54,22 @@ public:
     // Centres the view on a device (or the range that holds it) and marks it; false when
     // the map has neither.
     bool centreOnDevice(int id);
-    // Shows each device's upload state on its box, following the states as they change.
-    void setUploadStates(const UploadStates *states);
+    // Each device's upload state on its box.
     MapUploadBadges *uploadBadges() const { return m_uploadBadges; }
 
     // Fits the whole map in the view ("Ajustar"), and keeps it fitted as the view is resized
     // until the user zooms.
     void fit();
-    // Writes the whole map as PNG, or as SVG when the name ends in ".svg"; never over the
-    // document's file (see setDocumentPath()).
-    bool saveImage(const QString &path, QString *error) const;
-    // The file of the rules shown, empty when the document has none.
-    void setDocumentPath(const QString &path) { m_documentPath = path; }
+    // The whole map on screen as a PNG (at twice the size, for print) or an SVG file's bytes.
+    QByteArray png() const;
+    QByteArray svg() const;
 
 signals:
     // A device was clicked: the line of its first rule.
     void deviceChosen(int line);
     void staleChanged(bool stale);
-    void saveFailed(const QString &message);
+    // "Guardar imagen..." was chosen.
+    void imageRequested();
     // A new map is on screen.
     void shown();
     // A new graph has verified, drawn or not: what the table shows.
@@ -90,19 +89,17 @@ private:
     void laidOut(int generation, const DeviceGraph &graph, const MapLayout &layout);
     void setStale(bool stale);
     void setWorking(bool working);
-    void askWhereToSave();
     bool shapeChanged() const;
     void reshape();
 
     MapScene *m_scene; // what is on screen
-    QString m_documentPath;
     QString m_tooDense;
     QString m_shownDocument;
     QString m_drawnDevices; // the labels of the map last fitted in the view
     bool m_working = false;
     bool m_keptFitted = false;
     double m_laidAspect = 0; // the view's shape the map was laid out for, 0 for none
-    QTimer *m_reshapePause;
+    PauseTimer *m_reshapePause;
     int m_generation = 0;
     int m_reshapeGeneration = -1; // the layout for a new shape of the view, not a new text
     LatestJob m_layoutJob;

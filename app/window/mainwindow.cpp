@@ -2,10 +2,10 @@
 // The window's frame: panes, status bar, toolbar, title and the console.
 #include "app/window/mainwindow.h"
 
-#include "app/map/mapdock.h"
-#include "app/map/mapview.h"
 #include "app/editor/ruleeditor.h"
 #include "app/window/consolepane.h"
+#include "app/window/mapdockhost.h"
+#include "app/window/mappluginloader.h"
 #include "app/window/networkchoice.h"
 #include "base/pausetimer.h"
 #include "language/linewalker.h"
@@ -224,75 +224,17 @@ void MainWindow::changeEvent(QEvent *event)
         update_toolbar_icons();
 }
 
-// The map of the installation, on the right of the editor, hidden at first. While it is
-// shown it follows the text after a short pause in typing.
 void MainWindow::create_map_dock()
 {
-    m_mapDock = new QDockWidget(QStringLiteral("Mapa de dispositivos"), this);
-    m_mapDock->setObjectName(QStringLiteral("mapa"));
-    auto *content = new MapDock;
-    m_mapView = content->mapView();
-    m_mapDock->setWidget(content);
-    addDockWidget(Qt::RightDockWidgetArea, m_mapDock);
-    m_mapDock->hide();
-
-    m_mapTimer = new PauseTimer(m_time, this);
-    m_mapTimer->setInterval(400);
-    connect(m_mapTimer, &PauseTimer::timeout, this, &MainWindow::update_map);
-    connect(m_editor, &RuleEditor::edited, this, [this] {
-        if (m_mapDock->isVisible())
-            m_mapTimer->start();
-    });
-    connect(m_mapDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-        if (!visible)
-            return;
-        // Wide enough to read at first; the user may drag it wider or narrower.
-        if (!m_mapDock->property("sized").toBool()) {
-            m_mapDock->setProperty("sized", true);
-            resizeDocks({m_mapDock}, {qMax(320, int(width() * 0.42))}, Qt::Horizontal);
-        }
-        if (m_mapOpenedPending)
-            show_opened_map();
-        else
-            update_map();
-    });
-    // The device of the rule under the cursor stands out on the map.
-    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (m_mapDock->isVisible())
-            m_mapView->followLine(m_editor->exactText(m_editor->textCursor().block()));
-    });
-    connect(m_mapView, &MapView::deviceChosen, this, &MainWindow::select_rule_line);
-    connect(content, &MapDock::ruleChosen, this, &MainWindow::select_rule_line);
-    connect(m_mapView, &MapView::saveFailed, this, &MainWindow::dialog_critical);
+    m_map = new MapDockHost(
+        this, m_editor, m_time, [this](QString *error) { return load_map(error); }, [this] { return network(); });
+    connect(m_map, &MapDockHost::ruleChosen, this, &MainWindow::select_rule_line);
+    connect(m_map, &MapDockHost::failed, this, &MainWindow::dialog_critical);
 }
 
-// The map of the document as it was opened, then, when the text has changed since, the map
-// of the text: if that one does not verify, the opened one stays on screen, greyed.
-void MainWindow::show_opened_map()
+const MapPanelFactory *MainWindow::load_map(QString *error)
 {
-    m_mapOpenedPending = false;
-    const QString opened = std::exchange(m_mapOpenedText, QString());
-    m_mapView->setNetwork(network());
-    m_mapView->showDocument(opened, m_mapOpenedPath);
-    if (m_editor->text() == opened) {
-        m_mapView->followLine(m_editor->exactText(m_editor->textCursor().block()));
-        return;
-    }
-    auto made = std::make_shared<QMetaObject::Connection>();
-    *made = connect(m_mapView, &MapView::workingChanged, this, [this, made](bool working) {
-        if (working)
-            return;
-        disconnect(*made);
-        update_map();
-    });
-}
-
-void MainWindow::update_map()
-{
-    m_mapTimer->stop();
-    m_mapView->setNetwork(network());
-    m_mapView->showText(m_editor->text());
-    m_mapView->followLine(m_editor->exactText(m_editor->textCursor().block()));
+    return MapPluginLoader::factory(error);
 }
 
 // A device chosen on the map: its first rule line, selected in the editor.
@@ -330,7 +272,7 @@ void MainWindow::update_title()
     // "[*]" shows an asterisk only while the document has unsaved changes.
     setWindowTitle(name + QStringLiteral("[*] | Quimbelo Configurador"));
     // The title follows every change of the document's file, and so does the map's guard.
-    m_mapView->setDocumentPath(m_path ? *m_path : QString());
+    m_map->setDocumentPath(m_path ? *m_path : QString());
     update_placeholder();
 }
 

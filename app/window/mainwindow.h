@@ -16,7 +16,8 @@
 
 class ConsolePane;
 class FindWindow;
-class MapView;
+class MapDockHost;
+class MapPanelFactory;
 class NetworkChoice;
 class PauseTimer;
 class ReferenceWindow;
@@ -143,6 +144,8 @@ protected:
     virtual std::unique_ptr<DatagramSender> create_sender();
     virtual std::unique_ptr<Clock> create_upload_clock();
     virtual NetworkSelection::Interfaces read_interfaces();
+    // The device map's panels, asked for the first time the map shows: the map's plugin.
+    virtual const MapPanelFactory *load_map(QString *error);
 
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -164,8 +167,6 @@ private:
     void create_help_menu();
     void create_toolbar();
     void create_map_dock();
-    void update_map();
-    void show_opened_map();
     void select_rule_line(int line);
     void split_four_to_one();
     void update_toolbar_icons();
@@ -203,15 +204,8 @@ private:
     QAction *m_verifyAction = nullptr;
     QAction *m_uploadAction = nullptr;
     QLabel *m_diagnosticsLabel = nullptr;
-    QDockWidget *m_mapDock = nullptr;
     ReferenceWindow *m_referenceWindow = nullptr; // made at the first F1
-    MapView *m_mapView = nullptr;
-    PauseTimer *m_mapTimer = nullptr;
-    // The text of the document as opened while the map was hidden, and its file: its map is
-    // made once the dock shows, because a map of a long document holds far more than its text.
-    QString m_mapOpenedText;
-    QString m_mapOpenedPath;
-    bool m_mapOpenedPending = false;
+    MapDockHost *m_map = nullptr;
     QAction *m_parallelAction = nullptr;
     QAction *m_retryAction = nullptr;
     UploadController *m_upload = nullptr;

@@ -4,7 +4,7 @@
 
 #include "files/documenttext.h"
 #include "files/documentfile.h"
-#include "app/map/mapview.h"
+#include "app/window/mapdockhost.h"
 #include "files/outputguard.h"
 #include "app/editor/ruleeditor.h"
 #include "app/window/consolepane.h"
@@ -142,11 +142,7 @@ void MainWindow::set_document_text(const QString &text)
     m_editor->document()->setModified(false);
     // The map of the text as opened stays at hand: made now when the map shows, or as soon as
     // it does.
-    m_mapOpenedPath = m_path ? *m_path : QString();
-    m_mapOpenedPending = !m_mapDock->isVisible();
-    m_mapOpenedText = m_mapOpenedPending ? text : QString();
-    if (!m_mapOpenedPending)
-        m_mapView->showDocument(text, m_mapOpenedPath);
+    m_map->documentOpened(text, m_path ? *m_path : QString());
     // Clearing resets the document's flag without the signal the title follows.
     setWindowModified(false);
 }

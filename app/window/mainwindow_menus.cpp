@@ -2,7 +2,7 @@
 // The menu bar, the "&Configurar" menu with its network submenu, the insertion menus and About.
 #include "app/window/mainwindow.h"
 
-#include "app/map/mapview.h"
+#include "app/window/mapdockhost.h"
 #include "base/version.h"
 #include "app/window/networkchoice.h"
 #include "language/nametables.h"
@@ -61,7 +61,7 @@ void MainWindow::create_configure_menu()
     m_parallelAction = menu->addAction(QStringLiteral("Programar en paralelo"));
     m_parallelAction->setCheckable(true);
     m_parallelAction->setToolTip(QStringLiteral("Programar todos los dispositivos a la vez"));
-    QAction *map = m_mapDock->toggleViewAction();
+    QAction *map = m_map->dock()->toggleViewAction();
     map->setText(QStringLiteral("Mapa de dispositivos"));
     map->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
     menu->addAction(map);
@@ -73,7 +73,7 @@ void MainWindow::create_configure_menu()
     connect(m_networkChoice, &NetworkChoice::changed, this, [this] {
         follow_network();
         update_retry();
-        m_mapView->setNetwork(network());
+        m_map->networkChanged();
     });
 }
 

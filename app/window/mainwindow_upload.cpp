@@ -9,8 +9,7 @@
 #include "app/window/consolepane.h"
 #include "app/window/devicechoicedialog.h"
 #include "app/window/networkchoice.h"
-#include "app/map/mapuploadbadges.h"
-#include "app/map/mapview.h"
+#include "app/window/mapdockhost.h"
 #include "app/editor/ruleeditor.h"
 #include "base/clock.h"
 #include "upload/udpdatagramsender.h"
@@ -176,7 +175,7 @@ void MainWindow::update_retry()
 {
     const bool enabled = m_upload->updateRetry(m_editor->document()->revision(), network());
     m_retryAction->setEnabled(enabled);
-    m_mapView->uploadBadges()->setRetryEnabled(enabled);
+    m_map->setRetryEnabled(enabled);
 }
 
 void MainWindow::create_upload_states()
@@ -188,8 +187,8 @@ void MainWindow::create_upload_states()
     connect(m_upload, &UploadController::finished, this, &MainWindow::upload_finished);
     connect(m_upload, &UploadController::deviceChosen, this, &MainWindow::go_to_device);
     connect(m_upload, &UploadController::retryRequested, this, &MainWindow::retry_failed);
-    m_mapView->setUploadStates(m_upload->states());
-    connect(m_mapView->uploadBadges(), &MapUploadBadges::retryRequested, this, &MainWindow::retry_device);
+    m_map->followUploadStates(m_upload->states());
+    connect(m_map, &MapDockHost::retryRequested, this, &MainWindow::retry_device);
 }
 
 void MainWindow::show_unprogrammed()

@@ -4,6 +4,7 @@
 // find menus and read what a user sees.
 #pragma once
 
+#include "app/map/mappanelmaker.h"
 #include "app/window/mainwindow.h"
 #include "manualclock.h"
 #include "manualtime.h"
@@ -64,7 +65,13 @@ public:
         return made;
     }
     NetworkSelection::Interfaces read_interfaces() override { return interfacesNow; }
+    // The map made in this process rather than loaded as the plugin, so that tests reach
+    // into it; its pauses run on the window's time.
+    const MapPanelFactory *load_map(QString *) override { return &m_mapMaker; }
     using MainWindow::UnsavedAnswer;
+
+private:
+    MapPanelMaker m_mapMaker{TestWindowTime::time};
 };
 
 inline QString shownTitle(const QWidget &window)

@@ -3,6 +3,7 @@
 #include "testwindow.h"
 
 #include "app/map/mapview.h"
+#include "app/window/mapimageexport.h"
 #include "app/editor/ruleeditor.h"
 
 #include <QDir>
@@ -307,14 +308,18 @@ void TestWindowFiles::outputsNeverGoOverTheDocument()
     TestWindow window;
     window.openPaths << file;
     window.file_open();
+    // The map as the user has it before "Guardar imagen...": shown, and drawn.
+    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
     auto *map = window.findChild<MapView *>();
+    QTRY_VERIFY(!map->isWorking());
+    auto *images = window.findChild<MapImageExport *>();
     QString error;
-    QVERIFY(!map->saveImage(dir.filePath(name), &error));
+    QVERIFY(!images->save(dir.filePath(name), &error));
     QCOMPARE(error, QString::fromUtf8("No se pudo guardar «%1»: es el mismo archivo que el documento de reglas «%2», "
                                       "que se perdería.")
                         .arg(dir.filePath(name), file));
     QCOMPARE(fileBytes(file), rules);
-    QVERIFY(map->saveImage(dir.filePath("mapa.svg"), &error));
+    QVERIFY(images->save(dir.filePath("mapa.svg"), &error));
 
     // Printing into a file, offered by the print dialog, does the same; a file that cannot be
     // written is reported, not passed over.

@@ -4,6 +4,7 @@
 #include "testwindow.h"
 
 #include "app/map/mapview.h"
+#include "app/window/mapimageexport.h"
 #include "base/version.h"
 #include "app/editor/ruleeditor.h"
 
@@ -312,13 +313,16 @@ void TestWindowFrame::deviceMapFollowsTheText()
     window.resize(1100, 700);
     window.editor()->setText("# mapa\n5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n");
     auto *dock = window.findChild<QDockWidget *>("mapa");
-    auto *map = window.findChild<MapView *>();
-    QVERIFY(dock && map);
+    QVERIFY(dock);
     QVERIFY(!dock->isVisible());
+    // Nothing of the map is made before it first shows.
+    QVERIFY(!window.findChild<MapView *>());
     QAction *toggle = entry(window, "&Configurar", "Mapa de dispositivos");
     QCOMPARE(toggle->shortcut(), QKeySequence("Ctrl+M"));
     toggle->trigger();
     QVERIFY(dock->isVisible());
+    auto *map = window.findChild<MapView *>();
+    QVERIFY(map);
     QSignalSpy shown(map, &MapView::shown);
     QVERIFY(shown.wait(10000));
     QCOMPARE(map->graph().nodes().size(), 4);
@@ -350,12 +354,16 @@ void TestWindowFrame::deviceMapFollowsTheText()
     auto *stale = window.findChild<QLabel *>("mapaSinVerificar");
     QVERIFY(stale->isVisible() && stale->text().contains(QString::fromUtf8("último mapa válido")));
 
-    // The picture saved, in both formats.
+    // The picture saved, in both formats; a file that cannot be written is reported.
+    auto *images = window.findChild<MapImageExport *>();
     QString error;
-    QVERIFY(map->saveImage(m_dir.filePath("mapa.svg"), &error));
+    QVERIFY(images->save(m_dir.filePath("mapa.svg"), &error));
+    QVERIFY(fileBytes(m_dir.filePath("mapa.svg")).contains("<svg"));
     QVERIFY(QFile(m_dir.filePath("mapa.svg")).size() > 1000);
-    QVERIFY(map->saveImage(m_dir.filePath("mapa.png"), &error));
-    QVERIFY(!map->saveImage("/nonexistent/mapa.png", &error));
+    QVERIFY(images->save(m_dir.filePath("mapa.png"), &error));
+    QVERIFY(fileBytes(m_dir.filePath("mapa.png")).startsWith("\x89PNG"));
+    QVERIFY(!images->save("/nonexistent/mapa.png", &error));
+    QVERIFY(error.contains("/nonexistent/mapa.png"));
     toggle->trigger();
     QVERIFY(!dock->isVisible());
 }

@@ -8,6 +8,7 @@
 #include "app/map/mapdock.h"
 #include "app/map/mapview.h"
 #include "app/editor/ruleeditor.h"
+#include "app/window/mapimageexport.h"
 
 #include <QDockWidget>
 #include <QGraphicsItem>
@@ -16,7 +17,6 @@
 #include <QLineF>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -62,6 +62,9 @@ private slots:
 private:
     // The dock opened on a text, once its map (or table) is on screen.
     MapDock *openDock(TestWindow &window, const QString &text);
+    // The dock opened, and its map as it rests: the work off the window's thread done and
+    // every pause that comes up meanwhile (the dock's new shape, the busy line) over.
+    MapView *settle(TestWindow &window);
     QTemporaryDir m_dir;
 };
 
@@ -69,10 +72,22 @@ MapDock *TestWindowMap::openDock(TestWindow &window, const QString &text)
 {
     window.resize(1280, 800);
     window.editor()->setText(text);
-    auto *dock = window.findChild<MapDock *>();
     entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
+    auto *dock = window.findChild<MapDock *>();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(!dock->mapView()->isWorking(), 20000); }();
     return dock;
+}
+
+MapView *TestWindowMap::settle(TestWindow &window)
+{
+    MapView *map = window.findChild<MapDock *>()->mapView();
+    for (int round = 0; round < 10; ++round) {
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!map->isWorking(), 20000); }();
+        if (!window.time().pending())
+            break;
+        window.time().advance(400);
+    }
+    return map;
 }
 
 void TestWindowMap::mapAndTable()
@@ -124,18 +139,19 @@ void TestWindowMap::readsInTheDock()
     window.show();
     writeFile(m_dir.filePath("sesenta.qcf"), InstallationText::threeDestinations(60).toUtf8());
     QVERIFY(window.open_path(m_dir.filePath("sesenta.qcf")));
-    auto *dock = window.findChild<MapDock *>();
-    MapView *map = dock->mapView();
-    QTRY_VERIFY(!map->isWorking());
     if (broken) {
         window.editor()->moveCursor(QTextCursor::End);
         window.editor()->insertPlainText("7<-t9:5@Vol\n");
     }
     entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
+    auto *dock = window.findChild<MapDock *>();
     if (legend)
         button(dock, "Leyenda")->click();
-    const auto labelPoints = [map] { return 14 * map->transform().m11() * 72 / map->logicalDpiY(); };
-    QTRY_VERIFY2(labelPoints() >= 8 && !map->isWorking(), qPrintable(QString::number(labelPoints())));
+    // Shown in the dock's shape as it rests, laid out again for it after its pause.
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    MapView *map = settle(window);
+    const double labelPoints = 14 * map->transform().m11() * 72 / map->logicalDpiY();
+    QVERIFY2(labelPoints >= 8, qPrintable(QString::number(labelPoints)));
     const QRectF seen = map->mapToScene(map->viewport()->rect()).boundingRect();
     QVERIFY(seen.adjusted(-1, -1, 1, 1).contains(map->sceneRect()));
     QCOMPARE(map->isStale(), broken);
@@ -155,7 +171,8 @@ void TestWindowMap::denseTextOpensInTheTable()
     QCOMPARE(status->text(), QString::fromUtf8("64009 enlaces entre 253 dispositivos son demasiados para dibujarlos con "
                                                "claridad: se muestran en la tabla."));
     QString error;
-    QVERIFY(!dock->mapView()->saveImage(m_dir.filePath("denso.png"), &error));
+    QVERIFY(!window.findChild<MapImageExport *>()->save(m_dir.filePath("denso.png"), &error));
+    QCOMPARE(error, QString::fromUtf8("No se pudo guardar «%1»: ").arg(m_dir.filePath("denso.png")) + status->text());
     QVERIFY(!QFile::exists(m_dir.filePath("denso.png")));
     // A text that can be drawn again brings the map back.
     QSignalSpy shown(dock->mapView(), &MapView::shown);
@@ -193,17 +210,16 @@ void TestWindowMap::lastMapStaysGreyed()
     }
     writeFile(m_dir.filePath("abierto.qcf"), opened.toUtf8());
     QVERIFY(window.open_path(m_dir.filePath("abierto.qcf")));
-    auto *dock = window.findChild<MapDock *>();
-    MapView *map = dock->mapView();
+    // Nothing of the map is made while it is hidden: the text as opened waits for the dock.
+    QVERIFY(!window.findChild<MapDock *>());
     const bool breaksBeforeOpening = typed.isEmpty() && devices > 0;
     if (breaksBeforeOpening) {
-        // Nothing is made while the map is hidden: the text as opened waits for the dock.
-        QVERIFY(!map->isWorking());
-        QVERIFY(map->graph().nodes().isEmpty());
         window.editor()->moveCursor(QTextCursor::End);
         window.editor()->insertPlainText("7<-t9:5@Vol\n");
     }
     entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
+    auto *dock = window.findChild<MapDock *>();
+    MapView *map = dock->mapView();
     if (!typed.isEmpty()) {
         QTRY_VERIFY(!map->isWorking() && map->graph().verified());
         window.editor()->moveCursor(QTextCursor::End);
@@ -228,14 +244,14 @@ void TestWindowMap::slowMapSaysSo()
     MapDock *dock = openDock(window, InstallationText::threeDestinations(15));
     MapView *map = dock->mapView();
     auto *status = dock->findChild<QLabel *>("mapaEstado");
-    auto *pause = dock->findChild<QTimer *>("pausaDelMapa");
     map->scale(4, 4);
     QSignalSpy shown(map, &MapView::shown);
     map->showText(InstallationText::threeDestinations(60));
-    QVERIFY(pause->isActive() && !status->isVisible());
-    // The pause ends before the map does.
-    pause->stop();
-    QVERIFY(QMetaObject::invokeMethod(pause, "timeout"));
+    // The pause of 250 ms ends before the map does.
+    window.time().advance(249);
+    QVERIFY(!status->isVisible());
+    window.time().advance(1);
+    QVERIFY(map->isWorking());
     QVERIFY(status->isVisible());
     QCOMPARE(status->text(), QString::fromUtf8("Dibujando el mapa…"));
     QVERIFY(shown.wait(10000));

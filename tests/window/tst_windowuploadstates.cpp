@@ -69,9 +69,10 @@ void TestWindowUploadStates::mapFollowsTheUpload()
     window.resize(1100, 700);
     window.editor()->setPlainText(example + QStringLiteral("11<-t1:5@Vol\n"));
     window.savePaths << m_dir.filePath("mapa");
+    // The map is made as it first shows.
+    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
     auto *map = window.findChild<MapView *>();
     QSignalSpy shown(map, &MapView::shown);
-    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
     QVERIFY(shown.wait(10000));
     const QList<int> ids = {5, 7, 9, 11};
     // Device 7 refuses its second message (the sixth of the upload).
@@ -134,9 +135,10 @@ void TestWindowUploadStates::mapLabelsKeepApart()
     window.resize(1280, 800);
     window.editor()->setPlainText("2->t1:3\n3<-t1:2@Vol\n4->ax:5\n5<-ax:4@Play\n6->t1:2\n0->t1:3\n");
     window.savePaths << m_dir.filePath("juntos");
+    // The map is made as it first shows.
+    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
     auto *map = window.findChild<MapView *>();
     QSignalSpy shown(map, &MapView::shown);
-    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
     QVERIFY(shown.wait(10000));
     window.senders.refuse = [](int, const QString &address) {
         return address == QStringLiteral("10.0.0.5") ? QStringLiteral("no hay ruta hasta el equipo") : QString();
