@@ -27,7 +27,6 @@ UploadController::UploadController(QStatusBar *statusBar, SenderFactory senders,
     m_unprogrammedCount = new QToolButton;
     m_unprogrammedCount->setObjectName(QStringLiteral("sinProgramar"));
     m_unprogrammedCount->setAutoRaise(true);
-    m_unprogrammedCount->setIcon(parent->style()->standardIcon(QStyle::SP_MessageBoxWarning));
     m_unprogrammedCount->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_unprogrammedCount->setToolTip(QStringLiteral("Ver los dispositivos que la subida no programó"));
     m_unprogrammedCount->hide();
@@ -121,6 +120,10 @@ bool UploadController::isRetryable(int id) const
 void UploadController::showUnprogrammedCount()
 {
     const int count = m_states->unprogrammedCount();
+    // The style's warning icon is looked up in the desktop's icon theme, a tenth of the
+    // window's start: it is fetched the first time the count shows.
+    if (count > 0 && m_unprogrammedCount->icon().isNull())
+        m_unprogrammedCount->setIcon(m_window->style()->standardIcon(QStyle::SP_MessageBoxWarning));
     m_unprogrammedCount->setText(UnprogrammedDialog::countText(count));
     m_unprogrammedCount->setVisible(count > 0);
 }

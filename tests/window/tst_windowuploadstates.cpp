@@ -173,6 +173,7 @@ void TestWindowUploadStates::unprogrammedCountAndList()
     window.clock->runToEnd();
     QToolButton *count = unprogrammedButton(window);
     QVERIFY(count->isVisible());
+    QVERIFY(!count->icon().isNull());
     QCOMPARE(count->text(), QStringLiteral("2 dispositivos sin programar"));
 
     count->click();
