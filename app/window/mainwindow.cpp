@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -170,17 +171,20 @@ void MainWindow::create_toolbar()
     toolbar->addAction(m_uploadAction);
     m_verifyAction->setToolTip(QStringLiteral("Verificar las reglas (Ctrl+R)"));
     m_uploadAction->setToolTip(QStringLiteral("Verificar y subir las reglas a los dispositivos (Ctrl+U)"));
-    // The pictures are the toolbar's; the menu entries stay words only.
-    m_verifyAction->setIconVisibleInMenu(false);
-    m_uploadAction->setIconVisibleInMenu(false);
+    m_verifyButton = qobject_cast<QToolButton *>(toolbar->widgetForAction(m_verifyAction));
+    m_uploadButton = qobject_cast<QToolButton *>(toolbar->widgetForAction(m_uploadAction));
+    // The pictures are the buttons', not the actions': a menu makes room for pictures as soon
+    // as one of its actions has one, even one it does not show, and "&Configurar" stays as
+    // wide as its words. A button takes its action's icon again whenever the action changes
+    // (each change of busy), so its picture is put back right after.
     update_toolbar_icons();
+    for (QAction *action : {m_verifyAction, m_uploadAction})
+        connect(action, &QAction::changed, this, &MainWindow::show_toolbar_icons);
 
-    QWidget *checkButton = toolbar->widgetForAction(m_verifyAction);
-    checkButton->setAccessibleName(QStringLiteral("Verificar"));
-    checkButton->setAccessibleDescription(QStringLiteral("Guarda el documento y verifica sus reglas"));
-    QWidget *sendButton = toolbar->widgetForAction(m_uploadAction);
-    sendButton->setAccessibleName(QStringLiteral("Subir"));
-    sendButton->setAccessibleDescription(QStringLiteral("Verifica las reglas y programa cada dispositivo por la red"));
+    m_verifyButton->setAccessibleName(QStringLiteral("Verificar"));
+    m_verifyButton->setAccessibleDescription(QStringLiteral("Guarda el documento y verifica sus reglas"));
+    m_uploadButton->setAccessibleName(QStringLiteral("Subir"));
+    m_uploadButton->setAccessibleDescription(QStringLiteral("Verifica las reglas y programa cada dispositivo por la red"));
 }
 
 namespace {
@@ -208,13 +212,19 @@ QIcon tintedIcon(const QImage &picture, const QColor &colour)
 
 void MainWindow::update_toolbar_icons()
 {
-    if (!m_verifyAction)
+    if (!m_verifyButton)
         return;
     if (m_toolbarDecoding.valid())
         m_toolbarPictures = m_toolbarDecoding.get();
     const QColor ink = palette().color(QPalette::WindowText);
-    m_verifyAction->setIcon(tintedIcon(m_toolbarPictures.at(0), ink));
-    m_uploadAction->setIcon(tintedIcon(m_toolbarPictures.at(1), ink));
+    m_toolbarIcons = {tintedIcon(m_toolbarPictures.at(0), ink), tintedIcon(m_toolbarPictures.at(1), ink)};
+    show_toolbar_icons();
+}
+
+void MainWindow::show_toolbar_icons()
+{
+    m_verifyButton->setIcon(m_toolbarIcons.at(0));
+    m_uploadButton->setIcon(m_toolbarIcons.at(1));
 }
 
 void MainWindow::changeEvent(QEvent *event)

@@ -27,6 +27,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPrinter;
 class QSplitter;
+class QToolButton;
 class RuleEditor;
 class Clock;
 class UploadController;
@@ -170,6 +171,7 @@ private:
     void select_rule_line(int line);
     void split_four_to_one();
     void update_toolbar_icons();
+    void show_toolbar_icons();
     void follow_editor_size();
     void show_diagnostics(int errors, int warnings);
     bool maybe_save();
@@ -200,9 +202,12 @@ private:
     // The toolbar's pictures at twice the size shown, decoded beside the window's building.
     std::future<QVector<QImage>> m_toolbarDecoding;
     QVector<QImage> m_toolbarPictures;
+    QVector<QIcon> m_toolbarIcons; // the pictures in the palette's colour, as the buttons show them
     // "Verificar" and "Subir", in "&Configurar" and on the toolbar.
     QAction *m_verifyAction = nullptr;
     QAction *m_uploadAction = nullptr;
+    QToolButton *m_verifyButton = nullptr;
+    QToolButton *m_uploadButton = nullptr;
     QLabel *m_diagnosticsLabel = nullptr;
     ReferenceWindow *m_referenceWindow = nullptr; // made at the first F1
     MapDockHost *m_map = nullptr;

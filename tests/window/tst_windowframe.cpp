@@ -16,6 +16,36 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// The picture the toolbar's button for its action number `index` shows.
+QIcon toolbarPicture(QToolBar *toolbar, int index)
+{
+    auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(toolbar->actions().at(index)));
+    return button ? button->icon() : QIcon();
+}
+
+// The colour of the most opaque pixel of an icon.
+QColor inkOf(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(24, 24).toImage();
+    QColor ink;
+    int best = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > best) {
+                best = c.alpha();
+                ink = c;
+            }
+        }
+    }
+    return ink;
+}
+
+} // namespace
 
 class TestWindowFrame : public QObject
 {
@@ -73,7 +103,7 @@ void TestWindowFrame::frame()
     QCOMPARE(held.removeDuplicates(), 0);
     // The icon comes right after the first paint.
     QTRY_VERIFY(!window.windowIcon().isNull());
-    QVERIFY(!toolbar->actions().at(0)->icon().isNull());
+    QVERIFY(!toolbarPicture(toolbar, 0).isNull());
 
     // Printing to the console brings the view back to the last line.
     for (int i = 0; i < 200; ++i)
@@ -252,34 +282,12 @@ void TestWindowFrame::refreshNetworkList()
     QVERIFY(window.network().isEmpty());
 }
 
-namespace {
-
-// The colour of the most opaque pixel of an icon.
-QColor inkOf(const QIcon &icon)
-{
-    const QImage image = icon.pixmap(24, 24).toImage();
-    QColor ink;
-    int best = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.alpha() > best) {
-                best = c.alpha();
-                ink = c;
-            }
-        }
-    }
-    return ink;
-}
-
-} // namespace
-
 void TestWindowFrame::toolbarAndIconsOnALightAndADarkPalette()
 {
     TestWindow window;
     auto *toolbar = window.findChild<QToolBar *>();
     QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-    QVERIFY(inkOf(toolbar->actions().at(0)->icon()).lightness() < 80);
+    QVERIFY(inkOf(toolbarPicture(toolbar, 0)).lightness() < 80);
     // Every window of the program carries the program's icon.
     QTRY_VERIFY(!QApplication::windowIcon().isNull());
     QCOMPARE(QApplication::windowIcon().cacheKey(), window.windowIcon().cacheKey());
@@ -290,8 +298,16 @@ void TestWindowFrame::toolbarAndIconsOnALightAndADarkPalette()
     dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
     dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
     window.setPalette(dark);
-    QVERIFY(inkOf(toolbar->actions().at(0)->icon()).lightness() > 180);
-    QVERIFY(inkOf(toolbar->actions().at(1)->icon()).lightness() > 180);
+    QVERIFY(inkOf(toolbarPicture(toolbar, 0)).lightness() > 180);
+    QVERIFY(inkOf(toolbarPicture(toolbar, 1)).lightness() > 180);
+    // The buttons keep their pictures through a command, which makes the window busy and
+    // idle again.
+    window.editor()->setPlainText("5->t1:7\n");
+    window.savePaths << m_dir.filePath("dibujos");
+    toolbar->actions().at(0)->trigger();
+    QVERIFY(window.console()->toPlainText().endsWith("Verificado... OK.\n"));
+    QVERIFY(inkOf(toolbarPicture(toolbar, 0)).lightness() > 180);
+    QVERIFY(inkOf(toolbarPicture(toolbar, 1)).lightness() > 180);
 }
 
 void TestWindowFrame::statusBarCountsErrorsAndWarnings()
