@@ -25,7 +25,7 @@ QString describeSend(const RuleLine &rule)
     for (int sensor : rule.send.sensors())
         sensors.append(NameTables::sensors().at(sensor));
     QStringList destinations;
-    for (const Destination &destination : rule.send.destinations()) {
+    for (const SendRecord::Destination &destination : rule.send.destinations()) {
         destinations.append(destination.isRange()
                                 ? QString::number(destination.first) + enDash + QString::number(destination.last)
                                 : QString::number(destination.first));

@@ -175,7 +175,7 @@ DeviceGraph DeviceGraph::fromDocument(const RuleDocument &document)
             const int sender = graph.deviceNode(r.rule.sender);
             const int mask = r.rule.send.mask();
             std::bitset<256> reached;
-            for (const Destination &destination : r.rule.send.destinations()) {
+            for (const SendRecord::Destination &destination : r.rule.send.destinations()) {
                 for (int id = destination.low(); id <= destination.high(); ++id)
                     reached.set(size_t(id));
             }
