@@ -100,8 +100,9 @@ QTextCursor ModelHandle::cursorAtLine(int lineNumber) const
     const QTextBlock block = m_document->findBlockByNumber(m_model.blockOfLine(lineNumber));
     if (!block.isValid())
         return QTextCursor();
-    int position = -1;
-    LineWalker::forEach(
+    // The block's end when the line is none of its own.
+    int position = block.position() + block.length() - 1;
+    LineWalker::forEachInBlock(
         StandIns::exactText(block),
         [&](const LineWalker::Line &line) {
             if (line.number == lineNumber)
@@ -109,9 +110,6 @@ QTextCursor ModelHandle::cursorAtLine(int lineNumber) const
             return line.number < lineNumber;
         },
         firstLineOf(block));
-    // The empty line after a break at the end of the block.
-    if (position < 0)
-        position = block.position() + block.length() - 1;
     QTextCursor cursor(m_document);
     cursor.setPosition(position);
     return cursor;
