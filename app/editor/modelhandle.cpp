@@ -43,7 +43,6 @@ int ModelHandle::firstLineOf(const QTextBlock &block) const
 
 void ModelHandle::readAll(const QString &exactText)
 {
-    ++m_revision;
     m_model.setText(exactText);
     m_model.checkRouting();
 }
@@ -53,7 +52,6 @@ void ModelHandle::readAll(const QString &exactText)
 // the place of as many blocks, less what the document gained.
 void ModelHandle::edited(int position, int, int added)
 {
-    ++m_revision;
     const int end = qMin(position + added, m_document->characterCount() - 1);
     QTextBlock first = m_document->findBlock(position);
     const QTextBlock last = m_document->findBlock(end);

@@ -22,9 +22,6 @@ public:
     QTextDocument *document() const { return m_document; }
     const RuleDocument &model() const { return m_model; }
 
-    // Counts the edits: an answer worked out for an older text no longer holds.
-    int revision() const { return m_revision; }
-
     // A new text, which the document holds now, read from the text given, with its routing
     // warnings: none of its blocks has formats yet.
     void readAll(const QString &exactText);
@@ -56,5 +53,4 @@ private:
 
     QTextDocument *m_document;
     RuleDocument m_model;
-    int m_revision = 0;
 };
