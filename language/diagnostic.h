@@ -25,14 +25,18 @@ struct Diagnostic
     // How a reader is shown it: the message ("Aviso: " before a warning's when marked), then
     // the hint when there is one.
     enum class Heading { Plain, Marked };
+    QString title(Heading heading) const
+    {
+        return heading == Heading::Marked && severity == Severity::Warning ? QStringLiteral("Aviso: ") + message
+                                                                           : message;
+    }
     QStringList lines(Heading heading) const
     {
-        QStringList shown{heading == Heading::Marked && severity == Severity::Warning
-                              ? QStringLiteral("Aviso: ") + message
-                              : message};
-        if (!hint.isEmpty())
-            shown.append(hint);
-        return shown;
+        return hint.isEmpty() ? QStringList{title(heading)} : QStringList{title(heading), hint};
     }
-    QString text(Heading heading) const { return lines(heading).join(QLatin1Char('\n')); }
+    // The lines joined by a line break; the message itself, not a copy, when that is all.
+    QString text(Heading heading) const
+    {
+        return hint.isEmpty() ? title(heading) : title(heading) + QLatin1Char('\n') + hint;
+    }
 };

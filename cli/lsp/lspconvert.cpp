@@ -101,8 +101,10 @@ void LspConvert::appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &d
         out += ",\"end\":";
         position(diagnostic.range.end);
         out += diagnostic.severity == Diagnostic::Severity::Error ? "},\"severity\":1" : "},\"severity\":2";
-        out += ",\"code\":";
-        JsonString::append(out, QString::fromLatin1(diagnostic.code));
+        // A code is a short ASCII name with nothing to escape.
+        out += ",\"code\":\"";
+        out += diagnostic.code;
+        out += '"';
         out += ",\"source\":\"qcfc\",\"message\":";
         JsonString::append(out, diagnostic.text(Diagnostic::Heading::Plain));
         out += '}';

@@ -32,6 +32,9 @@ void TestDiagnostics::everyKindHasOneCodeAndOneCase()
     std::set<std::string> codes;
     for (const FaultTable::Entry *entry = FaultTable::begin(); entry != FaultTable::end(); ++entry) {
         QVERIFY2(codes.insert(entry->code).second, entry->code);
+        // Written into JSON as they are.
+        QVERIFY2(QRegularExpression(QStringLiteral("^[a-z]+(-[a-z]+)*$")).match(QLatin1String(entry->code)).hasMatch(),
+                 entry->code);
         QCOMPARE(&FaultTable::of(entry->kind), entry);
     }
     std::set<std::string> cases;
@@ -85,7 +88,7 @@ void TestDiagnostics::warningsHaveCodes()
     std::set<std::string> codes;
     for (const RoutingCheck::Warning &warning : warnings) {
         const char *code = BlockDiagnostics::warningCode(warning.kind);
-        QVERIFY(*code);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[a-z]+(-[a-z]+)*$")).match(QLatin1String(code)).hasMatch(), code);
         codes.insert(code);
     }
     for (const FaultCase &fault : faultCases)
