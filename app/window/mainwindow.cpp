@@ -7,13 +7,13 @@
 #include "app/window/mapdockhost.h"
 #include "app/window/mappluginloader.h"
 #include "app/window/networkchoice.h"
+#include "app/window/toolbarpictures.h"
 #include "base/pausetimer.h"
 #include "language/linewalker.h"
 #include "base/clock.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QPainter>
 #include <QStyle>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -41,18 +41,7 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, const Tim
 {
     // The images live in a static library, whose resources must be registered by hand.
     Q_INIT_RESOURCE(resources);
-    // Decoding the toolbar's two 512-pixel pictures is a third of the window's own start;
-    // it goes on meanwhile on another thread (images, unlike pixmaps, may be made there).
-    const int pictureSize = 2 * style()->pixelMetric(QStyle::PM_ToolBarIconSize);
-    m_toolbarDecoding = std::async(std::launch::async, [pictureSize] {
-        QVector<QImage> pictures;
-        for (const char *path : {":/img/check_icon.png", ":/img/arrow_icon.png"}) {
-            QImageReader reader(QString::fromLatin1(path));
-            reader.setScaledSize(QSize(pictureSize, pictureSize));
-            pictures.append(reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied));
-        }
-        return pictures;
-    });
+    m_toolbarPictures = std::make_unique<ToolbarPictures>(style()->pixelMetric(QStyle::PM_ToolBarIconSize));
     setGeometry(100, 100, 800, 600);
     QRect frame = frameGeometry();
     frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
@@ -187,37 +176,11 @@ void MainWindow::create_toolbar()
     m_uploadButton->setAccessibleDescription(QStringLiteral("Verifica las reglas y programa cada dispositivo por la red"));
 }
 
-namespace {
-
-// The black pictograms drawn in the palette's text colour, so that they stay legible on a
-// dark theme; picture is at twice the size shown.
-QIcon tintedIcon(const QImage &picture, const QColor &colour)
-{
-    QIcon icon;
-    for (int scale : {1, 2}) {
-        QImage image = scale == 2 ? picture
-                                  : picture.scaled(picture.size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QPainter painter(&image);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(image.rect(), colour);
-        painter.end();
-        QPixmap pixmap = QPixmap::fromImage(image);
-        pixmap.setDevicePixelRatio(scale);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-} // namespace
-
 void MainWindow::update_toolbar_icons()
 {
     if (!m_verifyButton)
         return;
-    if (m_toolbarDecoding.valid())
-        m_toolbarPictures = m_toolbarDecoding.get();
-    const QColor ink = palette().color(QPalette::WindowText);
-    m_toolbarIcons = {tintedIcon(m_toolbarPictures.at(0), ink), tintedIcon(m_toolbarPictures.at(1), ink)};
+    m_toolbarIcons = m_toolbarPictures->inInk(palette().color(QPalette::WindowText));
     show_toolbar_icons();
 }
 

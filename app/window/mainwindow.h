@@ -8,9 +8,8 @@
 #include "upload/uploadsequence.h"
 #include "language/verificationresult.h"
 
-#include <QImage>
+#include <QIcon>
 #include <QMainWindow>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -19,7 +18,6 @@ class FindWindow;
 class MapDockHost;
 class MapPanelFactory;
 class NetworkChoice;
-class PauseTimer;
 class ReferenceWindow;
 class QDockWidget;
 class QMenu;
@@ -29,6 +27,7 @@ class QPrinter;
 class QSplitter;
 class QToolButton;
 class RuleEditor;
+class ToolbarPictures;
 class Clock;
 class UploadController;
 
@@ -199,9 +198,7 @@ private:
     QSplitter *m_splitter = nullptr;
     bool m_byteOrderMark = false; // the document's file begins with one
     QAction *m_wrapAction = nullptr;
-    // The toolbar's pictures at twice the size shown, decoded beside the window's building.
-    std::future<QVector<QImage>> m_toolbarDecoding;
-    QVector<QImage> m_toolbarPictures;
+    std::unique_ptr<ToolbarPictures> m_toolbarPictures;
     QVector<QIcon> m_toolbarIcons; // the pictures in the palette's colour, as the buttons show them
     // "Verificar" and "Subir", in "&Configurar" and on the toolbar.
     QAction *m_verifyAction = nullptr;
