@@ -15,8 +15,7 @@ public:
     ReceiveRecord() = default;
     ReceiveRecord(int sensor, int sender, int action, int firstMapping = noValue, int lastMapping = noValue)
         : m_values{{sensor, sender, action, firstMapping, lastMapping}}
-    {
-    }
+    {}
     static ReceiveRecord fromValues(const Values &values)
     {
         ReceiveRecord record;

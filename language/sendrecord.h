@@ -53,7 +53,10 @@ public:
     }
 
     // The destination of a slot, 0 to destinationSlots - 1, used or not.
-    Destination destination(int slot) const { return {m_values[std::size_t(2 + 2 * slot)], m_values[std::size_t(3 + 2 * slot)]}; }
+    Destination destination(int slot) const
+    {
+        return {m_values[std::size_t(2 + 2 * slot)], m_values[std::size_t(3 + 2 * slot)]};
+    }
     void setDestination(int slot, Destination destination)
     {
         m_values[std::size_t(2 + 2 * slot)] = destination.first;
