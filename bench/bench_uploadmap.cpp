@@ -52,9 +52,9 @@ class QuietSender : public DatagramSender
 {
 public:
     explicit QuietSender(int refused) : m_refused(refused) {}
-    bool open(const QHostAddress &address, quint16, QString *) override
+    bool open(const QString &address, quint16, QString *) override
     {
-        m_refusing = address.toIPv4Address() % 256 == quint32(m_refused);
+        m_refusing = address.section(QLatin1Char('.'), 3).toInt() == m_refused;
         return true;
     }
     bool send(const OscMessage &, QString *error) override

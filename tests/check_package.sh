@@ -20,7 +20,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = sound ] || fail "no section"
 [ "$(field Priority)" = optional ] || fail "no priority"
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "maintainer is no name and address"
-for library in libc6 libqt5core5a libqt5widgets5 libqt5network5 libqt5svg5 liblo7 libgvc6 libcgraph6; do
+for library in libc6 libqt5core5a libqt5widgets5 libqt5svg5 liblo7 libgvc6 libcgraph6; do
   field Depends | tr ',' '\n' | grep -q "^ *$library\b" || fail "Depends lacks $library: $(field Depends)"
 done
 description=$(field Description)

@@ -5,7 +5,6 @@
 
 #include "upload/oscmessage.h"
 
-#include <QHostAddress>
 #include <QString>
 
 #include <functional>
@@ -16,8 +15,9 @@ class DatagramSender
 {
 public:
     virtual ~DatagramSender() = default;
-    // False, with the reason in error, when the device cannot be addressed.
-    virtual bool open(const QHostAddress &address, quint16 port, QString *error) = 0;
+    // False, with the reason in error, when the device cannot be addressed. address is a
+    // dotted IPv4 address ("192.168.1.7") that Ipv4Address::parse accepts.
+    virtual bool open(const QString &address, quint16 port, QString *error) = 0;
     // Returns as soon as the datagram is handed to the system, without blocking; nothing is
     // read back. On failure error holds the system's reason, in Spanish.
     virtual bool send(const OscMessage &message, QString *error) = 0;

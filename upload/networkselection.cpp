@@ -4,9 +4,15 @@
 
 #include "base/quotedvalue.h"
 
-#include <QHostAddress>
 #include <QVector>
-#include <QNetworkInterface>
+#include <QtAlgorithms>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+#include <map>
 
 namespace {
 
@@ -48,17 +54,30 @@ int NetworkSelection::prefixLength(const Interfaces &interfaces, const QString &
 
 NetworkSelection::Interfaces NetworkSelection::systemInterfaces()
 {
-    Interfaces interfaces;
-    const QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : all) {
-        QStringList addresses;
-        const QList<QNetworkAddressEntry> entries = interface.addressEntries();
-        for (const QNetworkAddressEntry &entry : entries) {
-            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
-                addresses.append(entry.ip().toString() + QLatin1Char('/') + QString::number(entry.prefixLength()));
-        }
-        interfaces.append(addresses);
+    // Read from the system itself rather than through the toolkit's network library, which
+    // the window would otherwise load at start for this alone. One list per interface, in
+    // the order of the interfaces' indexes, its addresses in the system's order.
+    ifaddrs *all = nullptr;
+    if (::getifaddrs(&all) != 0)
+        return {};
+    std::map<unsigned, QStringList> byIndex;
+    for (const ifaddrs *entry = all; entry; entry = entry->ifa_next) {
+        const unsigned index = ::if_nametoindex(entry->ifa_name);
+        QStringList &addresses = byIndex[index];
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
+            continue;
+        const in_addr ip = reinterpret_cast<const sockaddr_in *>(entry->ifa_addr)->sin_addr;
+        const quint32 mask = entry->ifa_netmask
+            ? ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_netmask)->sin_addr.s_addr)
+            : 0;
+        char text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &ip, text, sizeof text);
+        addresses.append(QString::fromLatin1(text) + QLatin1Char('/') + QString::number(qPopulationCount(mask)));
     }
+    ::freeifaddrs(all);
+    Interfaces interfaces;
+    for (const auto &[index, addresses] : byIndex)
+        interfaces.append(addresses);
     return interfaces;
 }
 

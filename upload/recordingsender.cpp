@@ -3,9 +3,9 @@
 // lists them, and tests compare them.
 #include "upload/recordingsender.h"
 
-bool RecordingSender::open(const QHostAddress &address, quint16, QString *)
+bool RecordingSender::open(const QString &address, quint16, QString *)
 {
-    m_address = address.toString();
+    m_address = address;
     return true;
 }
 

@@ -13,7 +13,7 @@ public:
     // Every datagram of an upload goes to one shared log, whichever device sender records it.
     explicit RecordingSender(QStringList *log) : m_log(log) {}
 
-    bool open(const QHostAddress &address, quint16 port, QString *error) override;
+    bool open(const QString &address, quint16 port, QString *error) override;
     // Appends "<address> <name> <integers separated by single blanks>".
     bool send(const OscMessage &message, QString *error) override;
     void close() override {}

@@ -3,6 +3,7 @@
 #include "upload/udpdatagramsender.h"
 
 #include "files/systemerror.h"
+#include "upload/ipv4address.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -14,12 +15,11 @@ UdpDatagramSender::~UdpDatagramSender()
     close();
 }
 
-bool UdpDatagramSender::open(const QHostAddress &address, quint16 port, QString *error)
+bool UdpDatagramSender::open(const QString &address, quint16 port, QString *error)
 {
     close();
-    bool isIPv4 = false;
-    const quint32 ip = address.toIPv4Address(&isIPv4);
-    if (!isIPv4) {
+    quint32 ip = 0;
+    if (!Ipv4Address::parse(address, &ip)) {
         *error = QString::fromUtf8("no es una dirección IPv4");
         return false;
     }

@@ -14,7 +14,7 @@ class UdpDatagramSender : public DatagramSender
 public:
     ~UdpDatagramSender() override;
 
-    bool open(const QHostAddress &address, quint16 port, QString *error) override;
+    bool open(const QString &address, quint16 port, QString *error) override;
     bool send(const OscMessage &message, QString *error) override;
     void close() override;
 

@@ -3,9 +3,9 @@
 #include "upload/uploadsequence.h"
 
 #include "upload/deviceaddress.h"
+#include "upload/ipv4address.h"
 #include "upload/transcripttext.h"
 
-#include <QHostAddress>
 
 #include <algorithm>
 
@@ -301,9 +301,7 @@ void UploadSequence::begin(Device &device, qint64 now)
 {
     const QString &address = device.report.address;
     write(device, TranscriptText::deviceHeader(device.report.id, address));
-    QHostAddress host;
-    if (!DeviceAddress::isValid(device.report.id) || !host.setAddress(address)
-        || host.protocol() != QAbstractSocket::IPv4Protocol) {
+    if (!DeviceAddress::isValid(device.report.id) || !Ipv4Address::parse(address)) {
         write(device, TranscriptText::invalidAddress(address));
         finishDevice(device, DeviceState::InvalidAddress);
         return;
@@ -311,7 +309,7 @@ void UploadSequence::begin(Device &device, qint64 now)
     prepareSteps(device);
     QString error;
     device.sender = m_senders();
-    if (!device.sender->open(host, devicePort, &error)) {
+    if (!device.sender->open(address, devicePort, &error)) {
         write(device, TranscriptText::sendFailed(address, error));
         finishDevice(device, DeviceState::Failed, error);
         return;

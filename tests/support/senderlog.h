@@ -41,9 +41,9 @@ class LoggingSender : public DatagramSender
 public:
     explicit LoggingSender(SenderLog *log) : m_log(log) {}
 
-    bool open(const QHostAddress &address, quint16 port, QString *) override
+    bool open(const QString &address, quint16 port, QString *) override
     {
-        m_address = address.toString();
+        m_address = address;
         m_log->lines.append(QStringLiteral("open %1:%2").arg(m_address).arg(port));
         return true;
     }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Discovery of local addresses and the texts that show the chosen network.
 #include "upload/deviceaddress.h"
+#include "upload/ipv4address.h"
 #include "upload/networkselection.h"
+
+#include <QNetworkInterface>
 
 #include <QtTest>
 
@@ -11,6 +14,9 @@ class TestNetworkSelection : public QObject
 private slots:
     void deviceAddresses_data();
     void deviceAddresses();
+    void systemInterfacesAsTheToolkitSeesThem();
+    void dottedAddresses_data();
+    void dottedAddresses();
     void discover_data();
     void discover();
     void netmasks();
@@ -180,4 +186,47 @@ void TestNetworkSelection::deviceAddresses()
 }
 
 QTEST_APPLESS_MAIN(TestNetworkSelection)
+// The system's interfaces read without the toolkit's network library give what it gives:
+// the same interfaces in the same order, each with its IPv4 addresses and prefix lengths.
+void TestNetworkSelection::systemInterfacesAsTheToolkitSeesThem()
+{
+    NetworkSelection::Interfaces toolkit;
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        QStringList addresses;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                addresses.append(entry.ip().toString() + QLatin1Char('/') + QString::number(entry.prefixLength()));
+        }
+        toolkit.append(addresses);
+    }
+    QVERIFY(!toolkit.isEmpty());
+    QCOMPARE(NetworkSelection::systemInterfaces(), toolkit);
+}
+
+void TestNetworkSelection::dottedAddresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<quint32>("address");
+    QTest::newRow("a device") << "192.168.1.7" << true << quint32(0xc0a80107);
+    QTest::newRow("the highest") << "255.255.255.255" << true << quint32(0xffffffff);
+    QTest::newRow("three parts") << "10.0.5" << false << quint32(0);
+    QTest::newRow("past 255") << "10.0.0.256" << false << quint32(0);
+    QTest::newRow("a name") << "localhost" << false << quint32(0);
+    QTest::newRow("IPv6") << "::1" << false << quint32(0);
+    QTest::newRow("a NUL inside") << QStringLiteral("10.0.0.5") + QChar(0) + "7" << false << quint32(0);
+    QTest::newRow("empty") << "" << false << quint32(0);
+}
+
+void TestNetworkSelection::dottedAddresses()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(quint32, address);
+    quint32 parsed = 0;
+    QCOMPARE(Ipv4Address::parse(text, &parsed), valid);
+    if (valid)
+        QCOMPARE(parsed, address);
+}
+
 #include "tst_networkselection.moc"
