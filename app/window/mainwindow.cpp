@@ -70,12 +70,14 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, const Tim
 MainWindow::~MainWindow() = default;
 
 // The window system gets the icon at every size it holds; handing it the whole 446-pixel
-// image costs more than the rest of the start together. The JPEG decoder scales while
-// decoding, so a few small sizes are cheap.
+// image costs more than the rest of the start together. It gets the desktop icon's 64
+// pixels, made from the same picture, and 32: a PNG, which Qt reads itself, told not to
+// guess the format (guessing asks every image plugin), while decoding the JPEG would load
+// and run libjpeg for the icon alone, half a megabyte of the window's memory.
 QIcon MainWindow::window_icon()
 {
-    QImageReader reader(QStringLiteral(":/img/icon.jpg"));
-    reader.setScaledSize(QSize(64, 64));
+    QImageReader reader(QStringLiteral(":/img/icon64.png"), "png");
+    reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(image));
