@@ -81,8 +81,8 @@ ReferenceWindow::ReferenceWindow(QWidget *owner) : QWidget(owner, Qt::Window)
 
 void ReferenceWindow::follow(const QUrl &link)
 {
-    if (const std::optional<QString> text = HtmlWriter::openedText(link)) {
-        emit exampleChosen(*text);
+    if (const std::optional<QString> opened = HtmlWriter::openedText(link)) {
+        emit exampleChosen(*opened);
     } else if (link.scheme() == QLatin1String("insertar")) {
         emit nameChosen(link.path());
     } else if (link.scheme() == QLatin1String("ejemplo")) {
