@@ -69,6 +69,7 @@ void MainWindow::create_configure_menu()
 
     m_networkChoice->setMenu(menu->addMenu(QString::fromUtf8("Dirección IP (Red)")));
     connect(this, &MainWindow::busy_changed, m_networkChoice, &NetworkChoice::setLocked);
+    connect(m_networkChoice, &NetworkChoice::entryTriggered, this, &MainWindow::edit_toggle_ip);
     connect(m_networkChoice, &NetworkChoice::refreshRequested, this, &MainWindow::refresh_network);
     connect(m_networkChoice, &NetworkChoice::changed, this, [this] {
         follow_network();

@@ -54,7 +54,7 @@ void NetworkChoice::fillMenu()
             QAction *entry = m_menu->addAction(NetworkSelection::entryText(address));
             entry->setCheckable(true);
             m_group->addAction(entry);
-            connect(entry, &QAction::triggered, this, &NetworkChoice::chooseChecked);
+            connect(entry, &QAction::triggered, this, &NetworkChoice::entryTriggered);
             m_entries.append(entry);
         }
         m_entries.at(int(m_addresses.indexOf(m_local)))->setChecked(true);

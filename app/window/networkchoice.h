@@ -25,7 +25,7 @@ public:
     void setMenu(QMenu *menu);
     // Reads the addresses of interfaces, keeping the chosen one while it is there.
     void rediscover(const NetworkSelection::Interfaces &interfaces);
-    // Takes the address whose entry is checked.
+    // Takes the address whose entry is checked: what the window does on entryTriggered().
     void chooseChecked();
     // An upload keeps the network it started with: the choice waits until it ends.
     void setLocked(bool locked);
@@ -43,6 +43,8 @@ public:
 signals:
     // Another address chosen, or the addresses read again.
     void changed();
+    // An address's entry was chosen (and is checked now).
+    void entryTriggered();
     // "Actualizar direcciones" was chosen.
     void refreshRequested();
 
