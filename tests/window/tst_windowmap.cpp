@@ -11,6 +11,7 @@
 #include "app/window/mapimageexport.h"
 
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,9 @@ private slots:
     void followsTheEditor();
     void warningsCountWhatTheMapDashes_data();
     void warningsCountWhatTheMapDashes();
+    void imageSavedFromTheMapsMenu_data();
+    void imageSavedFromTheMapsMenu();
+    void mapThatCannotBeLoaded();
 
 private:
     // The dock opened on a text, once its map (or table) is on screen.
@@ -347,4 +351,78 @@ void TestWindowMap::warningsCountWhatTheMapDashes()
 }
 
 QTEST_MAIN(TestWindowMap)
+void TestWindowMap::imageSavedFromTheMapsMenu_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QByteArray>("start"); // of the file written
+    QTest::newRow("PNG, the name completed") << "Imagen PNG (*.png)" << "mapa" << "mapa.png" << QByteArray("\x89PNG");
+    QTest::newRow("SVG, the name completed") << "Imagen SVG (*.svg)" << "mapa" << "mapa.svg" << QByteArray("<?xml");
+    QTest::newRow("a name of its own kept") << "Imagen PNG (*.png)" << "plano.svg" << "plano.svg" << QByteArray("<?xml");
+}
+
+// "Guardar imagen..." on the map opens the window's dialog without waiting for it, and the
+// name chosen is written, completed after the type chosen.
+void TestWindowMap::imageSavedFromTheMapsMenu()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, start);
+    TestWindow window;
+    MapDock *dock = openDock(window, "5->t1:7\n7<-t1:5@Vol\n");
+    emit dock->mapView()->imageRequested();
+    auto *dialog = window.findChild<QFileDialog *>();
+    // Reached at once: the dialog is open, not executed.
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Guardar imagen"));
+    QCOMPARE(dialog->nameFilters(), QStringList({"Imagen PNG (*.png)", "Imagen SVG (*.svg)"}));
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    dialog->selectNameFilter(filter);
+    emit dialog->fileSelected(m_dir.filePath(typed));
+    QVERIFY(fileBytes(m_dir.filePath(saved)).startsWith(start));
+    QVERIFY(!visibleCriticalBox(window));
+    // A file that cannot be written is told, not passed over.
+    dialog->selectNameFilter(filter);
+    emit dialog->fileSelected(QStringLiteral("/nonexistent/mapa"));
+    QMessageBox *box = visibleCriticalBox(window);
+    QVERIFY(box);
+    QVERIFY(box->text().contains(QStringLiteral("/nonexistent/mapa.")));
+    box->close();
+    dialog->close();
+}
+
+// Without its plugin the dock says why there is no map, and the window goes on.
+void TestWindowMap::mapThatCannotBeLoaded()
+{
+    class WindowWithoutMap : public TestWindow
+    {
+    public:
+        const MapPanelFactory *load_map(QString *error) override
+        {
+            ++tries;
+            *error = QStringLiteral("no existe el archivo");
+            return nullptr;
+        }
+        int tries = 0;
+    };
+    WindowWithoutMap window;
+    window.editor()->setText("5->t1:7\n7<-t1:5@Vol\n");
+    auto *dock = window.findChild<QDockWidget *>("mapa");
+    dock->toggleViewAction()->trigger();
+    auto *reason = qobject_cast<QLabel *>(dock->widget());
+    QVERIFY(reason && reason->isVisible());
+    QCOMPARE(reason->text(), QStringLiteral("No se puede mostrar el mapa: no existe el archivo"));
+    window.editor()->insertPlainText("9<-t1:5@Vol\n");
+    window.time().advance(400);
+    writeFile(m_dir.filePath("sinmapa.qcf"), "5->t1:7\n");
+    QVERIFY(window.open_path(m_dir.filePath("sinmapa.qcf")));
+    QCOMPARE(window.editor()->text(), QStringLiteral("5->t1:7\n"));
+    // Shown again, it tries again.
+    dock->toggleViewAction()->trigger();
+    dock->toggleViewAction()->trigger();
+    QCOMPARE(window.tries, 2);
+}
+
 #include "tst_windowmap.moc"

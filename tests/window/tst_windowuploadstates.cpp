@@ -22,6 +22,7 @@ class TestWindowUploadStates : public QObject
 private slots:
     void mapFollowsTheUpload();
     void mapLabelsKeepApart();
+    void mapOpenedAfterTheUpload();
     void unprogrammedCountAndList();
 
 private:
@@ -158,6 +159,33 @@ void TestWindowUploadStates::mapLabelsKeepApart()
             QVERIFY2(!labels->labelRect(ids.at(i)).intersects(labels->labelRect(ids.at(j))),
                      qPrintable(QStringLiteral("%1 and %2").arg(ids.at(i)).arg(ids.at(j))));
     }
+}
+
+// The map made after the upload (its plugin is loaded only then) shows what the upload
+// left, offers the retry, and forgets the states with an edit like a map shown throughout.
+void TestWindowUploadStates::mapOpenedAfterTheUpload()
+{
+    TestWindow window({{"10.0.0.5"}});
+    window.resize(1100, 700);
+    window.editor()->setPlainText(example);
+    window.savePaths << m_dir.filePath("despues");
+    window.senders.refuse = [](int, const QString &address) {
+        return address == QStringLiteral("10.0.0.7") ? QStringLiteral("no hay ruta hasta el equipo") : QString();
+    };
+    window.upload();
+    window.clock->runToEnd();
+    QVERIFY(!window.busy());
+    QVERIFY(!window.findChild<MapView *>());
+    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
+    auto *map = window.findChild<MapView *>();
+    QSignalSpy shown(map, &MapView::shown);
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(badges(map, {5, 7, 9}), QString::fromUtf8("5 programado, 7 falló, 9 programado"));
+    QVERIFY(map->uploadBadges()->retryEnabled());
+    QVERIFY(map->uploadBadges()->toolTip(7).contains(QStringLiteral("Pulse para reintentarlo.")));
+    window.editor()->insertPlainText("# x\n");
+    QCOMPARE(badges(map, {5, 7, 9}), QStringLiteral("5 , 7 , 9 "));
+    QVERIFY(!map->uploadBadges()->retryEnabled());
 }
 
 void TestWindowUploadStates::unprogrammedCountAndList()
