@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "upload/uploadstates.h"
 
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -28,6 +29,11 @@ UploadController::UploadController(QStatusBar *statusBar, SenderFactory senders,
     m_unprogrammedCount->setObjectName(QStringLiteral("sinProgramar"));
     m_unprogrammedCount->setAutoRaise(true);
     m_unprogrammedCount->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // A blank of the icon's size until the count first shows: the status bar is as high as its
+    // highest widget, hidden ones included, and must not grow when the count comes.
+    QPixmap blank(m_unprogrammedCount->iconSize());
+    blank.fill(Qt::transparent);
+    m_unprogrammedCount->setIcon(QIcon(blank));
     m_unprogrammedCount->setToolTip(QStringLiteral("Ver los dispositivos que la subida no programó"));
     m_unprogrammedCount->hide();
     connect(m_unprogrammedCount, &QToolButton::clicked, this, &UploadController::showUnprogrammed);
@@ -122,8 +128,10 @@ void UploadController::showUnprogrammedCount()
     const int count = m_states->unprogrammedCount();
     // The style's warning icon is looked up in the desktop's icon theme, a tenth of the
     // window's start: it is fetched the first time the count shows.
-    if (count > 0 && m_unprogrammedCount->icon().isNull())
+    if (count > 0 && !m_warningIconShown) {
         m_unprogrammedCount->setIcon(m_window->style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        m_warningIconShown = true;
+    }
     m_unprogrammedCount->setText(UnprogrammedDialog::countText(count));
     m_unprogrammedCount->setVisible(count > 0);
 }

@@ -98,5 +98,6 @@ private:
     QProgressBar *m_progress = nullptr;
     QPushButton *m_cancel = nullptr;
     QToolButton *m_unprogrammedCount = nullptr;
+    bool m_warningIconShown = false; // the style's, in place of the blank it starts with
     QPointer<UnprogrammedDialog> m_unprogrammed;
 };

@@ -194,6 +194,8 @@ void TestWindowUploadStates::unprogrammedCountAndList()
     window.editor()->setPlainText("# lista\n0->t1:7\n5->t1:7\n7<-t1:5@Vol\n");
     window.savePaths << m_dir.filePath("lista");
     QVERIFY(!unprogrammedButton(window)->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int barHeight = window.statusBar()->height();
     window.senders.refuse = [](int, const QString &address) {
         return address == QStringLiteral("10.0.0.7") ? QStringLiteral("permiso denegado") : QString();
     };
@@ -202,6 +204,12 @@ void TestWindowUploadStates::unprogrammedCountAndList()
     QToolButton *count = unprogrammedButton(window);
     QVERIFY(count->isVisible());
     QVERIFY(!count->icon().isNull());
+    // The status bar held the icon's room from the start: the count showing moves the panes
+    // by no more than its words are higher than the icon.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int wordsOverIcon = qMax(0, count->fontMetrics().height() - count->iconSize().height());
+    QVERIFY2(window.statusBar()->height() - barHeight <= wordsOverIcon,
+             qPrintable(QStringLiteral("%1 -> %2").arg(barHeight).arg(window.statusBar()->height())));
     QCOMPARE(count->text(), QStringLiteral("2 dispositivos sin programar"));
 
     count->click();
