@@ -79,7 +79,8 @@ QVector<MapLayout::Edge> EdgeCurves::between(const DeviceGraph &graph, const QVe
     return edges;
 }
 
-void EdgeCurves::placeLabels(QVector<MapLayout::Edge> *edges, const QVector<QSizeF> &labels, const QVector<QRectF> &boxes)
+void EdgeCurves::placeLabels(QVector<MapLayout::Edge> *edges, const QVector<QSizeF> &labels,
+                             const QVector<QRectF> &boxes)
 {
     QVector<QRectF> taken = boxes;
     for (int i = 0; i < edges->size(); ++i) {
@@ -87,7 +88,8 @@ void EdgeCurves::placeLabels(QVector<MapLayout::Edge> *edges, const QVector<QSiz
         const QVector<QPointF> &p = edge.path;
         const QPointF middle = (p.at(0) + 3 * p.at(1) + 3 * p.at(2) + p.at(3)) / 8;
         const QRectF label = MapLayout::boxAt(middle, labels.value(i));
-        if (label.isEmpty() || std::any_of(taken.cbegin(), taken.cend(), [&](const QRectF &r) { return r.intersects(label); }))
+        if (label.isEmpty()
+            || std::any_of(taken.cbegin(), taken.cend(), [&](const QRectF &r) { return r.intersects(label); }))
             continue;
         edge.label = label;
         taken.append(label);

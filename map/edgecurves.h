@@ -18,7 +18,8 @@ public:
     static QVector<MapLayout::Edge> between(const DeviceGraph &graph, const QVector<QRectF> &boxes, const QRectF &area);
     // Each label at the middle of its curve, unless it would cover a box or a label placed
     // before it.
-    static void placeLabels(QVector<MapLayout::Edge> *edges, const QVector<QSizeF> &labels, const QVector<QRectF> &boxes);
+    static void placeLabels(QVector<MapLayout::Edge> *edges, const QVector<QSizeF> &labels,
+                            const QVector<QRectF> &boxes);
     // Where a curve goes, closer than its control points say.
     static QRectF bounds(const MapLayout::Edge &edge);
 };

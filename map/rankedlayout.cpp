@@ -13,8 +13,8 @@ namespace {
 QByteArray labelRoom(const QSizeF &label)
 {
     return "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" FIXEDSIZE=\"TRUE\" WIDTH=\""
-        + QByteArray::number(qCeil(label.width())) + "\" HEIGHT=\"" + QByteArray::number(qCeil(label.height()))
-        + "\"><TR><TD></TD></TR></TABLE>";
+         + QByteArray::number(qCeil(label.width())) + "\" HEIGHT=\"" + QByteArray::number(qCeil(label.height()))
+         + "\"><TR><TD></TD></TR></TABLE>";
 }
 
 } // namespace

@@ -69,7 +69,8 @@ void stretch(QVector<QPointF> *centres, const QVector<QSizeF> &sizes, double asp
         const double span = wider ? right - left : bottom - top;
         if (span <= 0)
             return;
-        const double missing = wider ? aspect * bounds.height() - bounds.width() : bounds.width() / aspect - bounds.height();
+        const double missing = wider ? aspect * bounds.height() - bounds.width()
+                                     : bounds.width() / aspect - bounds.height();
         const double factor = 1 + missing / span;
         const QPointF middle((left + right) / 2, (top + bottom) / 2);
         for (QPointF &c : *centres) {
@@ -122,7 +123,8 @@ void arrangeInRows(QVector<QPointF> *centres, const QVector<QSizeF> &sizes, doub
     std::stable_sort(order.begin(), order.end(), byRow);
     for (int start = 0; start < count; start += columns) {
         const auto rowEnd = order.begin() + qMin(count, start + columns);
-        std::stable_sort(order.begin() + start, rowEnd, [&](int a, int b) { return centres->at(a).x() < centres->at(b).x(); });
+        std::stable_sort(order.begin() + start, rowEnd,
+                         [&](int a, int b) { return centres->at(a).x() < centres->at(b).x(); });
     }
     QVector<QPointF> placed(count);
     for (int k = 0; k < count; ++k)

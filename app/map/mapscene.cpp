@@ -56,7 +56,8 @@ void MapScene::rebuild()
     removeItems();
     for (int i = 0; i < m_graph.edges().size() && i < m_layout.edges.size(); ++i) {
         const DeviceGraph::Edge &edge = m_graph.edges().at(i);
-        auto *item = new MapEdgeItem(edge, m_layout.edges.at(i), *m_painter, DeviceGraph::describe(edge, m_graph.nodes()));
+        auto *item = new MapEdgeItem(edge, m_layout.edges.at(i), *m_painter,
+                                     DeviceGraph::describe(edge, m_graph.nodes()));
         m_edgeItems.append(item);
         addItem(item);
     }
@@ -76,12 +77,14 @@ QString MapScene::deviceTip(const DeviceGraph::Node &node) const
 {
     if (node.kind != DeviceGraph::Node::Kind::Device)
         return QString::fromUtf8("Dispositivos %1").arg(node.label);
-    QString tip = DeviceAddress::marked(
-        m_network.isEmpty() ? QStringLiteral("Dispositivo %1").arg(node.id) : DeviceAddress::of(m_network, node.id), node.id);
+    QString tip = DeviceAddress::marked(m_network.isEmpty() ? QStringLiteral("Dispositivo %1").arg(node.id)
+                                                            : DeviceAddress::of(m_network, node.id),
+                                        node.id);
     if (!node.actions.isEmpty())
         tip += QString::fromUtf8("\nacciones: ") + node.actions.join(QStringLiteral(", "));
     const QString records = m_graph.recordsOf(node.id);
-    tip += records.isEmpty() ? QString::fromUtf8("\nsolo destino: no recibe ninguna subida") : QLatin1Char('\n') + records;
+    tip += records.isEmpty() ? QString::fromUtf8("\nsolo destino: no recibe ninguna subida")
+                             : QLatin1Char('\n') + records;
     return tip;
 }
 
@@ -137,7 +140,8 @@ QRectF MapScene::boxHolding(int id) const
     QRectF box = deviceRect(id);
     for (int i = 0; box.isNull() && i < m_graph.nodes().size() && i < m_layout.nodes.size(); ++i) {
         const DeviceGraph::Node &node = m_graph.nodes().at(i);
-        if (node.kind == DeviceGraph::Node::Kind::Range && id >= qMin(node.id, node.last) && id <= qMax(node.id, node.last))
+        if (node.kind == DeviceGraph::Node::Kind::Range && id >= qMin(node.id, node.last)
+            && id <= qMax(node.id, node.last))
             box = m_layout.nodes.at(i);
     }
     return box;
