@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What qcfc refuses, with status 2 and one line on standard error, before it does anything:
+// wrong arguments, what is no document, an output over the rules; and an output that
+// cannot be written, which never looks like success.
+#include "qcfcrun.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestQcfcCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void usage_data();
+    void usage();
+    void failedOutputIsAnError_data();
+    void failedOutputIsAnError();
+    void refusesWhatIsNoDocument();
+    void outputOverTheRulesIsRefused_data();
+    void outputOverTheRulesIsRefused();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestQcfcCommandLine::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("errorPart");
+    const QString example = data("example.qcf");
+    QTest::newRow("missing file") << QStringList{"check", "/nonexistent/x.qcf"} << "/nonexistent/x.qcf";
+    QTest::newRow("invalid UTF-8") << QStringList{"check", data("invalid-utf8.qcf")} << "invalid-utf8.qcf";
+    QTest::newRow("no command") << QStringList{} << "check";
+    QTest::newRow("unknown command") << QStringList{"verify", "x.qcf"} << "verify";
+    QTest::newRow("no file") << QStringList{"check"} << "qcfc:";
+    QTest::newRow("two files") << QStringList{"check", "a.qcf", "b.qcf"} << "qcfc:";
+    QTest::newRow("unknown option") << QStringList{"check", "--xml", "a.qcf"} << "xml";
+    QTest::newRow("upload with --ip and --network")
+        << QStringList{"upload", "--ip", "127.0.0.1", "--network", "127.0.0.", example} << "--ip";
+    QTest::newRow("upload missing file") << QStringList{"upload", "--dry-run", "/nonexistent/y.qcf"}
+                                         << "/nonexistent/y.qcf";
+    // Prefixes and addresses are canonical dotted decimal, and name networks of devices.
+    const QList<QPair<const char *, const char *>> prefixes = {
+        {"three octets without dot", "127.0.0"}, {"octal", "010.99.0."}, {"hex", "0x0a.99.0."},
+        {"leading blank", " 10.99.0."}, {"octet 256", "10.256.0."}, {"multicast", "224.0.0."},
+        {"multicast 239", "239.255.0."}, {"reserved 240", "240.1.2."}, {"reserved 254", "254.1.2."},
+        {"network 0", "0.0.0."}, {"broadcast", "255.255.255."},
+    };
+    for (const auto &prefix : prefixes)
+        QTest::addRow("prefix %s", prefix.first) << QStringList{"upload", "--dry-run", "--network", prefix.second, example}
+                                                 << prefix.second;
+    QTest::newRow("ip of three octets") << QStringList{"upload", "--dry-run", "--ip", "10.99.0", example} << "10.99.0";
+    QTest::newRow("ip with leading zero") << QStringList{"upload", "--dry-run", "--ip", "127.000.0.1", example}
+                                          << "127.000.0.1";
+    QTest::newRow("ip not of this host") << QStringList{"upload", "--dry-run", "--ip", "192.0.2.77", example}
+                                         << "no es una dirección de este equipo";
+    QTest::newRow("host name as --ip") << QStringList{"upload", "--ip", "localhost", example} << "localhost";
+    // Quoted values are cut: the message stays readable (the bound below).
+    const QString huge = QString(5000, QLatin1Char('7'));
+    QTest::newRow("a 5,000-character network") << QStringList{"upload", "--dry-run", "--network", huge, example}
+                                               << QString::fromUtf8("777…»");
+    QTest::newRow("a 5,000-character option") << QStringList{"check", "--" + huge, example}
+                                              << QString::fromUtf8("opción desconocida: «777");
+    QTest::newRow("a 5,000-character device list")
+        << QStringList{"upload", "--dry-run", "--network", "127.0.0.", "--device", huge, example}
+        << QString::fromUtf8("777…»");
+    QTest::newRow("a 5,000-character command") << QStringList{huge, example} << QString::fromUtf8("777…");
+}
+
+void TestQcfcCommandLine::usage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, errorPart);
+    const Run run = qcfc(arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(errorPart), qPrintable(run.err));
+    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(run.err.size() < 400, qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+}
+
+void TestQcfcCommandLine::failedOutputIsAnError_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    const QString full = QString::fromUtf8("qcfc: no se pudo escribir la salida: no queda espacio en el dispositivo\n");
+    QTest::newRow("check to /dev/full") << "\"$0\" check \"$1\" > /dev/full" << 2 << full;
+    QTest::newRow("json to /dev/full") << "\"$0\" check --json \"$1\" > /dev/full" << 2 << full;
+    QTest::newRow("upload to /dev/full") << "\"$0\" upload --dry-run --network 127.0.0. \"$1\" > /dev/full" << 2 << full;
+    QTest::newRow("help to /dev/full") << "\"$0\" --help > /dev/full" << 2 << full;
+    // A closed pipe ends quietly, whether or not SIGPIPE is ignored.
+    QTest::newRow("warnings to a full standard error")
+        << "\"$0\" check --warnings \"$3\" 2> /dev/full" << 2 << "";
+    QTest::newRow("closed pipe, SIGPIPE ignored")
+        << "trap '' PIPE; \"$0\" check --json \"$2\" | true; exit ${PIPESTATUS[0]}" << 2 << "";
+}
+
+void TestQcfcCommandLine::failedOutputIsAnError()
+{
+    QFETCH(QString, script);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    // Far more than a pipe holds, so the reader is surely gone before the writing ends.
+    const QString big = m_dir.filePath("grande.qcf");
+    QFile file(big);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 20000; ++i)
+        file.write(QStringLiteral("%1->t1,ax:%2,9-12\n").arg(2 + i % 250).arg(2 + (i + 1) % 250).toUtf8());
+    file.close();
+    const Run run = shell(script, {data("example.qcf"), big, data("routing.qcf")});
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.err, err);
+}
+
+// Each ends at once with status 2: a FIFO would block and /dev/zero never ends.
+void TestQcfcCommandLine::refusesWhatIsNoDocument()
+{
+    const QString fifo = m_dir.filePath("tubo.qcf");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString sparse = m_dir.filePath("enorme.qcf");
+    QFile file(sparse);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(3LL << 30));
+    file.close();
+    const QList<QPair<QString, QString>> cases = {
+        {fifo, "FIFO"}, {"/dev/zero", "dispositivo"}, {m_dir.path(), "carpeta"}, {sparse, "ocupa 3,0 GiB"}};
+    for (const auto &refused : cases) {
+        for (const QStringList &command : {QStringList{"check"}, QStringList{"upload", "--network", "127.0.0."}}) {
+            const Run run = qcfc(command + QStringList{refused.first});
+            QCOMPARE(run.status, 2);
+            QVERIFY2(run.err.contains(refused.second) && run.err.contains(refused.first), qPrintable(run.err));
+            QCOMPARE(run.out, QString());
+        }
+    }
+}
+
+void TestQcfcCommandLine::outputOverTheRulesIsRefused_data()
+{
+    QTest::addColumn<QString>("name"); // how the output names the rules
+    QTest::addColumn<QStringList>("command");
+    const QStringList map = {"map", "-o"};
+    const QStringList state = {"upload", "--network", "127.0.1.", "--state-out"};
+    for (const QStringList &command : {map, state}) {
+        for (const char *name : {"reglas.qcf", "enlace.qcf", "otro-nombre.qcf", "sub/../reglas.qcf"})
+            QTest::addRow("%s %s", qPrintable(command.first()), name) << QString::fromLatin1(name) << command;
+    }
+}
+
+// By its path, through a symbolic link, as another hard link of it, through "..": the rules
+// stay byte for byte and nothing is sent.
+void TestQcfcCommandLine::outputOverTheRulesIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, command);
+    QTemporaryDir dir;
+    const QString rules = dir.filePath("reglas.qcf");
+    const QByteArray bytes = "5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n";
+    writeFile(rules, bytes);
+    QVERIFY(QFile::link(rules, dir.filePath("enlace.qcf")));
+    QCOMPARE(::link(QFile::encodeName(rules).constData(), QFile::encodeName(dir.filePath("otro-nombre.qcf")).constData()), 0);
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+
+    const Run run = qcfc(command + QStringList{dir.filePath(name), rules});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err == QString::fromUtf8("qcfc: no se escribe «%1»: es el mismo archivo que el documento de "
+                                          "reglas «%2», que se perdería\n")
+                            .arg(dir.filePath(name), rules),
+             qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QFile file(rules);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+}
+
+QTEST_APPLESS_MAIN(TestQcfcCommandLine)
+#include "tst_qcfccommandline.moc"
