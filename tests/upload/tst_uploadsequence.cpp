@@ -1,85 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The upload sequence with a hand-moved clock and a logging sender: transcript, message order,
-// pacing, failures, cancelling at device boundaries.
-#include "manualclock.h"
-#include "senderlog.h"
-#include "upload/uploadsequence.h"
-#include "language/verifier.h"
+// pacing, failures, the devices chosen, side by side, the device states as they change.
+#include "loggedupload.h"
 
 #include <QtTest>
-
-namespace {
-
-const qint64 ms = ManualClock::millisecond;
-const qint64 pause = UploadSequence::pauseNanoseconds;
-
-// "5 programando 1/4", "5 falló 1/4 (permiso denegado) incompleto".
-QString describe(int id, const DeviceUploadState &state)
-{
-    static const std::map<DeviceState, QString> names = {
-        {DeviceState::Waiting, "espera"},         {DeviceState::Programming, "programando"},
-        {DeviceState::Programmed, "programado"},  {DeviceState::Failed, QString::fromUtf8("falló")},
-        {DeviceState::InvalidAddress, "no válida"}, {DeviceState::NotReached, "no alcanzado"}};
-    QString text = QString::number(id) + QLatin1Char(' ') + names.at(state.kind);
-    if (state.kind == DeviceState::Programming || state.kind == DeviceState::Failed)
-        text += QStringLiteral(" %1/%2").arg(state.sent).arg(state.total);
-    if (!state.reason.isEmpty())
-        text += QStringLiteral(" (%1)").arg(state.reason);
-    if (state.incomplete)
-        text += QStringLiteral(" incompleto");
-    return text;
-}
-
-struct Upload
-{
-    ManualClock clock;
-    SenderLog log;
-    QString console;
-    QList<QPair<int, int>> progress;
-    QStringList states; // one line per deviceChanged()
-    std::unique_ptr<UploadSequence> sequence;
-    bool finished = false;
-    UploadSequence::Outcome outcome = UploadSequence::Outcome::Uploaded;
-
-    void start(const QString &text, const QString &network = QStringLiteral("192.168.1."),
-               const UploadSequence::Options &options = UploadSequence::Options())
-    {
-        const VerificationResult verified = Verifier::verify(text);
-        QVERIFY(!verified.error);
-        console = verified.console;
-        log.clock = &clock;
-        sequence = std::make_unique<UploadSequence>(log.factory(), clock);
-        QObject::connect(sequence.get(), &UploadSequence::transcript, [this](const QString &t) { console += t; });
-        QObject::connect(sequence.get(), &UploadSequence::progress,
-                         [this](int done, int total) { progress.append({done, total}); });
-        QObject::connect(sequence.get(), &UploadSequence::deviceChanged,
-                         [this](int id, const DeviceUploadState &state) { states.append(describe(id, state)); });
-        QObject::connect(sequence.get(), &UploadSequence::finished, [this](UploadSequence::Outcome o) {
-            finished = true;
-            outcome = o;
-        });
-        sequence->start(verified, network, options);
-    }
-
-    void run(const QString &text, const QString &network = QStringLiteral("192.168.1."))
-    {
-        start(text, network);
-        clock.runToEnd();
-        QVERIFY(finished);
-    }
-
-    // Moves the clock on, one wake-up at a time, until `count` datagrams have gone out.
-    void runUntilDatagrams(int count)
-    {
-        while (log.datagrams().size() < count && clock.advanceToWake()) {
-        }
-        QCOMPARE(log.datagrams().size(), count);
-    }
-};
-
-const QString example = QStringLiteral("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n");
-
-} // namespace
 
 class TestUploadSequence : public QObject
 {
@@ -95,13 +19,7 @@ private slots:
     void refusedDatagramLeavesTheDeviceIncomplete();
     void nextDeviceWaitsAPauseAfterAFailure();
     void noNetwork();
-    void cancelTakesEffectAtTheDeviceBoundary_data();
-    void cancelTakesEffectAtTheDeviceBoundary();
-    void cancelDuringTheLastDevice_data();
-    void cancelDuringTheLastDevice();
-    void abortStopsAfterTheMessageSent();
     void sideBySideKeepsEachDevicesOrderAndPause();
-    void sideBySideCancelLeavesNoDeviceHalfProgrammed();
     void onlyTheChosenDevices();
     void deviceStatesAsTheyChange_data();
     void deviceStatesAsTheyChange();
@@ -109,7 +27,7 @@ private slots:
 
 void TestUploadSequence::exampleTranscript()
 {
-    Upload upload;
+    LoggedUpload upload;
     upload.run(example);
     QCOMPARE(upload.outcome, UploadSequence::Outcome::Uploaded);
     const QStringList lines = {
@@ -140,7 +58,7 @@ void TestUploadSequence::exampleTranscript()
 
 void TestUploadSequence::pacedByTheClockOnly()
 {
-    Upload upload;
+    LoggedUpload upload;
     upload.start(example);
     // The first message leaves at once; nothing more until a whole pause has passed.
     QCOMPARE(upload.log.datagrams(), QStringList({"192.168.1.5 /initprog 0"}));
@@ -165,7 +83,7 @@ void TestUploadSequence::pacedByTheClockOnly()
 
 void TestUploadSequence::commentsOnlySendsNothing()
 {
-    Upload upload;
+    LoggedUpload upload;
     upload.start(QStringLiteral("# solo un comentario\n"));
     QVERIFY(upload.finished);
     QCOMPARE(upload.console, QStringLiteral("Analizando...\nVerificado... OK.\n\nSubiendo...\n\nSubido... OK.\n"));
@@ -174,7 +92,7 @@ void TestUploadSequence::commentsOnlySendsNothing()
 
 void TestUploadSequence::twoSendsAndOneReceive()
 {
-    Upload upload;
+    LoggedUpload upload;
     upload.run(QStringLiteral("5->t1:7\n5->ax:8\n5<-t1:7@Play\n"));
     QCOMPARE(upload.log.datagrams(), QStringList({
         "192.168.1.5 /initprog 0", "192.168.1.5 /send 0 1 7 7 0 0 0 0", "192.168.1.5 /send 0 128 8 8 0 0 0 0",
@@ -189,7 +107,7 @@ void TestUploadSequence::twoSendsAndOneReceive()
 
 void TestUploadSequence::ascendingNumericOrder()
 {
-    Upload upload;
+    LoggedUpload upload;
     upload.run(QStringLiteral("10->t1:3\n9->t1:3\n100<-t1:9@Vol\n"));
     const QStringList datagrams = upload.log.datagrams();
     QCOMPARE(datagrams.at(0), QStringLiteral("192.168.1.9 /initprog 0"));
@@ -210,7 +128,7 @@ void TestUploadSequence::invalidAddressesAreSkipped()
 {
     QFETCH(QString, rules);
     QFETCH(QString, address);
-    Upload upload;
+    LoggedUpload upload;
     upload.run(rules);
     QCOMPARE(upload.outcome, UploadSequence::Outcome::DeviceErrors);
     const QString id = address.section(QLatin1Char('.'), 3);
@@ -227,7 +145,7 @@ void TestUploadSequence::invalidAddressesAreSkipped()
 
 void TestUploadSequence::refusedDatagramLeavesTheDeviceIncomplete()
 {
-    Upload upload;
+    LoggedUpload upload;
     // Device 5 refuses its /send; device 7 refuses its very first message.
     upload.log.refuse = [](int n, const QString &address) {
         if ((n == 2 && address.endsWith(QLatin1String(".5"))) || (n == 3 && address.endsWith(QLatin1String(".7"))))
@@ -258,7 +176,7 @@ void TestUploadSequence::refusedDatagramLeavesTheDeviceIncomplete()
 
 void TestUploadSequence::nextDeviceWaitsAPauseAfterAFailure()
 {
-    Upload upload;
+    LoggedUpload upload;
     upload.log.refuse = [](int n, const QString &) { return n == 2 ? QStringLiteral("no") : QString(); };
     upload.start(QStringLiteral("5->t1:7\n7<-t1:5@Vol\n"));
     upload.runUntilDatagrams(2);
@@ -269,7 +187,7 @@ void TestUploadSequence::nextDeviceWaitsAPauseAfterAFailure()
 
 void TestUploadSequence::noNetwork()
 {
-    Upload upload;
+    LoggedUpload upload;
     upload.start(example, QString());
     QVERIFY(upload.finished);
     QCOMPARE(upload.outcome, UploadSequence::Outcome::NoNetwork);
@@ -278,123 +196,13 @@ void TestUploadSequence::noNetwork()
     QVERIFY(upload.log.lines.isEmpty());
 }
 
-void TestUploadSequence::cancelTakesEffectAtTheDeviceBoundary_data()
-{
-    QTest::addColumn<int>("sentBefore");
-    QTest::addColumn<qint64>("into");
-    QTest::newRow("at once") << 1 << qint64(0);
-    QTest::newRow("during the /initprog pause") << 1 << 100 * ms;
-    QTest::newRow("during the /send pause") << 2 << 200 * ms;
-    QTest::newRow("during the /commit pause") << 3 << 1 * ms;
-    QTest::newRow("during the /endprog pause") << 4 << 249 * ms;
-}
-
-// Whenever the cancel comes, the device in progress gets everything and no other device
-// gets anything.
-void TestUploadSequence::cancelTakesEffectAtTheDeviceBoundary()
-{
-    QFETCH(int, sentBefore);
-    QFETCH(qint64, into);
-    Upload upload;
-    upload.start(example);
-    upload.runUntilDatagrams(sentBefore);
-    upload.clock.advance(into);
-    upload.sequence->cancel();
-    QVERIFY(upload.sequence->isCancelling());
-    upload.clock.runToEnd();
-    QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
-    QCOMPARE(upload.log.datagrams(), QStringList({"192.168.1.5 /initprog 0", "192.168.1.5 /send 0 129 7 7 9 12 0 0",
-                                                  "192.168.1.5 /commit 0", "192.168.1.5 /endprog 0"}));
-    QVERIFY(upload.console.endsWith(QString::fromUtf8(
-        "envía: [0, 129, 7, 7, 9, 12, 0, 0]\n\nDispositivos sin programar:\n"
-        "  7 (192.168.1.7): no alcanzado: subida cancelada\n"
-        "  9 (192.168.1.9): no alcanzado: subida cancelada\n\nSubida cancelada.\n")));
-}
-
-void TestUploadSequence::cancelDuringTheLastDevice_data()
-{
-    QTest::addColumn<int>("sentBefore");
-    QTest::addColumn<qint64>("into");
-    QTest::addColumn<bool>("abort");
-    QTest::newRow("during its /initprog pause") << 9 << 100 * ms << false;
-    QTest::newRow("during its last pause") << 12 << 100 * ms << false;
-    QTest::newRow("stopped during its last pause") << 12 << 100 * ms << true;
-}
-
-// Nothing is left to leave out, so every device is programmed; the upload still ends as
-// cancelled, and says that all of them were programmed.
-void TestUploadSequence::cancelDuringTheLastDevice()
-{
-    QFETCH(int, sentBefore);
-    QFETCH(qint64, into);
-    QFETCH(bool, abort);
-    Upload upload;
-    upload.start(example);
-    upload.runUntilDatagrams(sentBefore);
-    upload.clock.advance(into);
-    if (abort)
-        upload.sequence->abort();
-    else
-        upload.sequence->cancel();
-    upload.clock.runToEnd();
-    QVERIFY(upload.finished);
-    QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
-    QCOMPARE(upload.log.datagrams().size(), 12);
-    for (const DeviceReport &report : upload.sequence->reports())
-        QCOMPARE(report.state, DeviceState::Programmed);
-    QVERIFY2(upload.console.endsWith(QString::fromUtf8(
-                 "recibe: [7, 5, 10, 255, 255]\n\nSubida cancelada; todos los dispositivos quedaron programados.\n")),
-             qPrintable(upload.console));
-}
-
-void TestUploadSequence::abortStopsAfterTheMessageSent()
-{
-    Upload upload;
-    upload.start(example);
-    upload.runUntilDatagrams(2);
-    upload.sequence->abort();
-    QVERIFY(upload.finished);
-    QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
-    QCOMPARE(upload.log.datagrams().size(), 2);
-    QVERIFY(!upload.clock.pending());
-    QVERIFY(upload.console.endsWith(QString::fromUtf8(
-        "envía: [0, 129, 7, 7, 9, 12, 0, 0]\n"
-        "Aviso: el dispositivo 5 quedó a medio programar: no recibió /commit ni /endprog.\n\n"
-        "Dispositivos sin programar:\n"
-        "  5 (192.168.1.5): falló: subida interrumpida; quedó a medio programar\n"
-        "  7 (192.168.1.7): no alcanzado: subida interrumpida\n"
-        "  9 (192.168.1.9): no alcanzado: subida interrumpida\n\nSubida cancelada.\n")));
-}
-
-namespace {
-
-// The datagrams of one device, in order.
-QStringList datagramsTo(const SenderLog &log, const QString &address)
-{
-    QStringList lines;
-    for (const QString &line : log.datagrams()) {
-        if (line.startsWith(address + QLatin1Char(' ')))
-            lines.append(line);
-    }
-    return lines;
-}
-
-UploadSequence::Options sideBySide()
-{
-    UploadSequence::Options options;
-    options.mode = UploadSequence::Mode::SideBySide;
-    return options;
-}
-
-} // namespace
-
 void TestUploadSequence::sideBySideKeepsEachDevicesOrderAndPause()
 {
     // Device 5 has the most messages; 7, 9 and 12 have four each.
     const QString text = QStringLiteral("5->t1,ax:7,9-12\n5->t2:7\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n12<-t1:5@Play\n");
-    Upload serial;
+    LoggedUpload serial;
     serial.run(text);
-    Upload parallel;
+    LoggedUpload parallel;
     parallel.start(text, QStringLiteral("192.168.1."), sideBySide());
     parallel.clock.runToEnd();
     QCOMPARE(parallel.outcome, UploadSequence::Outcome::Uploaded);
@@ -420,25 +228,9 @@ void TestUploadSequence::sideBySideKeepsEachDevicesOrderAndPause()
     QCOMPARE(parallel.clock.now() - start, 5 * pause);
 }
 
-void TestUploadSequence::sideBySideCancelLeavesNoDeviceHalfProgrammed()
-{
-    Upload upload;
-    upload.start(example, QStringLiteral("192.168.1."), sideBySide());
-    // Devices 5 and 7 have started, device 9 has not.
-    upload.runUntilDatagrams(2);
-    QVERIFY(upload.clock.now() - upload.log.times.first().second < pause);
-    upload.sequence->cancel();
-    upload.clock.runToEnd();
-    QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
-    QCOMPARE(datagramsTo(upload.log, "192.168.1.5").size(), 4);
-    QCOMPARE(datagramsTo(upload.log, "192.168.1.7").size(), 4);
-    QVERIFY(datagramsTo(upload.log, "192.168.1.9").isEmpty());
-    QVERIFY(upload.console.endsWith(QStringLiteral("  9 (192.168.1.9): no alcanzado: subida cancelada\n\nSubida cancelada.\n")));
-}
-
 void TestUploadSequence::onlyTheChosenDevices()
 {
-    Upload upload;
+    LoggedUpload upload;
     UploadSequence::Options options;
     options.devices = std::vector<int>{7};
     options.notices = QStringList{"uno", "dos"};
@@ -452,7 +244,7 @@ void TestUploadSequence::onlyTheChosenDevices()
                                             "recibe: [0, 5, 5, 10, 100]\n\nSubido... OK.\n"));
     QCOMPARE(upload.progress.last(), qMakePair(4, 4));
 
-    Upload none;
+    LoggedUpload none;
     options.devices = std::vector<int>{};
     none.start(example, QStringLiteral("192.168.1."), options);
     QVERIFY(none.finished);
@@ -499,7 +291,7 @@ void TestUploadSequence::deviceStatesAsTheyChange()
     QFETCH(int, stopAfter);
     QFETCH(bool, abort);
     QFETCH(QStringList, states);
-    Upload upload;
+    LoggedUpload upload;
     upload.log.refuse = [refused](int n, const QString &) {
         return n == refused ? QStringLiteral("permiso denegado") : QString();
     };

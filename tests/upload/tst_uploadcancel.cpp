@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Cancelling and stopping an upload sequence, at every moment of a hand-moved clock: a
+// cancel takes effect at a device boundary, an abort after the message sent, one after
+// another and side by side.
+#include "loggedupload.h"
+
+#include <QtTest>
+
+class TestUploadCancel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cancelTakesEffectAtTheDeviceBoundary_data();
+    void cancelTakesEffectAtTheDeviceBoundary();
+    void cancelDuringTheLastDevice_data();
+    void cancelDuringTheLastDevice();
+    void abortStopsAfterTheMessageSent();
+    void sideBySideCancelLeavesNoDeviceHalfProgrammed();
+};
+
+void TestUploadCancel::cancelTakesEffectAtTheDeviceBoundary_data()
+{
+    QTest::addColumn<int>("sentBefore");
+    QTest::addColumn<qint64>("into");
+    QTest::newRow("at once") << 1 << qint64(0);
+    QTest::newRow("during the /initprog pause") << 1 << 100 * ms;
+    QTest::newRow("during the /send pause") << 2 << 200 * ms;
+    QTest::newRow("during the /commit pause") << 3 << 1 * ms;
+    QTest::newRow("during the /endprog pause") << 4 << 249 * ms;
+}
+
+// Whenever the cancel comes, the device in progress gets everything and no other device
+// gets anything.
+void TestUploadCancel::cancelTakesEffectAtTheDeviceBoundary()
+{
+    QFETCH(int, sentBefore);
+    QFETCH(qint64, into);
+    LoggedUpload upload;
+    upload.start(example);
+    upload.runUntilDatagrams(sentBefore);
+    upload.clock.advance(into);
+    upload.sequence->cancel();
+    QVERIFY(upload.sequence->isCancelling());
+    upload.clock.runToEnd();
+    QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
+    QCOMPARE(upload.log.datagrams(), QStringList({"192.168.1.5 /initprog 0", "192.168.1.5 /send 0 129 7 7 9 12 0 0",
+                                                  "192.168.1.5 /commit 0", "192.168.1.5 /endprog 0"}));
+    QVERIFY(upload.console.endsWith(QString::fromUtf8(
+        "envía: [0, 129, 7, 7, 9, 12, 0, 0]\n\nDispositivos sin programar:\n"
+        "  7 (192.168.1.7): no alcanzado: subida cancelada\n"
+        "  9 (192.168.1.9): no alcanzado: subida cancelada\n\nSubida cancelada.\n")));
+}
+
+void TestUploadCancel::cancelDuringTheLastDevice_data()
+{
+    QTest::addColumn<int>("sentBefore");
+    QTest::addColumn<qint64>("into");
+    QTest::addColumn<bool>("abort");
+    QTest::newRow("during its /initprog pause") << 9 << 100 * ms << false;
+    QTest::newRow("during its last pause") << 12 << 100 * ms << false;
+    QTest::newRow("stopped during its last pause") << 12 << 100 * ms << true;
+}
+
+// Nothing is left to leave out, so every device is programmed; the upload still ends as
+// cancelled, and says that all of them were programmed.
+void TestUploadCancel::cancelDuringTheLastDevice()
+{
+    QFETCH(int, sentBefore);
+    QFETCH(qint64, into);
+    QFETCH(bool, abort);
+    LoggedUpload upload;
+    upload.start(example);
+    upload.runUntilDatagrams(sentBefore);
+    upload.clock.advance(into);
+    if (abort)
+        upload.sequence->abort();
+    else
+        upload.sequence->cancel();
+    upload.clock.runToEnd();
+    QVERIFY(upload.finished);
+    QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
+    QCOMPARE(upload.log.datagrams().size(), 12);
+    for (const DeviceReport &report : upload.sequence->reports())
+        QCOMPARE(report.state, DeviceState::Programmed);
+    QVERIFY2(upload.console.endsWith(QString::fromUtf8(
+                 "recibe: [7, 5, 10, 255, 255]\n\nSubida cancelada; todos los dispositivos quedaron programados.\n")),
+             qPrintable(upload.console));
+}
+
+void TestUploadCancel::abortStopsAfterTheMessageSent()
+{
+    LoggedUpload upload;
+    upload.start(example);
+    upload.runUntilDatagrams(2);
+    upload.sequence->abort();
+    QVERIFY(upload.finished);
+    QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
+    QCOMPARE(upload.log.datagrams().size(), 2);
+    QVERIFY(!upload.clock.pending());
+    QVERIFY(upload.console.endsWith(QString::fromUtf8(
+        "envía: [0, 129, 7, 7, 9, 12, 0, 0]\n"
+        "Aviso: el dispositivo 5 quedó a medio programar: no recibió /commit ni /endprog.\n\n"
+        "Dispositivos sin programar:\n"
+        "  5 (192.168.1.5): falló: subida interrumpida; quedó a medio programar\n"
+        "  7 (192.168.1.7): no alcanzado: subida interrumpida\n"
+        "  9 (192.168.1.9): no alcanzado: subida interrumpida\n\nSubida cancelada.\n")));
+}
+
+void TestUploadCancel::sideBySideCancelLeavesNoDeviceHalfProgrammed()
+{
+    LoggedUpload upload;
+    upload.start(example, QStringLiteral("192.168.1."), sideBySide());
+    // Devices 5 and 7 have started, device 9 has not.
+    upload.runUntilDatagrams(2);
+    QVERIFY(upload.clock.now() - upload.log.times.first().second < pause);
+    upload.sequence->cancel();
+    upload.clock.runToEnd();
+    QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
+    QCOMPARE(datagramsTo(upload.log, "192.168.1.5").size(), 4);
+    QCOMPARE(datagramsTo(upload.log, "192.168.1.7").size(), 4);
+    QVERIFY(datagramsTo(upload.log, "192.168.1.9").isEmpty());
+    QVERIFY(upload.console.endsWith(QStringLiteral("  9 (192.168.1.9): no alcanzado: subida cancelada\n\nSubida cancelada.\n")));
+}
+
+QTEST_APPLESS_MAIN(TestUploadCancel)
+#include "tst_uploadcancel.moc"
