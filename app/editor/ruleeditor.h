@@ -38,7 +38,8 @@ class RuleEditor : public QPlainTextEdit
 
 public:
     // The pause in typing after which a line shows its error, and the one after which the
-    // routing warnings are worked out again, are kept on time's clocks.
+    // routing warnings are worked out again, wait on clocks made from time: the system's, the
+    // window's or a test's.
     explicit RuleEditor(const TimeSource &time = TimeSource::steady(), QWidget *parent = nullptr);
     ~RuleEditor() override;
 
