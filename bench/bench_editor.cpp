@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rule editor on a 10,000-line document: loading it, typing one character, and the
-// routing check that follows a pause in typing.
+// routing check that follows a pause in typing, from the text and from the document model.
 #include "benchdocument.h"
 #include "language/routingcheck.h"
+#include "language/ruledocument.h"
 #include "app/editor/ruleeditor.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +47,18 @@ void RoutingWarnings(benchmark::State &state)
     }
 }
 BENCHMARK(RoutingWarnings)->Unit(benchmark::kMillisecond);
+
+// What the editor does after a pause: the document model checks the routing again from the
+// facts it keeps, reading no text.
+void RoutingWarningsFromTheModel(benchmark::State &state)
+{
+    const RuleDocument model(tenThousand);
+    for (auto _ : state) {
+        auto changed = model.checkRouting();
+        benchmark::DoNotOptimize(changed);
+    }
+}
+BENCHMARK(RoutingWarningsFromTheModel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
