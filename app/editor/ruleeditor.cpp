@@ -204,7 +204,7 @@ int RuleEditor::errorCount() const
 {
     int errors = model().totals().errors();
     if (m_typingBlock >= 0)
-        errors -= model().facts(m_typingBlock).errors();
+        errors -= m_model->errorsOf(document()->findBlockByNumber(m_typingBlock));
     return errors;
 }
 
