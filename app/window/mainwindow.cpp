@@ -39,8 +39,10 @@
 MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, const TimeSource &time, QWidget *parent)
     : QMainWindow(parent), m_time(time)
 {
-    // The images live in a static library, whose resources must be registered by hand.
+    // The images live in a static library, whose resources must be registered by hand: the
+    // resource files' and the toolbar's pictures pre-sized by the build.
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(presized);
     m_toolbarPictures = std::make_unique<ToolbarPictures>(style()->pixelMetric(QStyle::PM_ToolBarIconSize));
     setGeometry(100, 100, 800, 600);
     QRect frame = frameGeometry();
@@ -58,9 +60,18 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, const Tim
     update_title();
     show();
     split_four_to_one();
-    // The icon right after the first paint: decoding the JPEG loads an image plugin, which
-    // would hold the window's first appearance for nothing the user can see yet. Every window
-    // of the program, the About box and the find windows too, then carries it.
+}
+
+// The icon right after the first paint: decoding it would hold the window's first
+// appearance for nothing the user can see yet, and a timer started in the constructor runs
+// before that paint, which waits for the window system's expose. Every window of the
+// program, the About box and the find windows too, then carries it.
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
     QTimer::singleShot(0, this, [this] {
         QApplication::setWindowIcon(window_icon());
         setWindowIcon(QApplication::windowIcon());

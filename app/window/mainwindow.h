@@ -149,6 +149,7 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 signals:
     void busy_changed(bool busy);
@@ -213,4 +214,5 @@ private:
     UploadController *m_upload = nullptr;
     bool m_closeAfterUpload = false;
     bool m_closeConfirmed = false; // the unsaved-changes question was answered for this close
+    bool m_painted = false; // the window has been painted once: its icon is on its way
 };

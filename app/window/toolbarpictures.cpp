@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The toolbar's two pictures, "Verificar"'s check mark and "Subir"'s arrow: decoded beside
-// the window's building, drawn in the palette's text colour.
+// The toolbar's two pictures, "Verificar"'s check mark and "Subir"'s arrow: taken pre-sized
+// from the build, or decoded beside the window's building, drawn in the palette's text colour.
 #include "app/window/toolbarpictures.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
@@ -32,13 +34,13 @@ QIcon tintedIcon(const QImage &picture, const QColor &colour)
 ToolbarPictures::ToolbarPictures(int size)
 {
     const int pictureSize = 2 * size;
+    m_pictures = presized(pictureSize);
+    if (!m_pictures.isEmpty())
+        return;
     m_decoding = std::async(std::launch::async, [pictureSize] {
         QVector<QImage> pictures;
-        for (const char *path : {":/img/check_icon.png", ":/img/arrow_icon.png"}) {
-            QImageReader reader(QString::fromLatin1(path));
-            reader.setScaledSize(QSize(pictureSize, pictureSize));
-            pictures.append(reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied));
-        }
+        for (const QString &file : files())
+            pictures.append(decoded(file, pictureSize));
         return pictures;
     });
 }
@@ -48,4 +50,44 @@ QVector<QIcon> ToolbarPictures::inInk(const QColor &ink)
     if (m_decoding.valid())
         m_pictures = m_decoding.get();
     return {tintedIcon(m_pictures.at(0), ink), tintedIcon(m_pictures.at(1), ink)};
+}
+
+QStringList ToolbarPictures::files()
+{
+    return {QStringLiteral(":/img/check_icon.png"), QStringLiteral(":/img/arrow_icon.png")};
+}
+
+QImage ToolbarPictures::decoded(const QString &file, int size)
+{
+    // Told the format and not to guess it: guessing loads every image plugin (QtSvg's among
+    // them) to ask each whether it reads the file.
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    reader.setScaledSize(QSize(size, size));
+    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QString ToolbarPictures::presizedPath(const QString &file, int size)
+{
+    return QStringLiteral(":/presized/%1-%2.argb").arg(QFileInfo(file).completeBaseName()).arg(size);
+}
+
+// The build stores each picture's pixels as they lie in memory (premultiplied ARGB, this
+// machine's byte order); the resource system inflates them if it packed them.
+QVector<QImage> ToolbarPictures::presized(int size)
+{
+    QVector<QImage> pictures;
+    const qint64 bytes = qint64(size) * size * 4;
+    for (const QString &file : files()) {
+        QFile stored(presizedPath(file, size));
+        if (!stored.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray pixels = stored.readAll();
+        if (pixels.size() != bytes)
+            return {};
+        const QImage onPixels(reinterpret_cast<const uchar *>(pixels.constData()), size, size, size * 4,
+                              QImage::Format_ARGB32_Premultiplied);
+        pictures.append(onPixels.copy());
+    }
+    return pictures;
 }

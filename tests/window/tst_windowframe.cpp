@@ -5,6 +5,7 @@
 
 #include "app/map/mapview.h"
 #include "app/window/mapimageexport.h"
+#include "app/window/toolbarpictures.h"
 #include "base/version.h"
 #include "app/editor/ruleeditor.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -60,6 +62,7 @@ private slots:
     void noNetwork();
     void refreshNetworkList();
     void toolbarAndIconsOnALightAndADarkPalette();
+    void toolbarPicturesFromTheBuildAreTheDecodedOnes();
     void statusBarCountsErrorsAndWarnings();
     void deviceMapFollowsTheText();
     void deviceMapOfATextThatNeverVerified();
@@ -308,6 +311,31 @@ void TestWindowFrame::toolbarAndIconsOnALightAndADarkPalette()
     QVERIFY(window.console()->toPlainText().endsWith("Verificado... OK.\n"));
     QVERIFY(inkOf(toolbarPicture(toolbar, 0)).lightness() > 180);
     QVERIFY(inkOf(toolbarPicture(toolbar, 1)).lightness() > 180);
+}
+
+// The build decodes the toolbar's pictures at the size the default style shows, so that the
+// window does not decode the 512-pixel files at every start; the pixels must be the ones
+// decoding gives, and a style of another size still gets its pictures.
+void TestWindowFrame::toolbarPicturesFromTheBuildAreTheDecodedOnes()
+{
+    TestWindow window; // registers the resources
+    const int shown = window.style()->pixelMetric(QStyle::PM_ToolBarIconSize);
+    const QVector<QImage> presized = ToolbarPictures::presized(2 * shown);
+    QCOMPARE(presized.size(), 2);
+    for (int i = 0; i < presized.size(); ++i) {
+        const QImage decoded = ToolbarPictures::decoded(ToolbarPictures::files().at(i), 2 * shown);
+        QCOMPARE(presized.at(i).format(), decoded.format());
+        QCOMPARE(presized.at(i), decoded);
+    }
+
+    const int other = shown + 8;
+    QVERIFY(ToolbarPictures::presized(2 * other).isEmpty());
+    ToolbarPictures pictures(other);
+    const QVector<QIcon> icons = pictures.inInk(Qt::black);
+    QCOMPARE(icons.size(), 2);
+    for (const QIcon &icon : icons)
+        QVERIFY(icon.availableSizes().contains(QSize(2 * other, 2 * other)));
+    QCOMPARE(inkOf(icons.at(0)).name(), QStringLiteral("#000000"));
 }
 
 void TestWindowFrame::statusBarCountsErrorsAndWarnings()
