@@ -2,6 +2,7 @@
 // How the program sets up the application object, shared by the program and its start-up probe.
 #include "app/window/startup.h"
 
+#include "app/window/startupstyle.h"
 #include "base/version.h"
 
 #include <QApplication>
@@ -22,6 +23,10 @@ void Startup::configure(QApplication &app)
     QApplication::setApplicationName(QStringLiteral("Quimbelo Configurador"));
     QApplication::setApplicationVersion(QStringLiteral(QUIMBELO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quimbelo.configurador"));
+
+    // The style the toolkit would choose, but for the extension buttons' icons, which are
+    // read when first shown rather than at start (see StartupStyle).
+    QApplication::setStyle(new StartupStyle);
 
     // The toolkit's own texts (dialog buttons, file dialogs, the editors' context menus) in
     // Spanish too, so the whole window speaks one language.

@@ -5,6 +5,7 @@
 
 #include "app/map/mapview.h"
 #include "app/window/mapimageexport.h"
+#include "app/window/startupstyle.h"
 #include "app/window/toolbarpictures.h"
 #include "base/version.h"
 #include "app/editor/ruleeditor.h"
@@ -14,9 +15,11 @@
 
 #include <QActionGroup>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -63,6 +66,7 @@ private slots:
     void refreshNetworkList();
     void toolbarAndIconsOnALightAndADarkPalette();
     void toolbarPicturesFromTheBuildAreTheDecodedOnes();
+    void extensionButtonsShowTheStylesOwnIcons();
     void statusBarCountsErrorsAndWarnings();
     void deviceMapFollowsTheText();
     void deviceMapOfATextThatNeverVerified();
@@ -336,6 +340,37 @@ void TestWindowFrame::toolbarPicturesFromTheBuildAreTheDecodedOnes()
     for (const QIcon &icon : icons)
         QVERIFY(icon.availableSizes().contains(QSize(2 * other, 2 * other)));
     QCOMPARE(inkOf(icons.at(0)).name(), QStringLiteral("#000000"));
+}
+
+// The program's style asks for the extension buttons' icons when they are first drawn; drawn,
+// they are the style's own, at every size and in every mode.
+void TestWindowFrame::extensionButtonsShowTheStylesOwnIcons()
+{
+    StartupStyle style;
+    QStyle *base = style.baseStyle();
+    const QStyleOption option;
+    for (QStyle::StandardPixmap which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        for (const QStyleOption *given : {static_cast<const QStyleOption *>(nullptr), &option}) {
+            const QIcon lazy = style.standardIcon(which, given, nullptr);
+            const QIcon own = base->standardIcon(which, given, nullptr);
+            QCOMPARE(lazy.isNull(), own.isNull());
+            QCOMPARE(lazy.availableSizes(), own.availableSizes());
+            for (const QSize size : {QSize(8, 8), QSize(16, 16), QSize(24, 24), QSize(40, 40)}) {
+                for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+                    QCOMPARE(lazy.actualSize(size, mode), own.actualSize(size, mode));
+                    QCOMPARE(lazy.pixmap(size, mode).toImage(), own.pixmap(size, mode).toImage());
+                    QImage drawn[2];
+                    for (int i = 0; i < 2; ++i) {
+                        drawn[i] = QImage(size + QSize(6, 2), QImage::Format_ARGB32_Premultiplied);
+                        drawn[i].fill(Qt::transparent);
+                        QPainter painter(&drawn[i]);
+                        (i == 0 ? lazy : own).paint(&painter, drawn[i].rect(), Qt::AlignCenter, mode);
+                    }
+                    QCOMPARE(drawn[0], drawn[1]);
+                }
+            }
+        }
+    }
 }
 
 void TestWindowFrame::statusBarCountsErrorsAndWarnings()
