@@ -8,6 +8,7 @@
 #include "app/window/mappluginloader.h"
 #include "app/window/networkchoice.h"
 #include "app/window/toolbarpictures.h"
+#include "app/window/windowicon.h"
 #include "base/pausetimer.h"
 #include "language/linewalker.h"
 #include "base/clock.h"
@@ -22,7 +23,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QTextBlock>
 #include <QScreen>
@@ -80,20 +80,9 @@ void MainWindow::paintEvent(QPaintEvent *event)
 
 MainWindow::~MainWindow() = default;
 
-// The window system gets the icon at every size it holds; handing it the whole 446-pixel
-// image costs more than the rest of the start together. It gets the desktop icon's 64
-// pixels, made from the same picture, and 32: a PNG, which Qt reads itself, told not to
-// guess the format (guessing asks every image plugin), while decoding the JPEG would load
-// and run libjpeg for the icon alone, half a megabyte of the window's memory.
 QIcon MainWindow::window_icon()
 {
-    QImageReader reader(QStringLiteral(":/img/icon64.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(image));
-    icon.addPixmap(QPixmap::fromImage(image.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    return icon;
+    return WindowIcon::icon();
 }
 
 void MainWindow::create_panes()

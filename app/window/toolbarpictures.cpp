@@ -3,7 +3,8 @@
 // from the build, or decoded beside the window's building, drawn in the palette's text colour.
 #include "app/window/toolbarpictures.h"
 
-#include <QFile>
+#include "app/window/presizedimage.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -69,25 +70,17 @@ QImage ToolbarPictures::decoded(const QString &file, int size)
 
 QString ToolbarPictures::presizedPath(const QString &file, int size)
 {
-    return QStringLiteral(":/presized/%1-%2.argb").arg(QFileInfo(file).completeBaseName()).arg(size);
+    return QStringLiteral(":/presized/%1-%2.image").arg(QFileInfo(file).completeBaseName()).arg(size);
 }
 
-// The build stores each picture's pixels as they lie in memory (premultiplied ARGB, this
-// machine's byte order); the resource system inflates them if it packed them.
 QVector<QImage> ToolbarPictures::presized(int size)
 {
     QVector<QImage> pictures;
-    const qint64 bytes = qint64(size) * size * 4;
     for (const QString &file : files()) {
-        QFile stored(presizedPath(file, size));
-        if (!stored.open(QIODevice::ReadOnly))
+        const QImage picture = PresizedImage::read(presizedPath(file, size));
+        if (picture.size() != QSize(size, size) || picture.format() != QImage::Format_ARGB32_Premultiplied)
             return {};
-        const QByteArray pixels = stored.readAll();
-        if (pixels.size() != bytes)
-            return {};
-        const QImage onPixels(reinterpret_cast<const uchar *>(pixels.constData()), size, size, size * 4,
-                              QImage::Format_ARGB32_Premultiplied);
-        pictures.append(onPixels.copy());
+        pictures.append(picture);
     }
     return pictures;
 }

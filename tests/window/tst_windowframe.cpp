@@ -7,6 +7,7 @@
 #include "app/window/mapimageexport.h"
 #include "app/window/startupstyle.h"
 #include "app/window/toolbarpictures.h"
+#include "app/window/windowicon.h"
 #include "base/version.h"
 #include "app/editor/ruleeditor.h"
 
@@ -65,7 +66,7 @@ private slots:
     void noNetwork();
     void refreshNetworkList();
     void toolbarAndIconsOnALightAndADarkPalette();
-    void toolbarPicturesFromTheBuildAreTheDecodedOnes();
+    void picturesFromTheBuildAreTheDecodedOnes();
     void extensionButtonsShowTheStylesOwnIcons();
     void statusBarCountsErrorsAndWarnings();
     void deviceMapFollowsTheText();
@@ -317,12 +318,21 @@ void TestWindowFrame::toolbarAndIconsOnALightAndADarkPalette()
     QVERIFY(inkOf(toolbarPicture(toolbar, 1)).lightness() > 180);
 }
 
-// The build decodes the toolbar's pictures at the size the default style shows, so that the
-// window does not decode the 512-pixel files at every start; the pixels must be the ones
-// decoding gives, and a style of another size still gets its pictures.
-void TestWindowFrame::toolbarPicturesFromTheBuildAreTheDecodedOnes()
+// The build decodes the toolbar's pictures at the size the default style shows and the window
+// icon from icon.jpg, so that the window decodes no image file at start; the pixels must be
+// the ones decoding gives, and a style of another size still gets its pictures.
+void TestWindowFrame::picturesFromTheBuildAreTheDecodedOnes()
 {
     TestWindow window; // registers the resources
+    const QVector<QImage> icon = WindowIcon::decoded(":/img/icon.jpg");
+    QCOMPARE(icon.size(), WindowIcon::sizes().size());
+    const QIcon fromTheBuild = WindowIcon::icon();
+    for (int i = 0; i < icon.size(); ++i) {
+        const int size = WindowIcon::sizes().at(i);
+        QCOMPARE(icon.at(i).size(), QSize(size, size));
+        QCOMPARE(fromTheBuild.pixmap(size, size).toImage(), QPixmap::fromImage(icon.at(i)).toImage());
+    }
+
     const int shown = window.style()->pixelMetric(QStyle::PM_ToolBarIconSize);
     const QVector<QImage> presized = ToolbarPictures::presized(2 * shown);
     QCOMPARE(presized.size(), 2);
