@@ -60,8 +60,8 @@ QStringList ToolbarPictures::files()
 
 QImage ToolbarPictures::decoded(const QString &file, int size)
 {
-    // Told the format and not to guess it: guessing loads every image plugin (QtSvg's among
-    // them) to ask each whether it reads the file.
+    // The format named: the reader need not guess it from the file's first bytes. (Qt may
+    // still load its image plugins for the reading; at start the build's pictures are used.)
     QImageReader reader(file, "png");
     reader.setAutoDetectImageFormat(false);
     reader.setScaledSize(QSize(size, size));

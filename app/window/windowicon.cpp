@@ -32,7 +32,7 @@ QIcon WindowIcon::icon()
 
 QVector<QImage> WindowIcon::decoded(const QString &file)
 {
-    // Told the format and not to guess it: guessing loads every image plugin.
+    // The format named: the reader need not guess it from the file's first bytes.
     QImageReader reader(file, "jpeg");
     reader.setAutoDetectImageFormat(false);
     reader.setScaledSize(QSize(64, 64));
