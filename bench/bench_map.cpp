@@ -142,7 +142,8 @@ int shot(const QString &file, int devices, bool table, int cursorLine, bool lege
                 button->click();
         }
     }
-    QSignalSpy({content, &QObject::destroyed}).wait(500);
+    QSignalSpy settle(content, &QObject::destroyed);
+    settle.wait(500);
     if (!window.grab().save(file))
         return 1;
     std::printf("fit scale %.2f\n", content->mapView()->transform().m11());

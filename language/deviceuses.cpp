@@ -75,7 +75,7 @@ TextRange span(int block, int offset, int start, int length)
 }
 
 // The IDs of a line as parts: a rule's own device, destinations, a receive rule's sender.
-class IdParts : public RulePartSink
+class IdParts final : public RulePartSink
 {
 public:
     struct Part

@@ -127,8 +127,8 @@ bool GraphvizGraph::layOut(const char *engine)
 
 QRectF GraphvizGraph::bounds() const
 {
-    const boxf box = GD_bb(m_parts->graph);
-    return QRectF(pointOf(box.LL), pointOf(box.UR));
+    const boxf drawn = GD_bb(m_parts->graph);
+    return QRectF(pointOf(drawn.LL), pointOf(drawn.UR));
 }
 
 QPointF GraphvizGraph::nodeCentre(int node) const

@@ -418,9 +418,9 @@ void RuleEditor::wheelEvent(QWheelEvent *event)
 
 QMimeData *RuleEditor::createMimeDataFromSelection() const
 {
-    auto *data = new QMimeData;
-    data->setText(StandIns::exactText(textCursor()));
-    return data;
+    auto *mime = new QMimeData;
+    mime->setText(StandIns::exactText(textCursor()));
+    return mime;
 }
 
 void RuleEditor::insertFromMimeData(const QMimeData *source)

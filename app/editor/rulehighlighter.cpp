@@ -29,7 +29,7 @@ const Style styles[] = {
     {"#707070", "#9e9e9e", false, true},  // Comment
 };
 
-class CollectParts : public RulePartSink
+class CollectParts final : public RulePartSink
 {
 public:
     struct Part

@@ -27,7 +27,7 @@ QStringList walk(const QString &text)
     return lines;
 }
 
-class PartNames : public RulePartSink
+class PartNames final : public RulePartSink
 {
 public:
     QStringList parts;

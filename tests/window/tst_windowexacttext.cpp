@@ -64,7 +64,7 @@ QString withLineFeeds(QString text)
 class EditModel
 {
 public:
-    EditModel(TestWindow &window, quint32 seed) : m_window(window), m_editor(window.editor()), m_random(seed) {}
+    EditModel(TestWindow &window, quint32 seed) : m_editor(window.editor()), m_random(seed) {}
 
     QString text;
     bool oneUndoStepEach = true; // each edit made one step to undo, and only edits made one
@@ -225,7 +225,6 @@ private:
         return QString::fromLatin1(what);
     }
 
-    TestWindow &m_window;
     RuleEditor *m_editor;
     QRandomGenerator m_random;
     QStringList m_undo;

@@ -347,8 +347,8 @@ void TestWindowFrame::picturesFromTheBuildAreTheDecodedOnes()
     ToolbarPictures pictures(other);
     const QVector<QIcon> icons = pictures.inInk(Qt::black);
     QCOMPARE(icons.size(), 2);
-    for (const QIcon &icon : icons)
-        QVERIFY(icon.availableSizes().contains(QSize(2 * other, 2 * other)));
+    for (const QIcon &inked : icons)
+        QVERIFY(inked.availableSizes().contains(QSize(2 * other, 2 * other)));
     QCOMPARE(inkOf(icons.at(0)).name(), QStringLiteral("#000000"));
 }
 
