@@ -11,8 +11,21 @@
 
 namespace {
 
-const QString brightStyle = QStringLiteral("QPlainTextEdit {background-color: black; color: white;}");
-const QString dimmedStyle = QStringLiteral("QPlainTextEdit {background-color: black; color: #7a7a7a;}");
+const QColor brightInk(Qt::white);
+const QColor dimmedInk(0x7a, 0x7a, 0x7a);
+
+// White (or grey) on black, in every colour group and in the roles through which the
+// style draws the pane, its frame and its scroll bars: the same pixels a style sheet of
+// those two colours gives, without the style-sheet style the toolkit builds for one.
+void paintBlack(QWidget *pane, const QColor &ink)
+{
+    QPalette palette = pane->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+        palette.setColor(role, Qt::black);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(role, ink);
+    pane->setPalette(palette);
+}
 
 // Copy and select all: with the focus in the console they act on the console, while the
 // menu's "Copiar" and "Seleccionar todo" keep acting on the editor.
@@ -28,7 +41,7 @@ ConsolePane::ConsolePane(const QFont &font, QWidget *parent) : QPlainTextEdit(pa
     setMinimumHeight(100);
     setFont(font);
     setReadOnly(true);
-    setStyleSheet(brightStyle);
+    paintBlack(this, brightInk);
     setAccessibleName(QStringLiteral("Consola"));
     setAccessibleDescription(QStringLiteral("Mensajes de verificación y de subida"));
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -67,7 +80,7 @@ void ConsolePane::setDimmed(bool dimmed)
     if (dimmed == m_dimmed)
         return;
     m_dimmed = dimmed;
-    setStyleSheet(dimmed ? dimmedStyle : brightStyle);
+    paintBlack(this, dimmed ? dimmedInk : brightInk);
 }
 
 bool ConsolePane::event(QEvent *event)

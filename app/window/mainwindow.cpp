@@ -128,7 +128,6 @@ void MainWindow::create_status_bar()
     statusBar()->setSizeGripEnabled(false);
     m_statusLabel = new QLabel;
     m_statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_statusLabel->setStyleSheet(QStringLiteral("border: 0px;"));
     m_statusLabel->setFont(QFont(QStringLiteral("Arial"), 9));
     statusBar()->addWidget(m_statusLabel, 1);
     // Left of the network text: how many lines Verificar would reject, and the warnings.

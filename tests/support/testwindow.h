@@ -80,6 +80,25 @@ inline QString shownTitle(const QWidget &window)
     return title.replace(QLatin1String("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
+// The console as drawn: its background (a corner of the text area) and the lightest colour
+// of its text, where the glyphs' stems reach their full ink.
+struct ConsoleColours
+{
+    QColor background;
+    QColor ink;
+};
+
+inline ConsoleColours drawnConsole(QPlainTextEdit *console)
+{
+    const QImage drawn = console->viewport()->grab().toImage();
+    ConsoleColours colours{drawn.pixelColor(drawn.width() - 1, drawn.height() - 1), QColor(Qt::black)};
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixelColor(x, y).lightness() > colours.ink.lightness())
+                colours.ink = drawn.pixelColor(x, y);
+    return colours;
+}
+
 // One line per entry: its text, " >" for a submenu, a tab and its shortcut, " [x]" or " [ ]"
 // when checkable, " (off)" when disabled; "---" for a separator.
 inline QStringList describeMenu(const QMenu *menu)

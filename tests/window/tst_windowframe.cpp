@@ -83,7 +83,9 @@ void TestWindowFrame::frame()
     TestWindow window;
     QCOMPARE(window.size(), QSize(800, 600));
     QVERIFY(window.console()->isReadOnly());
-    QCOMPARE(window.console()->styleSheet(), QStringLiteral("QPlainTextEdit {background-color: black; color: white;}"));
+    window.console()->setPlainText(QStringLiteral("Verificado... OK."));
+    QCOMPARE(drawnConsole(window.console()).background, QColor(Qt::black));
+    QCOMPARE(drawnConsole(window.console()).ink, QColor(Qt::white));
     QCOMPARE(window.editor()->font().pointSize(), 11);
     QCOMPARE(window.statuslabel()->font().family(), QStringLiteral("Arial"));
     auto *splitter = window.findChild<QSplitter *>();

@@ -159,11 +159,12 @@ void TestWindowUpload::consoleDimsAfterAnEdit()
     window.editor()->setPlainText("5->t1:7\n");
     window.savePaths << m_dir.filePath("atenuar");
     window.verify();
-    QVERIFY(window.console()->styleSheet().contains("color: white"));
+    QCOMPARE(drawnConsole(window.console()).ink, QColor(Qt::white));
     window.editor()->insertPlainText("x");
-    QVERIFY(window.console()->styleSheet().contains("color: #7a7a7a"));
+    QCOMPARE(drawnConsole(window.console()).ink, QColor(0x7a, 0x7a, 0x7a));
+    QCOMPARE(drawnConsole(window.console()).background, QColor(Qt::black));
     window.verify();
-    QVERIFY(window.console()->styleSheet().contains("color: white"));
+    QCOMPARE(drawnConsole(window.console()).ink, QColor(Qt::white));
 }
 
 void TestWindowUpload::uploadInWindow()
