@@ -111,8 +111,11 @@ void TestWindowFrame::frame()
             held << shortcut.toString();
     }
     QCOMPARE(held.removeDuplicates(), 0);
-    // The icon comes right after the first paint.
-    QTRY_VERIFY(!window.windowIcon().isNull());
+    // The icon comes right after the first paint: a call the paint queues on the window.
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
+    QVERIFY(!window.windowIcon().isNull());
     QVERIFY(!toolbarPicture(toolbar, 0).isNull());
 
     // Printing to the console brings the view back to the last line.
@@ -299,7 +302,10 @@ void TestWindowFrame::toolbarAndIconsOnALightAndADarkPalette()
     QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     QVERIFY(inkOf(toolbarPicture(toolbar, 0)).lightness() < 80);
     // Every window of the program carries the program's icon.
-    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
+    QVERIFY(!QApplication::windowIcon().isNull());
     QCOMPARE(QApplication::windowIcon().cacheKey(), window.windowIcon().cacheKey());
 
     QPalette dark;
