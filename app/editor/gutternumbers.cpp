@@ -10,8 +10,17 @@
 void GutterNumbers::setFont(const QFont &font)
 {
     m_font = font;
+    m_shaped = false;
+}
+
+// Shaped when first drawn: the editor is made with the application's font and given its
+// own before it shows, so shaping at once shaped the digits at start for a font the gutter
+// never draws in.
+void GutterNumbers::shape() const
+{
+    m_shaped = true;
     m_digits = QGlyphRun();
-    QTextLayout layout(QStringLiteral("0123456789"), font);
+    QTextLayout layout(QStringLiteral("0123456789"), m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -35,6 +44,8 @@ void GutterNumbers::setFont(const QFont &font)
 
 void GutterNumbers::draw(QPainter &painter, const QRect &box, int number) const
 {
+    if (!m_shaped)
+        shape();
     const QString text = QString::number(number);
     if (m_digits.isEmpty() || number < 0) {
         painter.setFont(m_font);

@@ -20,9 +20,12 @@ public:
     void draw(QPainter &painter, const QRect &box, int number) const;
 
 private:
+    void shape() const;
+
     QFont m_font;
-    QGlyphRun m_digits; // "0123456789", when usable
-    quint32 m_glyphs[10] = {};
-    qreal m_advance = 0;
-    qreal m_baseline = 0;
+    mutable bool m_shaped = false;
+    mutable QGlyphRun m_digits; // "0123456789", when usable
+    mutable quint32 m_glyphs[10] = {};
+    mutable qreal m_advance = 0;
+    mutable qreal m_baseline = 0;
 };
