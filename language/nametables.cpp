@@ -28,6 +28,8 @@ int find(const Index &index, QStringView word)
 
 const QStringList &NameTables::sensors()
 {
+    // The names stand in the groups of their codes.
+    // clang-format off
     static const QStringList list = {
         QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"),
         QStringLiteral("t5"), QStringLiteral("t6"), QStringLiteral("t7"),
@@ -35,11 +37,14 @@ const QStringList &NameTables::sensors()
         QStringLiteral("gx"), QStringLiteral("gy"), QStringLiteral("gz"),
         QStringLiteral("rx"), QStringLiteral("ry"), QStringLiteral("rz"),
     };
+    // clang-format on
     return list;
 }
 
 const QStringList &NameTables::englishActions()
 {
+    // The names stand in the groups of their codes.
+    // clang-format off
     static const QStringList list = {
         QStringLiteral("Play"), QStringLiteral("Pause"), QStringLiteral("Stop"),
         QStringLiteral("Resume"), QStringLiteral("EQ"), QStringLiteral("Vol"),
@@ -49,11 +54,14 @@ const QStringList &NameTables::englishActions()
         QStringLiteral("Gain2"), QStringLiteral("Wave3"), QStringLiteral("Freq3"),
         QStringLiteral("Gain3"), QStringLiteral("GainNoise"),
     };
+    // clang-format on
     return list;
 }
 
 const QStringList &NameTables::spanishActions()
 {
+    // The names stand in the groups of their codes.
+    // clang-format off
     static const QStringList list = {
         QStringLiteral("Reproducir"), QStringLiteral("Pausar"), QStringLiteral("Detener"),
         QStringLiteral("Reanudar"), QStringLiteral("EQ"), QStringLiteral("Vol"),
@@ -64,6 +72,7 @@ const QStringList &NameTables::spanishActions()
         QStringLiteral("Vol2"), QStringLiteral("Onda3"), QStringLiteral("Frec3"),
         QStringLiteral("Vol3"), QStringLiteral("VolRuido"),
     };
+    // clang-format on
     return list;
 }
 

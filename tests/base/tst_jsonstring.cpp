@@ -43,6 +43,7 @@ void TestJsonString::everyCodeUnitAsTheToolkitWritesIt()
 
 void TestJsonString::textsAsTheToolkitWritesThem_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << QString();
     QTest::newRow("a rule error") << QString::fromUtf8("Error: línea 3: «5->t1:» no tiene destino.\n\tpista");
@@ -53,6 +54,7 @@ void TestJsonString::textsAsTheToolkitWritesThem_data()
     QTest::newRow("quotes and back slashes") << QStringLiteral("\"\\\\\"/");
     QTest::newRow("DEL and C1") << QString(QChar(0x7f)) + QChar(0x85) + QChar(0x9b);
     QTest::newRow("separators") << QString(QChar(0x2028)) + QChar(0x2029) + QChar(0xfeff);
+    // clang-format on
 }
 
 void TestJsonString::textsAsTheToolkitWritesThem()

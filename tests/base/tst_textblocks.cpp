@@ -16,6 +16,7 @@ private slots:
 
 void TestTextBlocks::blocks_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("blocks");
     QTest::newRow("empty: one empty block") << "" << QStringList{"|"};
@@ -27,6 +28,7 @@ void TestTextBlocks::blocks_data()
     QTest::newRow("other breaks of rule lines stay inside")
         << QStringLiteral("a\vb\fc") + QChar(0x85) + QChar(0x2028) + QChar(0x2029) + QStringLiteral("\x1c")
         << QStringList{QStringLiteral("a\vb\fc") + QChar(0x85) + QChar(0x2028) + QChar(0x2029) + QStringLiteral("\x1c|")};
+    // clang-format on
 }
 
 void TestTextBlocks::blocks()
@@ -46,12 +48,14 @@ void TestTextBlocks::blocks()
 
 void TestTextBlocks::withLineFeeds_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("plain");
     QTest::newRow("none") << "a\vb" << "a\vb";
     QTest::newRow("CR LF and lone CR") << "a\r\nb\rc\n" << "a\nb\nc\n";
     QTest::newRow("CR CR LF") << "a\r\r\nb" << "a\n\nb";
     QTest::newRow("LF CR") << "a\n\rb" << "a\n\nb";
+    // clang-format on
 }
 
 void TestTextBlocks::withLineFeeds()

@@ -290,6 +290,7 @@ void TestLspServer::positionsCountUtf16()
 
 void TestLspServer::malformedInput_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("code"); // the error answered first
     const QByteArray body = QJsonDocument(QJsonObject{{"jsonrpc", "2.0"}, {"id", 4}, {"method", "shutdown"}})
@@ -332,6 +333,7 @@ void TestLspServer::malformedInput_data()
     const QByteArray hover = request(5, "textDocument/hover", at(0, 0));
     QTest::newRow("Content-Type before Content-Length")
         << "Content-Type: application/vscode-jsonrpc; charset=utf-8\r\n" + hover << 0;
+    // clang-format on
 }
 
 // Each wrong input is answered with the protocol's error, and the request after it is still
@@ -404,6 +406,7 @@ void TestLspServer::overLongMessageIsNeverHeld()
 
 void TestLspServer::programExitStatus_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("status");
     const QByteArray start = request(1, "initialize") + notification("initialized");
@@ -415,6 +418,7 @@ void TestLspServer::programExitStatus_data()
     QTest::newRow("exit without shutdown") << start + notification("exit") << 1;
     QTest::newRow("input closed without exit") << start << 1;
     QTest::newRow("exit before initialize") << notification("exit") << 1;
+    // clang-format on
 }
 
 void TestLspServer::programExitStatus()

@@ -28,6 +28,7 @@ private:
 
 void TestQcfcCheck::check_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
@@ -51,6 +52,7 @@ void TestQcfcCheck::check_data()
                              "\"column\": 7, \"code\": \"destination-range\", "
                              "\"hint\": \"1 queda fuera: los destinos van del 2 al 254.\"}\n");
     QTest::newRow("version") << QStringList{"--version"} << 0 << "qcfc " QUIMBELO_VERSION "\n";
+    // clang-format on
 }
 
 void TestQcfcCheck::check()
@@ -66,9 +68,11 @@ void TestQcfcCheck::check()
 
 void TestQcfcCheck::jsonNamesEachError_data()
 {
+    // clang-format off
     addFaultRows();
     // An ideographic space is trimmed off the destinations: three bytes, one character.
     QTest::newRow("column in characters") << "destination-range" << QString::fromUtf8("5->t1:\u3000[[300]]");
+    // clang-format on
 }
 
 // Each kind of error in --json: the console's sentence, its code, and its line and column

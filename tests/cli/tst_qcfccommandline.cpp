@@ -29,6 +29,7 @@ private:
 
 void TestQcfcCommandLine::usage_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("errorPart");
     const QString example = data("example.qcf");
@@ -69,6 +70,7 @@ void TestQcfcCommandLine::usage_data()
         << QStringList{"upload", "--dry-run", "--network", "127.0.0.", "--device", huge, example}
         << QString::fromUtf8("777…»");
     QTest::newRow("a 5,000-character command") << QStringList{huge, example} << QString::fromUtf8("777…");
+    // clang-format on
 }
 
 void TestQcfcCommandLine::usage()
@@ -85,6 +87,7 @@ void TestQcfcCommandLine::usage()
 
 void TestQcfcCommandLine::failedOutputIsAnError_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("script");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("err");
@@ -98,6 +101,7 @@ void TestQcfcCommandLine::failedOutputIsAnError_data()
         << "\"$0\" check --warnings \"$3\" 2> /dev/full" << 2 << "";
     QTest::newRow("closed pipe, SIGPIPE ignored")
         << "trap '' PIPE; \"$0\" check --json \"$2\" | true; exit ${PIPESTATUS[0]}" << 2 << "";
+    // clang-format on
 }
 
 void TestQcfcCommandLine::failedOutputIsAnError()
@@ -140,6 +144,7 @@ void TestQcfcCommandLine::refusesWhatIsNoDocument()
 
 void TestQcfcCommandLine::outputOverTheRulesIsRefused_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name"); // how the output names the rules
     QTest::addColumn<QStringList>("command");
     const QStringList map = {"map", "-o"};
@@ -148,6 +153,7 @@ void TestQcfcCommandLine::outputOverTheRulesIsRefused_data()
         for (const char *name : {"reglas.qcf", "enlace.qcf", "otro-nombre.qcf", "sub/../reglas.qcf"})
             QTest::addRow("%s %s", qPrintable(command.first()), name) << QString::fromLatin1(name) << command;
     }
+    // clang-format on
 }
 
 // By its path, through a symbolic link, as another hard link of it, through "..": the rules

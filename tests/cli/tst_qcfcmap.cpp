@@ -27,6 +27,7 @@ private:
 
 void TestQcfcMap::map_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("starts");
@@ -37,6 +38,7 @@ void TestQcfcMap::map_data()
     QTest::newRow("rule error: no map") << QStringList{"map", data("crlf-range-error.qcf")} << 1 << "";
     QTest::newRow("unknown format") << QStringList{"map", "--format", "gif", data("example.qcf")} << 2 << "";
     QTest::newRow("unreadable") << QStringList{"map", "/nonexistent/x.qcf"} << 2 << "";
+    // clang-format on
 }
 
 void TestQcfcMap::map()

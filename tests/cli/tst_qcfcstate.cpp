@@ -58,6 +58,7 @@ void TestQcfcState::changedDevicesWithAStateFile()
 
 void TestQcfcState::stateFileOfAnotherShape_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("reason");
     const QByteArray head = "{\"formato\": \"quimbelo-estado\", \"version\": 1";
@@ -68,6 +69,7 @@ void TestQcfcState::stateFileOfAnotherShape_data()
         << head + ", \"dispositivos\": {\"127.0.0.7\": " + device + ", \"127.0.0.7\": " + device + "}}"
         << QString::fromUtf8("«127.0.0.7» aparece dos veces");
     QTest::newRow("empty") << QByteArray() << "no es JSON";
+    // clang-format on
 }
 
 // Refused before the rules are even read: nothing is verified, nothing sent.

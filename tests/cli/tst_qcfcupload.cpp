@@ -23,6 +23,7 @@ private slots:
 
 void TestQcfcUpload::upload_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
@@ -66,6 +67,7 @@ void TestQcfcUpload::upload_data()
                "\nSubido con errores.\n--- datagrams ---\n"
                "127.0.0.7 /initprog 0\n127.0.0.7 /receive 0 0 5 255 255\n127.0.0.7 /commit 0\n127.0.0.7 /endprog 0\n")
         << "";
+    // clang-format on
 }
 
 void TestQcfcUpload::upload()
@@ -131,6 +133,7 @@ void TestQcfcUpload::noLocalNetwork()
 
 void TestQcfcUpload::chosenDevices_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("list");
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("headers");
@@ -144,6 +147,7 @@ void TestQcfcUpload::chosenDevices_data()
     QTest::newRow("error_descending range") << "9-7" << 2 << QStringList{} << "no válida";
     QTest::newRow("error_not a number") << "5,x" << 2 << QStringList{} << "no válida";
     QTest::newRow("error_trailing comma") << "5," << 2 << QStringList{} << "no válida";
+    // clang-format on
 }
 
 void TestQcfcUpload::chosenDevices()

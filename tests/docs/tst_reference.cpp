@@ -92,9 +92,11 @@ private slots:
 
 void TestReference::pagesAreReadWhole_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("page");
     for (const auto &page : pages)
         QTest::newRow(qPrintable(page.first)) << page.first;
+    // clang-format on
 }
 
 // Everything in a page is within the part of Markdown the converter reads, and it names
@@ -112,6 +114,7 @@ void TestReference::pagesAreReadWhole()
 
 void TestReference::nameTablesAreTheProgramTables_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QStringList>("names");
@@ -122,6 +125,7 @@ void TestReference::nameTablesAreTheProgramTables_data()
         QTest::newRow(qPrintable(page.first + " spanish-actions"))
             << page.first << "spanish-actions" << NameTables::spanishActions();
     }
+    // clang-format on
 }
 
 // Each table of names lists exactly the program's table, in its order, each name with its
@@ -149,6 +153,7 @@ void TestReference::nameTablesAreTheProgramTables()
 
 void TestReference::manualPagesAndWindowShowEveryNameWithItsCode_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("row");
     // A table row: the code, then the name (bold and never hyphenated in roff, a link that
@@ -167,6 +172,7 @@ void TestReference::manualPagesAndWindowShowEveryNameWithItsCode_data()
         for (int code = 0; code < list->size(); ++code)
             add(list->at(code), code);
     }
+    // clang-format on
 }
 
 void TestReference::manualPagesAndWindowShowEveryNameWithItsCode()
@@ -178,6 +184,7 @@ void TestReference::manualPagesAndWindowShowEveryNameWithItsCode()
 
 void TestReference::examplesShowWhatTheProgramDoes_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown"); // the console block after it; null when there is none
@@ -202,6 +209,7 @@ void TestReference::examplesShowWhatTheProgramDoes_data()
                 << block.info << block.text() << shown;
         }
     }
+    // clang-format on
 }
 
 // "qcf" verifies; "qcf-error" fails with the message shown; "qcf-warning" verifies with the
@@ -241,6 +249,7 @@ void TestReference::examplesShowWhatTheProgramDoes()
 
 void TestReference::everyErrorMessageIsExplained_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("parts");
     // Every literal that starts a console error, in the sources of the language and of the
@@ -264,6 +273,7 @@ void TestReference::everyErrorMessageIsExplained_data()
             QTest::addRow("%s %s", qPrintable(page.first), qPrintable(message)) << page.first << parts;
         }
     }
+    // clang-format on
 }
 
 // The rule errors each have a section of their own, headed by the message; the upload's
@@ -279,6 +289,7 @@ void TestReference::everyErrorMessageIsExplained()
 
 void TestReference::everyErrorCodeIsNamedWithItsMessage_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("manual");
     QTest::addColumn<QString>("heading");
@@ -293,6 +304,7 @@ void TestReference::everyErrorCodeIsNamedWithItsMessage_data()
                 << page.first << page.second << "### " + heading << QString::fromLatin1(entry->code);
         }
     }
+    // clang-format on
 }
 
 // Each code is given in the section of its message, and reaches the manual page.
@@ -313,11 +325,13 @@ void TestReference::everyErrorCodeIsNamedWithItsMessage()
 
 void TestReference::exampleInstallations_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     const QStringList files = exampleFiles();
     QVERIFY(files.size() >= 4);
     for (const QString &name : files)
         QTest::newRow(qPrintable(name)) << name;
+    // clang-format on
 }
 
 // Each example verifies without a routing warning, says first what it does, and both pages
@@ -345,11 +359,13 @@ void TestReference::readmeGuideIsThePageGuide()
 
 void TestReference::openLinksCarryTheExactText_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::newRow("rules") << "5->t1:7\n7<-t1:5@Vol[10,100]\n";
     QTest::newRow("comment with hash and quotes") << "# \"sala\" #2 %20 & <b>\n5->t1:7 # a?b\n";
     QTest::newRow("accents and separators") << QString::fromUtf8("# acción\u2028\tfin\r\n");
     QTest::newRow("empty") << "";
+    // clang-format on
 }
 
 // The window's "Abrir como documento nuevo" opens exactly the example shown, whatever it

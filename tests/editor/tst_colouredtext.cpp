@@ -61,6 +61,7 @@ QImage render(const QString &text, const QVector<QTextLayout::FormatRange> &rang
 
 void TestColouredText::samePixelsAsQt_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("warned");
     QTest::addColumn<bool>("dark");
@@ -82,6 +83,7 @@ void TestColouredText::samePixelsAsQt_data()
     QTest::newRow("small") << QStringLiteral("2->t1,ax:9,10-20 # escena") << true << false << 700.0 << 0.0 << 8;
     QTest::newRow("large") << QStringLiteral("7<-t1:5@Vol[10,100] # ñandú") << true << false << 700.0 << 0.5 << 17;
     QTest::newRow("dark") << QStringLiteral("4<-ax:9@Onda2 # sube") << true << true << 700.0 << 0.0 << 10;
+    // clang-format on
 }
 
 void TestColouredText::samePixelsAsQt()
@@ -109,6 +111,7 @@ void TestColouredText::samePixelsAsQt()
 
 void TestColouredText::drawableText_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("drawable");
     QTest::newRow("rule") << QStringLiteral("5->t1:7 # nota") << true;
@@ -121,6 +124,7 @@ void TestColouredText::drawableText_data()
     QTest::newRow("control") << QStringLiteral("# \x1b") << false;
     QTest::newRow("line separator") << QStringLiteral("# a\u2028b") << false;
     QTest::newRow("astral") << QStringLiteral("# \U0001F600") << false;
+    // clang-format on
 }
 
 void TestColouredText::drawableText()

@@ -41,6 +41,7 @@ void TestEditorMarks::gutterFollowsLineCount()
 
 void TestEditorMarks::marksEqualVerification_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("line");
     QTest::newRow("good send") << "5->t1,ax:7,9-12";
     QTest::newRow("good receive with comment") << "7<-t1:5@Vol[10,100] # volumen";
@@ -52,6 +53,7 @@ void TestEditorMarks::marksEqualVerification_data()
     QTest::newRow("error_four ranges") << "5->t1:7,8,9,10";
     QTest::newRow("error_action") << "3<-t1:5@Vol[1,2,3]";
     QTest::newRow("error_mapping") << "3<-t1:5@Vol[128]";
+    // clang-format on
 }
 
 void TestEditorMarks::marksEqualVerification()
@@ -182,6 +184,7 @@ void TestEditorMarks::countsFollowTheText()
 
 void TestEditorMarks::newTextIsReadLineByLine_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("errors");
     QTest::addColumn<int>("lastLine");
@@ -189,6 +192,7 @@ void TestEditorMarks::newTextIsReadLineByLine_data()
     QTest::newRow("CR LF and a lone CR") << "abc\r\n5->t1:7\rxyz\r\n5->t1:7" << 2 << 4;
     QTest::newRow("paragraph separator in a block") << QString::fromUtf8("5->t1:7\u2029abc\n5->t1:7") << 1 << 3;
     QTest::newRow("noncharacters") << QString::fromUtf8("# \ufdd0 y \ufdd1\nabc\nxyz") << 2 << 3;
+    // clang-format on
 }
 
 // A new text's blocks are read from the text itself: the same facts as the document's lines.

@@ -136,6 +136,7 @@ void TestEditorPaint::errorWaveLiesUnderItsPart()
 
 void TestEditorPaint::ownDrawingKeepsQtsPixels_data()
 {
+    // clang-format off
     QTest::addColumn<int>("cursorLine");
     QTest::addColumn<bool>("rejected");
     QTest::addColumn<bool>("dark");
@@ -146,6 +147,7 @@ void TestEditorPaint::ownDrawingKeepsQtsPixels_data()
     QTest::newRow("cursor on a wrapped line") << 8 << false << false;
     QTest::newRow("cursor on a wrapped rule with blanks") << 9 << false << false;
     QTest::newRow("dark") << 2 << false << true;
+    // clang-format on
 }
 
 // The view as the editor draws it and as Qt draws it, every block with every range, is the
@@ -184,6 +186,7 @@ void TestEditorPaint::ownDrawingKeepsQtsPixels()
 
 void TestEditorPaint::keyRelaysOutItsBlockOnly_data()
 {
+    // clang-format off
     QTest::addColumn<int>("blockNumber");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("key");
@@ -191,6 +194,7 @@ void TestEditorPaint::keyRelaysOutItsBlockOnly_data()
     QTest::newRow("middle") << 3 << 1 << int(Qt::Key_0);
     QTest::newRow("end") << 3 << 7 << int(Qt::Key_1);
     QTest::newRow("delete in a comment") << 5 << 3 << int(Qt::Key_Backspace);
+    // clang-format on
 }
 
 // A key inside a line, colours and all, lays out and repaints that line alone, not the view.

@@ -95,11 +95,13 @@ void TestEditorTooltips::tooltipsShowHints()
 
 void TestEditorTooltips::tipsBreakOnlyBetweenTokens_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::newRow("send rule") << "5->t1,ax,ay,az,gx,gy,gz:7,9-12,130-254";
     QTest::newRow("receive rule") << "7<-t9:5@Vol[10,100] # una nota larga con palabras";
     QTest::newRow("mapping") << "7<-t1:5@ReproDetener[100,127]";
     QTest::newRow("outside the first plane") << QString::fromUtf8("5->t1:\U0001F3B5\U0001F3B5\U0001F3B5,7 # \U0001D11E");
+    // clang-format on
 }
 
 // Laid out at every width from that of its widest token on, a tooltip's lines end only where

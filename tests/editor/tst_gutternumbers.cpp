@@ -19,6 +19,7 @@ private slots:
 
 void TestGutterNumbers::samePixelsAsText_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pointSize");
     QTest::newRow("fixed, 11 pt") << QString() << 11;
@@ -26,6 +27,7 @@ void TestGutterNumbers::samePixelsAsText_data()
     QTest::newRow("fixed, 17 pt") << QString() << 17;
     QTest::newRow("proportional, 11 pt") << QStringLiteral("DejaVu Sans") << 11;
     QTest::newRow("serif, 13 pt") << QStringLiteral("DejaVu Serif") << 13;
+    // clang-format on
 }
 
 void TestGutterNumbers::samePixelsAsText()

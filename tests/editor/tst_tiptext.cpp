@@ -18,7 +18,9 @@ private slots:
 
 void TestTipText::quotedLinesAreEscaped_data()
 {
+    // clang-format off
     addQuotedEscapeRows(); // written in the comment of the quoted rule line
+    // clang-format on
 }
 
 // Both the hover and the gutter show the diagnostics through one text; the hint goes through

@@ -63,6 +63,7 @@ QImage render(const QString &text, qreal width, qreal originX, Wave wave)
 
 void TestWavyUnderline::samePixelsAsQt_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<qreal>("width");
     QTest::addColumn<qreal>("originX");
@@ -73,6 +74,7 @@ void TestWavyUnderline::samePixelsAsQt_data()
     QTest::newRow("wrapped at blanks") << QStringLiteral("5->t1:7 # uno dos tres cuatro cinco seis") << 120.0 << 3.0;
     QTest::newRow("blanks at the end") << rule + QStringLiteral("   ") << 700.0 << 0.0;
     QTest::newRow("blanks across a wrap") << rule + QString(90, QLatin1Char(' ')) << 300.0 << 0.25;
+    // clang-format on
 }
 
 void TestWavyUnderline::samePixelsAsQt()

@@ -80,6 +80,7 @@ private slots:
 
 void TestDocumentFile::decode_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("text");
@@ -100,6 +101,7 @@ void TestDocumentFile::decode_data()
     QTest::newRow("error_beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << false << "";
     QTest::newRow("error_truncated at the end") << QByteArray("a\xe2\x82") << false << "";
     QTest::newRow("error_Latin-1 text") << QByteArray("acci\xf3n") << false << "";
+    // clang-format on
 }
 
 void TestDocumentFile::decode()
@@ -201,6 +203,7 @@ void TestDocumentFile::failedWriteKeepsThePreviousFile()
 
 void TestDocumentFile::readRefusesWhatIsNoDocument_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     QTest::newRow("FIFO") << "fifo" << "es una tubería con nombre (FIFO), no un documento";
@@ -209,6 +212,7 @@ void TestDocumentFile::readRefusesWhatIsNoDocument_data()
     QTest::newRow("folder") << "folder" << "es una carpeta, no un documento";
     QTest::newRow("sparse 3 GiB") << "sparse" << "ocupa 3,0 GiB y un documento no puede pasar de 64,0 MiB";
     QTest::newRow("just above the limit") << "limit+1" << "no puede pasar de 64,0 MiB";
+    // clang-format on
 }
 
 // Each is refused at once, before reading: a FIFO would block and /dev/zero never ends.
@@ -300,6 +304,7 @@ void TestDocumentFile::byteOrderMarkIsKept()
 
 void TestDocumentFile::replacingKeepsWhatProtectsTheFile_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("acl");        // given to the file with setfacl -m
     QTest::addColumn<QByteArray>("attribute"); // a user.* attribute given to the file
     QTest::addColumn<bool>("hardLink");      // a second name for the file
@@ -310,6 +315,7 @@ void TestDocumentFile::replacingKeepsWhatProtectsTheFile_data()
     QTest::newRow("hard link") << "" << QByteArray() << true;
     QTest::newRow("hard link with an ACL and an attribute")
         << "u:daemon:rw,g::r" << QByteArray("user.quimbelo") << true;
+    // clang-format on
 }
 
 // A save grants nobody more or less than before: the ACL and the attributes come back as

@@ -79,6 +79,7 @@ private slots:
 
 void TestLanguageServices::diagnostics_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("diagnostics");
     QTest::newRow("valid and meeting") << "5->t1:7\n7<-t1:5@Vol\n" << QStringList{};
@@ -114,6 +115,7 @@ void TestLanguageServices::diagnostics_data()
         << QStringList{QString::fromUtf8("2:14-17 E Error: los valores del mapeo deben estar entre 0 y 127. En la "
                                          "línea 3 \"3<-t1:5@Vol[1,200]\" | 200 queda fuera: los valores del mapeo van "
                                          "de 0 a 127.")};
+    // clang-format on
 }
 
 void TestLanguageServices::diagnostics()
@@ -125,6 +127,7 @@ void TestLanguageServices::diagnostics()
 
 void TestLanguageServices::hints_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("part"); // what the error's range covers
     QTest::addColumn<QString>("hint");
@@ -171,6 +174,7 @@ void TestLanguageServices::hints_data()
         << "7<-t1:5@Vol # 5->x" << "7<-t1:5@Vol # 5->x" << QString::fromUtf8("El comentario no puede llevar «->»");
     QTest::newRow("receive arrow in a send rule's comment")
         << "5->t1:7 # a <- b" << "5->t1:7 # a <- b" << QString::fromUtf8("El comentario no puede llevar «<-»");
+    // clang-format on
 }
 
 void TestLanguageServices::hints()
@@ -187,6 +191,7 @@ void TestLanguageServices::hints()
 
 void TestLanguageServices::hoverTexts_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text"); // "|" marks the place
     QTest::addColumn<QString>("range");
     QTest::addColumn<QString>("hover");
@@ -208,6 +213,7 @@ void TestLanguageServices::hoverTexts_data()
                              "Pause? La lista de acciones está en el menú Acciones y en qcf(5).");
     QTest::newRow("the second line of a block") << "# a\v5->t1:|7\n7<-t1:5@Vol" << "0:4-11" << QString::fromUtf8("envía t1 (máscara 1) a 7");
     QTest::newRow("a comment") << "# 5->t|1:7" << "0:0-0" << "";
+    // clang-format on
 }
 
 void TestLanguageServices::hoverTexts()
@@ -228,6 +234,7 @@ void TestLanguageServices::hoverTexts()
 
 void TestLanguageServices::completion_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("range");
     QTest::addColumn<QStringList>("first"); // the first words offered
@@ -240,6 +247,7 @@ void TestLanguageServices::completion_data()
     QTest::newRow("only the line of the cursor in its block")
         << "# x->\v7<-t1:|\n5->t1:7" << "0:12-12" << QStringList{"5"};
     QTest::newRow("nothing in a comment") << "# 5->|" << "0:5-5" << QStringList{};
+    // clang-format on
 }
 
 void TestLanguageServices::completion()
@@ -274,6 +282,7 @@ void TestLanguageServices::symbols()
 
 void TestLanguageServices::deviceUses_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text"); // "|" marks the place asked about
     QTest::addColumn<int>("device");
     QTest::addColumn<QStringList>("definitions");
@@ -289,6 +298,7 @@ void TestLanguageServices::deviceUses_data()
         << QStringList{"0:8-12", "2:0-2"};
     QTest::newRow("nothing: a sensor") << "5->t|1:7" << -1 << QStringList{} << QStringList{};
     QTest::newRow("nothing: free text") << rules + "abc |7" << -1 << QStringList{} << QStringList{};
+    // clang-format on
 }
 
 void TestLanguageServices::deviceUses()

@@ -17,6 +17,7 @@ private slots:
 
 void TestNameTables::sensorIndex_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("word");
     QTest::addColumn<int>("index");
     QTest::newRow("t1 lowest bit") << "t1" << 0;
@@ -29,6 +30,7 @@ void TestNameTables::sensorIndex_data()
     QTest::newRow("error_trailing blank") << "t1 " << -1;
     QTest::newRow("error_t8") << "t8" << -1;
     QTest::newRow("error_empty") << "" << -1;
+    // clang-format on
 }
 
 void TestNameTables::sensorIndex()
@@ -40,6 +42,7 @@ void TestNameTables::sensorIndex()
 
 void TestNameTables::actionCode_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("word");
     QTest::addColumn<int>("code");
     QTest::newRow("Play") << "Play" << 0;
@@ -58,6 +61,7 @@ void TestNameTables::actionCode_data()
     QTest::newRow("error_play lower case") << "play" << -1;
     QTest::newRow("error_Reproducción") << QString::fromUtf8("Reproducción") << -1;
     QTest::newRow("error_trailing blank") << "Vol " << -1;
+    // clang-format on
 }
 
 void TestNameTables::actionCode()

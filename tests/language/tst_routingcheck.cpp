@@ -29,6 +29,7 @@ private slots:
 
 void TestRoutingCheck::warnings_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("warnings");
     QTest::newRow("sender and receiver meet") << "5->t1:7\n7<-t1:5@Vol\n" << QStringList{};
@@ -64,6 +65,7 @@ void TestRoutingCheck::warnings_data()
                        QString::fromUtf8("2: el dispositivo 6 no envía t1 al dispositivo 7, así que esta regla nunca se "
                                          "activa (falta una regla de envío como 6->t1:7)")};
     QTest::newRow("wrong lines are not warned") << "5->t1:1\n7<-t1:5@Vol[200]\n" << QStringList{};
+    // clang-format on
 }
 
 void TestRoutingCheck::warnings()

@@ -74,6 +74,7 @@ private slots:
 
 void TestRuleDocument::editsKeepTheBlocks_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("fromBlock");
     QTest::addColumn<int>("fromColumn");
@@ -93,6 +94,7 @@ void TestRuleDocument::editsKeepTheBlocks_data()
     QTest::newRow("past the end is the end") << "a" << 5 << 0 << 9 << 9 << "b" << "ab" << 1;
     QTest::newRow("either order") << "abc" << 0 << 2 << 0 << 1 << "" << "ac" << 1;
     QTest::newRow("empty the document") << "a\nb" << 0 << 0 << 1 << 1 << "" << "" << 1;
+    // clang-format on
 }
 
 void TestRuleDocument::editsKeepTheBlocks()
@@ -186,6 +188,7 @@ void TestRuleDocument::blocksFromASourceMatchAFreshRead()
 
 void TestRuleDocument::rulesOfADevice_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("device");
     QTest::addColumn<QString>("places"); // block.index:line of each rule
@@ -197,6 +200,7 @@ void TestRuleDocument::rulesOfADevice_data()
     QTest::newRow("lines after a block of several") << "a\v5->t1:7\nx\v\v\n7<-t1:5@Vol" << 7 << "2.0:6";
     QTest::newRow("the second line of a block") << "a\v5->t1:7\nx\v\v\n7<-t1:5@Vol" << 5 << "0.1:2";
     QTest::newRow("none") << "" << 5 << "";
+    // clang-format on
 }
 
 void TestRuleDocument::rulesOfADevice()

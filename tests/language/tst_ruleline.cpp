@@ -61,6 +61,7 @@ private slots:
 
 void TestRuleLine::lines_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("empty text: no line") << "" << QStringList{};
@@ -80,6 +81,7 @@ void TestRuleLine::lines_data()
         << QString::fromUtf8("a\u00a0b\tc\n") << QStringList{QString::fromUtf8("1:0:a\u00a0b\tc|a")};
     // A character outside the first plane takes two units and offsets count units.
     QTest::newRow("surrogate pair") << QString::fromUtf8("# \U0001D400\nx y") << QStringList{QString::fromUtf8("1:0:# \U0001D400|a"), "2:5:x y|"};
+    // clang-format on
 }
 
 void TestRuleLine::lines()
@@ -116,6 +118,7 @@ void TestRuleLine::piecesGiveTheSameLines()
 // ends, when the text is empty or ends with a break.
 void TestRuleLine::blocksHoldTheSameLines_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << "";
     QTest::newRow("one rule") << "5->t1:7";
@@ -126,6 +129,7 @@ void TestRuleLine::blocksHoldTheSameLines_data()
     QTest::newRow("CR CR LF") << "a\r\r\nb";
     QTest::newRow("breaks only") << QStringLiteral("\n\v\r") + QChar(0x2028) + QChar(0x85) + QStringLiteral("\r\n");
     QTest::newRow("separators before LF") << QStringLiteral("# x") + QChar(0x2029) + QStringLiteral("\n7<-t1:5@Vol");
+    // clang-format on
 }
 
 void TestRuleLine::blocksHoldTheSameLines()
@@ -158,6 +162,7 @@ void TestRuleLine::blocksHoldTheSameLines()
 
 void TestRuleLine::lineAroundAPosition_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("start");
@@ -168,6 +173,7 @@ void TestRuleLine::lineAroundAPosition_data()
     QTest::newRow("at a terminator") << "abc\vd" << 3 << 0 << 3;
     QTest::newRow("after a terminator at the end") << "abc\v" << 4 << 4 << 4;
     QTest::newRow("empty") << "" << 0 << 0 << 0;
+    // clang-format on
 }
 
 void TestRuleLine::lineAroundAPosition()
@@ -182,6 +188,7 @@ void TestRuleLine::lineAroundAPosition()
 
 void TestRuleLine::kindsAndParts_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("error");
@@ -213,6 +220,7 @@ void TestRuleLine::kindsAndParts_data()
     QTest::newRow("surrogate pair in a comment")
         << QString::fromUtf8("5->t1:7 # \U0001D400") << send << false
         << QStringList{"id 0+1", "arrow 1+2", "sensor 3+2", "destination 6+1", "comment 8+4"};
+    // clang-format on
 }
 
 void TestRuleLine::kindsAndParts()
@@ -238,6 +246,7 @@ void TestRuleLine::kindsAndParts()
 
 void TestRuleLine::completion_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("before");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("prefix");
@@ -260,6 +269,7 @@ void TestRuleLine::completion_data()
     QTest::newRow("nothing: a mapping") << "7<-t1:5@Vol[1" << none << 1;
     QTest::newRow("nothing: a comment") << "# 5" << none << 1;
     QTest::newRow("nothing: free text") << "hola, mundo" << none << 5;
+    // clang-format on
 }
 
 void TestRuleLine::completion()
@@ -279,6 +289,7 @@ void TestRuleLine::completion()
 
 void TestRuleLine::descriptions_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("words");
     QTest::newRow("send") << "5->t1,ax:7,9-12" << QString::fromUtf8("envía t1, ax (máscara 129) a 7 y 9–12");
@@ -290,6 +301,7 @@ void TestRuleLine::descriptions_data()
                                                    << QString::fromUtf8("recibe ax de 5 → Onda2 (código 14)");
     QTest::newRow("comment") << "# 5->t1:7" << QString();
     QTest::newRow("error") << "5->t1:1" << QString();
+    // clang-format on
 }
 
 void TestRuleLine::descriptions()

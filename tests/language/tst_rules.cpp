@@ -65,6 +65,7 @@ void TestRules::decimalNumbers()
 
 void TestRules::records_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("device");
     QTest::addColumn<QString>("record");
@@ -103,6 +104,7 @@ void TestRules::records_data()
     QTest::newRow("receive sender 999") << "3<-t1:999@Vol" << 3 << "[0, 999, 5, 255, 255]";
     QTest::newRow("receive sender 0") << "3<-rz:0@Play" << 3 << "[15, 0, 0, 255, 255]";
     QTest::newRow("receive 254") << "254<-t1:5@Vol" << 254 << "[0, 5, 5, 255, 255]";
+    // clang-format on
 }
 
 void TestRules::records()
@@ -118,6 +120,7 @@ void TestRules::records()
 
 void TestRules::errors_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("message");
 
@@ -195,6 +198,7 @@ void TestRules::errors_data()
     row("receive mapping huge", "3<-t1:5@Vol[99999999999]", mapping);
     row("receive mapping wraps in 32 bits", "3<-t1:5@Vol[4294967297]", mapping);
     row("receive comment of a receive rule", "3<-t1:5@Vol # ->", senderId);
+    // clang-format on
 }
 
 void TestRules::errors()
@@ -212,6 +216,7 @@ void TestRules::errors()
 
 void TestRules::consoleText_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("console");
     const QString ok = QStringLiteral("Analizando...\nVerificado... OK.\n");
@@ -227,6 +232,7 @@ void TestRules::consoleText_data()
     QTest::newRow("line 4 abc")
         << "\n# x\n5->t1:7\nabc\n"
         << QString::fromUtf8("Analizando...\nError: sintáxis en línea 4 \"abc\"\n");
+    // clang-format on
 }
 
 void TestRules::consoleText()
@@ -238,6 +244,7 @@ void TestRules::consoleText()
 
 void TestRules::lineSeparators_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("separator");
     QTest::newRow("LF") << "\n";
     QTest::newRow("CR") << "\r";
@@ -250,6 +257,7 @@ void TestRules::lineSeparators_data()
     QTest::newRow("NEL") << QString(QChar(0x85));
     QTest::newRow("LINE SEPARATOR") << QString(QChar(0x2028));
     QTest::newRow("PARAGRAPH SEPARATOR") << QString(QChar(0x2029));
+    // clang-format on
 }
 
 void TestRules::lineSeparators()
@@ -289,11 +297,13 @@ void TestRules::transcriptRenderings()
 
 void TestRules::expectedLines_data()
 {
+    // clang-format off
     QTest::addColumn<qint64>("expected");
     QTest::newRow("none") << qint64(0);
     QTest::newRow("exact") << qint64(6000);
     QTest::newRow("far too few") << qint64(100);
     QTest::newRow("far too many") << qint64(200000);
+    // clang-format on
 }
 
 // However far off the expected number of lines, the pass keeps every record in order: one
@@ -320,6 +330,7 @@ void TestRules::expectedLines()
 
 void TestRules::hostileInput_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     const QString longBlanks(10 * 1000 * 1000, QLatin1Char(' '));
@@ -339,6 +350,7 @@ void TestRules::hostileInput_data()
     QTest::newRow("10 MB of brackets") << QStringLiteral("3<-t1:5@Vol") + QString(5 * 1000 * 1000, QLatin1Char('['))
                                                + QStringLiteral("[1]")
                                        << "action";
+    // clang-format on
 }
 
 void TestRules::hostileInput()

@@ -110,6 +110,7 @@ private slots:
 
 void TestScannerOracle::trickyLines_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("line");
     const QStringList lines = {
         "5->t1,ax:7,9-12", "5->t1:7 # a:b", "5->:", "5->", "1234->t1:7", "12->t1:7:8",
@@ -125,6 +126,7 @@ void TestScannerOracle::trickyLines_data()
     };
     for (const QString &line : lines)
         QTest::newRow(qPrintable(line)) << line;
+    // clang-format on
 }
 
 void TestScannerOracle::trickyLines()

@@ -68,6 +68,7 @@ private slots:
 
 void TestSyntaxFiles::wordLists_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("found");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("Kate sensors") << entityList(QStringLiteral("sensors")) << NameTables::sensors();
@@ -78,6 +79,7 @@ void TestSyntaxFiles::wordLists_data()
     QTest::newRow("Vim sensors") << vimList(QStringLiteral("sensors")) << NameTables::sensors();
     QTest::newRow("Vim English actions") << vimList(QStringLiteral("english_actions")) << NameTables::englishActions();
     QTest::newRow("Vim Spanish actions") << vimList(QStringLiteral("spanish_actions")) << NameTables::spanishActions();
+    // clang-format on
 }
 
 void TestSyntaxFiles::wordLists()

@@ -84,6 +84,7 @@ private slots:
 
 void TestDeviceMap::graphs_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("nodes");
     QTest::addColumn<QStringList>("edges");
@@ -134,6 +135,7 @@ void TestDeviceMap::graphs_data()
         << "0->t1:7\n7<-t1:0@Vol\n999->ax:7\n" << QStringList{"0 [filled, invalid]", "7 [filled]", "999 [filled, invalid]"}
         << QStringList{QString::fromUtf8("0 -> 7: t1 {t1 → Vol}"), "999 -> 7: ax (dashed)"};
     QTest::newRow("comments only") << "# nada\n" << QStringList{} << QStringList{};
+    // clang-format on
 }
 
 void TestDeviceMap::graphs()
@@ -188,10 +190,12 @@ void TestDeviceMap::edgeCountsAndActions()
 
 void TestDeviceMap::layoutKeepsLabelsApart_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::newRow("a few devices") << example;
     QTest::newRow("one rule 2,000 times: a long label on a short edge") << QString("5->t1:7\n").repeated(2000);
     QTest::newRow("a chain") << QStringLiteral("2->t1:3\n3<-t1:2@Vol\n3->ax:4\n4<-ax:3@Play\n4->t1:5\n");
+    // clang-format on
 }
 
 // Every label of a small map drawn where the layout put it, none over another or over a
@@ -222,6 +226,7 @@ void TestDeviceMap::layoutKeepsLabelsApart()
 
 void TestDeviceMap::installationsFitTheirShape_data()
 {
+    // clang-format off
     QTest::addColumn<int>("devices");
     QTest::addColumn<double>("aspect");
     for (int devices : {15, 60, 253}) {
@@ -229,6 +234,7 @@ void TestDeviceMap::installationsFitTheirShape_data()
         QTest::addRow("%d devices, a tall dock", devices) << devices << 0.8;
     }
     QTest::newRow("60 devices, a wide window") << 60 << 2.0;
+    // clang-format on
 }
 
 // Every device present, no two boxes overlapping, neither side longer than 2.5 times the
@@ -258,9 +264,11 @@ void TestDeviceMap::installationsFitTheirShape()
 
 void TestDeviceMap::sameTextSameLayout_data()
 {
+    // clang-format off
     QTest::addColumn<int>("devices");
     for (int devices : {15, 60, 253})
         QTest::addRow("%d devices", devices) << devices;
+    // clang-format on
 }
 
 // The boxes, the curves and the labels' places alike.

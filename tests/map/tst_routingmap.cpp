@@ -79,6 +79,7 @@ private slots:
 
 void TestRoutingMap::dashedEdgesAreTheWarnings_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("warnings");
     QTest::addColumn<int>("dashed");
@@ -97,6 +98,7 @@ void TestRoutingMap::dashedEdgesAreTheWarnings_data()
     QTest::newRow("all to all over one range") << InstallationText::allToAll(20) << 0 << 0;
     QTest::newRow("a receive from each side of a range")
         << "5->t1:10-20\n10<-ax:5@Vol\n20<-t2:5@Vol\n15<-t1:6@Vol\n" << 4 << 4;
+    // clang-format on
 }
 
 void TestRoutingMap::dashedEdgesAreTheWarnings()

@@ -31,6 +31,7 @@ private slots:
 
 void TestNetworkSelection::discover_data()
 {
+    // clang-format off
     QTest::addColumn<NetworkSelection::Interfaces>("interfaces");
     QTest::addColumn<QStringList>("ips");
     QTest::newRow("loopback skipped, order kept")
@@ -49,6 +50,7 @@ void TestNetworkSelection::discover_data()
         << QStringList{"10.0.0.5"};
     QTest::newRow("prefix lengths as the system gives them")
         << NetworkSelection::Interfaces{{"127.0.0.1/8"}, {"10.0.0.5/16", "10.1.0.5/24"}} << QStringList{"10.0.0.5"};
+    // clang-format on
 }
 
 void TestNetworkSelection::discover()
@@ -74,6 +76,7 @@ void TestNetworkSelection::netmasks()
 
 void TestNetworkSelection::texts_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("status");
@@ -82,6 +85,7 @@ void TestNetworkSelection::texts_data()
                                   << "192.168.1.23 (192.168.1.0)";
     QTest::newRow("wider network treated as /24") << "172.16.5.4" << "172.16.5." << "RED 172.16.5.0   IP 172.16.5.4    "
                                                   << "172.16.5.4 (172.16.5.0)";
+    // clang-format on
 }
 
 void TestNetworkSelection::texts()
@@ -97,6 +101,7 @@ void TestNetworkSelection::texts()
 
 void TestNetworkSelection::prefixes_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<bool>("valid");
     QTest::newRow("192.168.1.") << "192.168.1." << true;
@@ -121,6 +126,7 @@ void TestNetworkSelection::prefixes_data()
     QTest::newRow("error_reserved 254") << "254.1.2." << false;
     QTest::newRow("error_this network 0.x") << "0.0.0." << false;
     QTest::newRow("error_broadcast 255.x") << "255.255.255." << false;
+    // clang-format on
 }
 
 void TestNetworkSelection::prefixes()
@@ -144,6 +150,7 @@ void TestNetworkSelection::longValuesAreCut()
 
 void TestNetworkSelection::localAddresses_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("problem");
     QTest::newRow("local") << "192.168.1.23" << "";
@@ -153,6 +160,7 @@ void TestNetworkSelection::localAddresses_data()
     QTest::newRow("error_leading zero") << "192.168.001.23" << "no válida";
     QTest::newRow("error_host name") << "localhost" << "no válida";
     QTest::newRow("error_local but reserved") << "240.0.0.1" << "reservada (clase E)";
+    // clang-format on
 }
 
 void TestNetworkSelection::localAddresses()
@@ -166,6 +174,7 @@ void TestNetworkSelection::localAddresses()
 
 void TestNetworkSelection::deviceAddresses_data()
 {
+    // clang-format off
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("shown");
     QTest::newRow("first host") << 1 << "10.0.0.1";
@@ -174,6 +183,7 @@ void TestNetworkSelection::deviceAddresses_data()
     QTest::newRow("the network itself") << 0 << QString::fromUtf8("10.0.0.0 (dirección no válida)");
     QTest::newRow("the broadcast") << 255 << QString::fromUtf8("10.0.0.255 (dirección no válida)");
     QTest::newRow("a sender of three digits") << 999 << QString::fromUtf8("10.0.0.999 (dirección no válida)");
+    // clang-format on
 }
 
 // A device's address is the prefix and its ID; only 1 to 254 name a host of a /24.
@@ -205,6 +215,7 @@ void TestNetworkSelection::systemInterfacesAsTheToolkitSeesThem()
 
 void TestNetworkSelection::dottedAddresses_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<quint32>("address");
@@ -216,6 +227,7 @@ void TestNetworkSelection::dottedAddresses_data()
     QTest::newRow("IPv6") << "::1" << false << quint32(0);
     QTest::newRow("a NUL inside") << QStringLiteral("10.0.0.5") + QChar(0) + "7" << false << quint32(0);
     QTest::newRow("empty") << "" << false << quint32(0);
+    // clang-format on
 }
 
 void TestNetworkSelection::dottedAddresses()

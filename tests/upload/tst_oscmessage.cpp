@@ -18,6 +18,7 @@ private slots:
 
 void TestOscMessage::encoding_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QVector<int>>("arguments");
     QTest::addColumn<QByteArray>("hex");
@@ -40,6 +41,7 @@ void TestOscMessage::encoding_data()
         << QByteArray("/receive") << QVector<int>{15, 999, 20, 255, 255}
         << QByteArray("2f7265636569766500000000" "2c69696969690000"
                       "0000000f" "000003e7" "00000014" "000000ff" "000000ff");
+    // clang-format on
 }
 
 void TestOscMessage::encoding()

@@ -96,6 +96,7 @@ QByteArray state(const char *devices)
 // Only the exact shape toJson() writes is read; anything else is refused with the reason.
 void TestProgrammedDevices::stateFiles_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("reason"); // empty: read
     const char *device = "{\"env\xc3\xad" "a\": [], \"recibe\": [[0, 5, 5, 10, 100]]}";
@@ -151,6 +152,7 @@ void TestProgrammedDevices::stateFiles_data()
         << state("{\"10.0.0.5\": {\"env\xc3\xad" "a\": [[0, 1]], \"recibe\": []}}") << "8 números enteros";
     QTest::newRow("error_number not whole")
         << state("{\"10.0.0.5\": {\"env\xc3\xad" "a\": [], \"recibe\": [[0, 5, 5, 1.5, 2]]}}") << "5 números enteros";
+    // clang-format on
 }
 
 void TestProgrammedDevices::stateFiles()

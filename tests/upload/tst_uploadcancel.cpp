@@ -20,6 +20,7 @@ private slots:
 
 void TestUploadCancel::cancelTakesEffectAtTheDeviceBoundary_data()
 {
+    // clang-format off
     QTest::addColumn<int>("sentBefore");
     QTest::addColumn<qint64>("into");
     QTest::newRow("at once") << 1 << qint64(0);
@@ -27,6 +28,7 @@ void TestUploadCancel::cancelTakesEffectAtTheDeviceBoundary_data()
     QTest::newRow("during the /send pause") << 2 << 200 * ms;
     QTest::newRow("during the /commit pause") << 3 << 1 * ms;
     QTest::newRow("during the /endprog pause") << 4 << 249 * ms;
+    // clang-format on
 }
 
 // Whenever the cancel comes, the device in progress gets everything and no other device
@@ -53,12 +55,14 @@ void TestUploadCancel::cancelTakesEffectAtTheDeviceBoundary()
 
 void TestUploadCancel::cancelDuringTheLastDevice_data()
 {
+    // clang-format off
     QTest::addColumn<int>("sentBefore");
     QTest::addColumn<qint64>("into");
     QTest::addColumn<bool>("abort");
     QTest::newRow("during its /initprog pause") << 9 << 100 * ms << false;
     QTest::newRow("during its last pause") << 12 << 100 * ms << false;
     QTest::newRow("stopped during its last pause") << 12 << 100 * ms << true;
+    // clang-format on
 }
 
 // Nothing is left to leave out, so every device is programmed; the upload still ends as

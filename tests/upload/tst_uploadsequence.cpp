@@ -117,11 +117,13 @@ void TestUploadSequence::ascendingNumericOrder()
 
 void TestUploadSequence::invalidAddressesAreSkipped_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("rules");
     QTest::addColumn<QString>("address");
     QTest::newRow("network address 0") << "0->t1:7\n7<-t1:0@Vol\n" << "192.168.1.0";
     QTest::newRow("broadcast 255") << "255->t1:7\n7<-t1:255@Vol\n" << "192.168.1.255";
     QTest::newRow("999 is no address") << "999->t1:7\n7<-t1:999@Vol\n" << "192.168.1.999";
+    // clang-format on
 }
 
 void TestUploadSequence::invalidAddressesAreSkipped()
@@ -254,6 +256,7 @@ void TestUploadSequence::onlyTheChosenDevices()
 
 void TestUploadSequence::deviceStatesAsTheyChange_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("rules");
     QTest::addColumn<int>("refused");  // the datagram the sender refuses, 0 for none
     QTest::addColumn<int>("stopAfter"); // datagrams out before cancel() or abort(), -1 never
@@ -280,6 +283,7 @@ void TestUploadSequence::deviceStatesAsTheyChange_data()
                              << QStringList{"5 espera", "7 espera"} + programming.mid(0, 3)
             + QStringList{"7 no alcanzado (subida interrumpida)",
                           QString::fromUtf8("5 falló 2/4 (subida interrumpida) incompleto")};
+    // clang-format on
 }
 
 // Every device is told from the start, at every message and at its outcome, in the order

@@ -74,6 +74,7 @@ QByteArray TestWindowEditing::savedBytes(TestWindow &window)
 
 void TestWindowEditing::comment_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
@@ -88,6 +89,7 @@ void TestWindowEditing::comment_data()
     // stay as they were.
     QTest::newRow("special characters") << QString::fromUtf8("a\u2029b\ufdd1\ue000\n#c") << 0 << 8
                                          << QString::fromUtf8("#a\u2029#b\ufdd1\ue000\nc") << 9;
+    // clang-format on
 }
 
 void TestWindowEditing::comment()
@@ -143,12 +145,14 @@ void TestWindowEditing::findWindows()
 
 void TestWindowEditing::findingMatchesTheCharactersSought_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("sought");
     QTest::addColumn<int>("found"); // where the match starts; -1 for none
     QTest::newRow("paragraph separator") << character(0x2029) << 2;
     QTest::newRow("the private-use character its stand-in shows") << character(0xe000) << 6;
     QTest::newRow("separator and letters, any case") << character(0x2029) + " A" << 2;
     QTest::newRow("a noncharacter the text lacks") << character(0xfdd0) << -1;
+    // clang-format on
 }
 
 // The window finds what the text holds, not what the editor holds it by.
@@ -267,6 +271,7 @@ void TestWindowEditing::insertion()
 
 void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("inserted");
@@ -293,6 +298,7 @@ void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter_data()
                 << file.second << QString(how) << "a\r\nb\rc" << saved;
         }
     }
+    // clang-format on
 }
 
 // What is pasted, dropped or committed by an input method is saved as it came; undone, the
@@ -329,6 +335,7 @@ void TestWindowEditing::pasteDropAndUndoKeepEveryCharacter()
 
 void TestWindowEditing::deletingAllAndUndoingKeepsEveryCharacter_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("file");
     for (const auto &special : specialCharacters())
         QTest::newRow(special.first) << "5->t1:7 # " + special.second + "\n" + special.second;
@@ -337,6 +344,7 @@ void TestWindowEditing::deletingAllAndUndoingKeepsEveryCharacter_data()
         everyPrivateUse += character(c);
     QTest::newRow("every private-use character of the BMP, U+F900 and the separators")
         << everyPrivateUse + character(0xf900) + character(0x2029) + character(0xfdd0) + character(0xfdd1);
+    // clang-format on
 }
 
 // Select all, delete, undo: the file is saved as it was opened.

@@ -235,9 +235,11 @@ private:
 
 void TestWindowExactText::exactTextAgainstAModel_data()
 {
+    // clang-format off
     QTest::addColumn<quint32>("seed");
     for (const quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u})
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    // clang-format on
 }
 
 // Random typing, pasting, dropping, cutting, deleting, undoing and redoing of hostile characters,

@@ -42,11 +42,13 @@ private:
 
 void TestWindowFiles::saveAs_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
     QTest::newRow("extension added") << "reglas" << "reglas.qcf";
     QTest::newRow("extension is case-sensitive") << "reglas.QCF" << "reglas.QCF.qcf";
     QTest::newRow("extension kept") << "otras.qcf" << "otras.qcf";
+    // clang-format on
 }
 
 void TestWindowFiles::saveAs()
@@ -145,6 +147,7 @@ void TestWindowFiles::openArgument()
 
 void TestWindowFiles::unsavedChanges_data()
 {
+    // clang-format off
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("savePathGiven");
     QTest::addColumn<bool>("goesOn");
@@ -152,6 +155,7 @@ void TestWindowFiles::unsavedChanges_data()
     QTest::newRow("Guardar, then save dialog cancelled") << int(TestWindow::UnsavedAnswer::Save) << false << false;
     QTest::newRow("Descartar") << int(TestWindow::UnsavedAnswer::Discard) << false << true;
     QTest::newRow("Cancelar") << int(TestWindow::UnsavedAnswer::Cancel) << false << false;
+    // clang-format on
 }
 
 void TestWindowFiles::unsavedChanges()
@@ -192,12 +196,14 @@ void TestWindowFiles::unsavedChanges()
 
 void TestWindowFiles::openRefusesWhatIsNoDocument_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     QTest::newRow("FIFO") << "fifo" << "FIFO";
     QTest::newRow("device") << "/dev/zero" << "dispositivo";
     QTest::newRow("folder") << "folder" << "carpeta";
     QTest::newRow("sparse 3 GiB") << "sparse" << "64,0 MiB";
+    // clang-format on
 }
 
 void TestWindowFiles::openRefusesWhatIsNoDocument()
@@ -286,11 +292,13 @@ void TestWindowFiles::emptyFileAndNewAreUnmodified()
 
 void TestWindowFiles::outputsNeverGoOverTheDocument_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name"); // how the output names the document, in its folder
     QTest::newRow("its path") << "doc.qcf";
     QTest::newRow("a symbolic link to it") << "enlace.png";
     QTest::newRow("another hard link") << "otro.svg";
     QTest::newRow("a path through ..") << "sub/../doc.qcf";
+    // clang-format on
 }
 
 // "Guardar imagen..." of the map never replaces the rules the map is drawn from, nor does

@@ -478,7 +478,9 @@ void TestWindowFrame::deviceMapOfATextThatNeverVerified()
 
 void TestWindowFrame::consoleEscapesQuotedLines_data()
 {
+    // clang-format off
     addQuotedEscapeRows(); // written after "5->t1:" on the second line
+    // clang-format on
 }
 
 // A quoted rule line reads in the console as qcfc shows it on a terminal; the editor and

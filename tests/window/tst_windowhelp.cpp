@@ -108,6 +108,7 @@ void TestWindowHelp::f1OpensTheReferenceWithoutBlockingTyping()
 
 void TestWindowHelp::clickingANameInsertsIt_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
@@ -119,6 +120,7 @@ void TestWindowHelp::clickingANameInsertsIt_data()
     QTest::newRow("action without mapping") << "Detener" << "7<-t1:5@" << "7<-t1:5@Detener" << 15;
     QTest::newRow("english action") << "Wave2" << "7<-t1:5@" << "7<-t1:5@Wave2[]" << 14;
     QTest::newRow("spanish only") << "Delay1" << "7<-t1:5@" << "7<-t1:5@Delay1[]" << 15;
+    // clang-format on
 }
 
 void TestWindowHelp::clickingANameInsertsIt()
@@ -143,6 +145,7 @@ void TestWindowHelp::clickingANameInsertsIt()
 
 void TestWindowHelp::examplesOpenAsUntitledDocuments_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("which");
     QTest::addColumn<QString>("text");
@@ -158,6 +161,7 @@ void TestWindowHelp::examplesOpenAsUntitledDocuments_data()
     // An example of the reference itself, from its "Abrir como documento nuevo".
     const QString rule = "7<-t1:5@Vol[10,100]\n";
     QTest::newRow("reference block") << "link" << "abrir:" + QString::fromLatin1(QUrl::toPercentEncoding(rule)) << rule;
+    // clang-format on
 }
 
 // Whatever the document was, an example comes as a new untitled, unmodified document, so

@@ -124,11 +124,13 @@ void TestWindowMap::mapAndTable()
 
 void TestWindowMap::readsInTheDock_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("legend");
     QTest::addColumn<bool>("broken"); // the text no longer verifies when the dock opens
     QTest::newRow("as the dock opens") << false << false;
     QTest::newRow("with the legend shown") << true << false;
     QTest::newRow("the last good map, greyed") << false << true;
+    // clang-format on
 }
 
 // 60 devices in the dock as it first opens, laid out for the dock's shape once it has its
@@ -188,6 +190,7 @@ void TestWindowMap::denseTextOpensInTheTable()
 
 void TestWindowMap::lastMapStaysGreyed_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("before"); // a document opened before, "" for none
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("typed");   // appended once the dock is open
@@ -198,6 +201,7 @@ void TestWindowMap::lastMapStaysGreyed_data()
         << "" << "5->t1:7\n7<-t1:5@Vol\n9<-t1:5@Vol\n" << "" << 3;
     QTest::newRow("a file opened with an error after another: no map of another document")
         << "5->t1:7\n" << "5->t9:7\n" << "" << 0;
+    // clang-format on
 }
 
 void TestWindowMap::lastMapStaysGreyed()
@@ -327,6 +331,7 @@ void TestWindowMap::followsTheEditor()
 // included.
 void TestWindowMap::warningsCountWhatTheMapDashes_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("count");
     QTest::newRow("a sensor the device never takes") << "5->t1,ax:7\n7<-t1:5@Vol\n" << QString::fromUtf8("\u25b2 1 aviso");
@@ -334,6 +339,7 @@ void TestWindowMap::warningsCountWhatTheMapDashes_data()
         << "5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n" << QString::fromUtf8("\u25b2 2 avisos");
     QTest::newRow("a range of three that takes nothing") << "5->t1:7-9\n7<-ax:6@Vol\n"
                                                          << QString::fromUtf8("\u25b2 2 avisos");
+    // clang-format on
 }
 
 void TestWindowMap::warningsCountWhatTheMapDashes()
@@ -353,6 +359,7 @@ void TestWindowMap::warningsCountWhatTheMapDashes()
 QTEST_MAIN(TestWindowMap)
 void TestWindowMap::imageSavedFromTheMapsMenu_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
@@ -360,6 +367,7 @@ void TestWindowMap::imageSavedFromTheMapsMenu_data()
     QTest::newRow("PNG, the name completed") << "Imagen PNG (*.png)" << "mapa" << "mapa.png" << QByteArray("\x89PNG");
     QTest::newRow("SVG, the name completed") << "Imagen SVG (*.svg)" << "mapa" << "mapa.svg" << QByteArray("<?xml");
     QTest::newRow("a name of its own kept") << "Imagen PNG (*.png)" << "plano.svg" << "plano.svg" << QByteArray("<?xml");
+    // clang-format on
 }
 
 // "Guardar imagen..." on the map opens the window's dialog without waiting for it, and the

@@ -103,6 +103,7 @@ void TestWindowSave::cleanup()
 
 void TestWindowSave::fullDiskKeepsTheOldFile_data()
 {
+    // clang-format off
     QTest::addColumn<qint64>("free");
     QTest::addColumn<int>("lines");
     QTest::addColumn<QByteArray>("old");
@@ -113,6 +114,7 @@ void TestWindowSave::fullDiskKeepsTheOldFile_data()
     // Room for the backup of a 2 KB file (one page), none for the 9 KB that would follow.
     QTest::newRow("hard link, longer text") << qint64(4096) << 340 << rules(100) << true;
     QTest::newRow("hard link, no room for the backup") << qint64(0) << 1 << rules(100) << true;
+    // clang-format on
 }
 
 void TestWindowSave::fullDiskKeepsTheOldFile()

@@ -224,11 +224,13 @@ void TestWindowUpload::modalDialogDoesNotHoldTheUpload()
 
 void TestWindowUpload::cancelProgramsNoFurtherDevice_data()
 {
+    // clang-format off
     QTest::addColumn<int>("sentBefore");
     QTest::addColumn<qint64>("into");
     QTest::newRow("during the /initprog pause") << 1 << pause / 2;
     QTest::newRow("during the /commit pause") << 3 << qint64(1);
     QTest::newRow("during the /endprog pause") << 4 << pause - 1;
+    // clang-format on
 }
 
 void TestWindowUpload::cancelProgramsNoFurtherDevice()
