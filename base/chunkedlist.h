@@ -44,17 +44,27 @@ private:
     // a page fault every 4 KiB, which is most of what appending a million entries costs.
     // Under the address sanitizer chunks come from the heap, so that it sees every access.
 #if defined(__SANITIZE_ADDRESS__)
-    static T *allocateChunk() { return static_cast<T *>(::operator new(chunkBytes)); }
-    static void releaseChunk(T *chunk) { ::operator delete(chunk); }
+    static T *allocateChunk()
+    {
+        return static_cast<T *>(::operator new(chunkBytes));
+    }
+    static void releaseChunk(T *chunk)
+    {
+        ::operator delete(chunk);
+    }
 #else
     static T *allocateChunk()
     {
-        void *chunk = ::mmap(nullptr, chunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        void *chunk = ::mmap(nullptr, chunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                             -1, 0);
         if (chunk == MAP_FAILED)
             throw std::bad_alloc();
         return static_cast<T *>(chunk);
     }
-    static void releaseChunk(T *chunk) { ::munmap(chunk, chunkBytes); }
+    static void releaseChunk(T *chunk)
+    {
+        ::munmap(chunk, chunkBytes);
+    }
 #endif
 
     std::vector<T *> m_chunks;

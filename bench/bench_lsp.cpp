@@ -144,8 +144,8 @@ void measure(const QString &program, int lines, bool warned)
     // From the message's first byte sent, its JSON made beforehand.
     const QByteArray open = Client::framed(
         {{"method", "textDocument/didOpen"},
-         {"params", QJsonObject{{"textDocument", QJsonObject{{"uri", uri}, {"languageId", "qcf"}, {"version", 1},
-                                                             {"text", text}}}}}});
+         {"params", QJsonObject{{"textDocument",
+                                 QJsonObject{{"uri", uri}, {"languageId", "qcf"}, {"version", 1}, {"text", text}}}}}});
     QElapsedTimer opened;
     opened.start();
     client.sendFramed(open);
@@ -161,7 +161,8 @@ void measure(const QString &program, int lines, bool warned)
         const int line = middle + (i % 4 < 2 ? 3 : 1);
         const int column = i % 4 < 2 ? 2 : 10;
         const bool typing = i % 2 == 0;
-        const QJsonObject range{{"start", position(line, column)}, {"end", position(line, typing ? column : column + 1)}};
+        const QJsonObject range{{"start", position(line, column)},
+                                {"end", position(line, typing ? column : column + 1)}};
         const int version = 2 + i;
         const QByteArray change = Client::framed(
             {{"method", "textDocument/didChange"},
@@ -182,13 +183,15 @@ void measure(const QString &program, int lines, bool warned)
     for (int i = 0; i < 41; ++i) {
         QElapsedTimer timer;
         timer.start();
-        client.send({{"id", 100 + i}, {"method", "textDocument/completion"},
+        client.send({{"id", 100 + i},
+                     {"method", "textDocument/completion"},
                      {"params", QJsonObject{{"textDocument", QJsonObject{{"uri", uri}}},
                                             {"position", position(middle, afterArrow)}}}});
         client.waitFor([i](const QJsonObject &m) { return m.value("id").toInt() == 100 + i; });
         completions.push_back(timer.nsecsElapsed() / 1e6);
         timer.restart();
-        client.send({{"id", 200 + i}, {"method", "textDocument/hover"},
+        client.send({{"id", 200 + i},
+                     {"method", "textDocument/hover"},
                      {"params", QJsonObject{{"textDocument", QJsonObject{{"uri", uri}}},
                                             {"position", position(middle + 1, 4)}}}});
         client.waitFor([i](const QJsonObject &m) { return m.value("id").toInt() == 200 + i; });
@@ -196,8 +199,7 @@ void measure(const QString &program, int lines, bool warned)
     }
     std::printf("%7d lines  %6d diagnostics  open %8.2f ms  change→diagnostics median %7.3f ms (p90 %7.3f)  "
                 "completion %6.3f ms  hover %6.3f ms\n",
-                lines, published, openMs, median(changes), percentile90(changes), median(completions),
-                median(hovers));
+                lines, published, openMs, median(changes), percentile90(changes), median(completions), median(hovers));
     std::fflush(stdout);
 }
 

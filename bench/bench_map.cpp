@@ -125,7 +125,8 @@ int shot(const QString &file, int devices, bool table, int cursorLine, bool lege
     window.resize(1280, 800);
     window.show();
     auto *dock = window.findChild<QDockWidget *>(QStringLiteral("mapa"));
-    window.editor()->setText(table ? InstallationText::allToAll(devices) : InstallationText::threeDestinations(devices));
+    window.editor()->setText(table ? InstallationText::allToAll(devices)
+                                   : InstallationText::threeDestinations(devices));
     dock->toggleViewAction()->trigger();
     auto *content = window.findChild<MapDock *>();
     QSignalSpy changed(content->mapView(), &MapView::graphChanged);

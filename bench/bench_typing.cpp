@@ -218,7 +218,8 @@ int main(int argc, char *argv[])
             times.push_back(timer.nsecsElapsed() / 1e6);
             idle(200);
         }
-        std::printf("window verify: median %.1f ms (%s)\n", median(times), qPrintable(window->console()->toPlainText().simplified()));
+        std::printf("window verify: median %.1f ms (%s)\n", median(times),
+                    qPrintable(window->console()->toPlainText().simplified()));
         return 0;
     }
     if (task == "typemap" && window) {
@@ -274,7 +275,6 @@ int main(int argc, char *argv[])
     }
     std::printf("%s type: keystroke to repaint median %.2f ms (max %.2f), longest event delay in the second "
                 "after a keystroke %.2f ms\n",
-                plain ? "plain" : "window", median(repaint), *std::max_element(repaint.begin(), repaint.end()),
-                worst);
+                plain ? "plain" : "window", median(repaint), *std::max_element(repaint.begin(), repaint.end()), worst);
     return 0;
 }

@@ -268,7 +268,9 @@ int main(int argc, char *argv[])
     timespec real = {};
     clock_gettime(CLOCK_REALTIME, &real);
     const qint64 realNow = qint64(real.tv_sec) * 1000000000 + real.tv_nsec;
-    const double sending = arrivals.empty() ? 0 : double(ended - (arrivals.front().at - realNow + monotonicNanoseconds())) / 1e9;
+    const double sending = arrivals.empty()
+                             ? 0
+                             : double(ended - (arrivals.front().at - realNow + monotonicNanoseconds())) / 1e9;
     const double floor = 0.25 * messages;
     std::printf("mode: %s\n", parallel ? "side by side" : "one after another");
     std::printf("datagrams: %d to %zu devices\n", messages, span.size());

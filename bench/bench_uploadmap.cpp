@@ -178,7 +178,10 @@ int main(int argc, char *argv[])
         std::sort(events.begin(), events.end());
         std::printf("%d devices, %s, map %s: upload %.3f s, Subir's event %.2f ms, %zu other events, "
                     "median %.3f ms, longest %.2f ms\n",
-                    devices, serial ? "one after another" : "side by side", hiddenMap ? "hidden" : fitted ? "shown whole" : "shown",
+                    devices, serial ? "one after another" : "side by side",
+                    hiddenMap ? "hidden"
+                    : fitted  ? "shown whole"
+                              : "shown",
                     total.nsecsElapsed() / 1e9, subir, events.size(), events.empty() ? 0 : events[events.size() / 2],
                     events.empty() ? 0 : events.back());
         if (list) {

@@ -27,7 +27,10 @@ QString typicalDocument(int lines)
             break;
         case 2:
         case 3:
-            text += QStringLiteral("%1<-%2:%3@%4\n").arg(device).arg(sensors.at(int(random.bounded(5)))).arg(device + 1)
+            text += QStringLiteral("%1<-%2:%3@%4\n")
+                        .arg(device)
+                        .arg(sensors.at(int(random.bounded(5))))
+                        .arg(device + 1)
                         .arg(actions.at(int(random.bounded(actions.size()))));
             break;
         default:

@@ -15,12 +15,11 @@ int CheckCommand::run(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Verifica un documento de reglas .qcf."));
     CommandLine::addHelp(parser);
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("Escribe el resultado como un objeto JSON."));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Escribe el resultado como un objeto JSON."));
     parser.addOption(json);
-    const QCommandLineOption warnings(
-        QStringLiteral("warnings"),
-        QString::fromUtf8("Escribe en la salida de error las reglas que nunca se encuentran."));
+    const QCommandLineOption warnings(QStringLiteral("warnings"),
+                                      QString::fromUtf8(
+                                          "Escribe en la salida de error las reglas que nunca se encuentran."));
     parser.addOption(warnings);
     parser.addPositionalArgument(QStringLiteral("check"), QStringLiteral("La orden."));
     parser.addPositionalArgument(QStringLiteral("ARCHIVO"), QStringLiteral("El documento .qcf."));

@@ -19,9 +19,10 @@ bool readRanges(const QString &text, std::vector<std::pair<int, int>> *ranges, Q
         int first = 0;
         int last = 0;
         const bool numbers = ends.size() <= 2 && ends.first().size() <= 3 && ends.last().size() <= 3
-            && AsciiNumber::parse(ends.first(), &first) && AsciiNumber::parse(ends.last(), &last);
+                          && AsciiNumber::parse(ends.first(), &first) && AsciiNumber::parse(ends.last(), &last);
         if (!numbers || first > last) {
-            *error = QString::fromUtf8("lista de dispositivos no válida: «%1» (por ejemplo 5,7-9)").arg(QuotedValue::cut(text));
+            *error = QString::fromUtf8("lista de dispositivos no válida: «%1» (por ejemplo 5,7-9)")
+                         .arg(QuotedValue::cut(text));
             return false;
         }
         ranges->push_back({first, last});
@@ -37,8 +38,7 @@ bool DeviceList::check(const QString &text, QString *error)
     return readRanges(text, &ranges, error);
 }
 
-bool DeviceList::select(const QString &text, const std::vector<int> &keylist, std::vector<int> *devices,
-                        QString *error)
+bool DeviceList::select(const QString &text, const std::vector<int> &keylist, std::vector<int> *devices, QString *error)
 {
     std::vector<std::pair<int, int>> ranges;
     if (!readRanges(text, &ranges, error))
@@ -55,8 +55,10 @@ bool DeviceList::select(const QString &text, const std::vector<int> &keylist, st
         if (any)
             continue;
         *error = range.first == range.second
-            ? QString::fromUtf8("el dispositivo %1 no tiene reglas en el documento").arg(range.first)
-            : QString::fromUtf8("ningún dispositivo de %1-%2 tiene reglas en el documento").arg(range.first).arg(range.second);
+                   ? QString::fromUtf8("el dispositivo %1 no tiene reglas en el documento").arg(range.first)
+                   : QString::fromUtf8("ningún dispositivo de %1-%2 tiene reglas en el documento")
+                         .arg(range.first)
+                         .arg(range.second);
         return false;
     }
     devices->assign(chosen.begin(), chosen.end());

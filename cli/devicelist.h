@@ -14,6 +14,5 @@ public:
     static bool check(const QString &text, QString *error);
     // The devices of keylist that text names, ascending. A single ID must have rules and a
     // range must hold at least one device that has; false with the reason otherwise.
-    static bool select(const QString &text, const std::vector<int> &keylist, std::vector<int> *devices,
-                       QString *error);
+    static bool select(const QString &text, const std::vector<int> &keylist, std::vector<int> *devices, QString *error);
 };

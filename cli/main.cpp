@@ -16,17 +16,17 @@ namespace {
 int runCommand(char *argv[])
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(
-        "Verifica documentos de reglas .qcf y los sube a los dispositivos.\n\n"
-        "Órdenes:\n"
-        "  check [--json] [--warnings] ARCHIVO\n"
-        "                           verifica el documento\n"
-        "  upload [--ip DIRECCIÓN | --network PREFIJO] [--parallel] [--device LISTA]\n"
-        "         [--changed ESTADO] [--state-out ESTADO] [--dry-run] [--json] ARCHIVO\n"
-        "                           verifica y programa los dispositivos\n"
-        "  map [--format svg|png|dot|table-html] [-o ARCHIVO] ARCHIVO\n"
-        "                           dibuja el mapa de dispositivos\n"
-        "  lsp [--stdio]            servidor del protocolo Language Server para editores"));
+    parser.setApplicationDescription(
+        QString::fromUtf8("Verifica documentos de reglas .qcf y los sube a los dispositivos.\n\n"
+                          "Órdenes:\n"
+                          "  check [--json] [--warnings] ARCHIVO\n"
+                          "                           verifica el documento\n"
+                          "  upload [--ip DIRECCIÓN | --network PREFIJO] [--parallel] [--device LISTA]\n"
+                          "         [--changed ESTADO] [--state-out ESTADO] [--dry-run] [--json] ARCHIVO\n"
+                          "                           verifica y programa los dispositivos\n"
+                          "  map [--format svg|png|dot|table-html] [-o ARCHIVO] ARCHIVO\n"
+                          "                           dibuja el mapa de dispositivos\n"
+                          "  lsp [--stdio]            servidor del protocolo Language Server para editores"));
     CommandLine::addHelp(parser);
     parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QString::fromUtf8("Muestra la versión.")});
     parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check, upload, map o lsp"));

@@ -20,13 +20,14 @@
 int MapCommand::run(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(
-        "Dibuja el mapa de dispositivos de un documento .qcf: quién envía qué a quién."));
+    parser.setApplicationDescription(
+        QString::fromUtf8("Dibuja el mapa de dispositivos de un documento .qcf: quién envía qué a quién."));
     CommandLine::addHelp(parser);
-    const QCommandLineOption format(QStringLiteral("format"),
-                                    QString::fromUtf8("svg (por omisión), png, dot (el lenguaje de Graphviz) o table-html (la tabla de "
-                                                     "quién envía a quién, como página web)."),
-                                    QStringLiteral("FORMATO"), QStringLiteral("svg"));
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        QString::fromUtf8("svg (por omisión), png, dot (el lenguaje de Graphviz) o table-html (la tabla de "
+                          "quién envía a quién, como página web)."),
+        QStringLiteral("FORMATO"), QStringLiteral("svg"));
     parser.addOption(format);
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QString::fromUtf8("Escribe el mapa en ARCHIVO en lugar de la salida estándar."),

@@ -79,7 +79,8 @@ bool chooseDevices(const QCommandLineParser &parser, const VerificationResult &v
 {
     std::vector<int> devices = verified.keylist;
     QString error;
-    if (parser.isSet(deviceOption) && !DeviceList::select(parser.value(deviceOption), verified.keylist, &devices, &error)) {
+    if (parser.isSet(deviceOption)
+        && !DeviceList::select(parser.value(deviceOption), verified.keylist, &devices, &error)) {
         CommandLine::fail(error);
         return false;
     }
@@ -152,13 +153,13 @@ int exitStatus(UploadSequence::Outcome outcome)
 int UploadCommand::run(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Verifica un documento .qcf y programa sus dispositivos por OSC/UDP (puerto 12000)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Verifica un documento .qcf y programa sus dispositivos por OSC/UDP (puerto 12000)."));
     CommandLine::addHelp(parser);
-    parser.addOption({ipOption, QString::fromUtf8("Dirección de este equipo; se usa su red /24."),
-                      QString::fromUtf8("DIRECCIÓN")});
-    parser.addOption({networkOption, QStringLiteral("Prefijo de red, por ejemplo 192.168.1."),
-                      QStringLiteral("PREFIJO")});
+    parser.addOption(
+        {ipOption, QString::fromUtf8("Dirección de este equipo; se usa su red /24."), QString::fromUtf8("DIRECCIÓN")});
+    parser.addOption(
+        {networkOption, QStringLiteral("Prefijo de red, por ejemplo 192.168.1."), QStringLiteral("PREFIJO")});
     const QCommandLineOption dryRun(QStringLiteral("dry-run"),
                                     QString::fromUtf8("No envía nada: lista los datagramas."));
     parser.addOption(dryRun);

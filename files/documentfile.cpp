@@ -185,19 +185,22 @@ bool DocumentFile::readPieces(const QString &path, const std::function<bool(QStr
     LineEndNormalizer lineEnds;
     bool first = true;
     bool goOn = true;
-    const bool read = readChunks(path, file.get(), [&](const char *bytes, qint64 length) {
-        if (first && byteOrderMark)
-            *byteOrderMark = length >= 3 && std::memcmp(bytes, "\xef\xbb\xbf", 3) == 0;
-        first = false;
-        QString piece = utf8->toUnicode(bytes, int(length), &state);
-        if (!goOn || state.invalidChars > 0)
-            return;
-        const QStringView normal = lineEnds.normalize(piece);
-        if (lineEnds.takePrefix())
-            goOn = visit(QStringView(u"\n"));
-        if (goOn && !normal.isEmpty())
-            goOn = visit(normal);
-    }, error);
+    const bool read = readChunks(
+        path, file.get(),
+        [&](const char *bytes, qint64 length) {
+            if (first && byteOrderMark)
+                *byteOrderMark = length >= 3 && std::memcmp(bytes, "\xef\xbb\xbf", 3) == 0;
+            first = false;
+            QString piece = utf8->toUnicode(bytes, int(length), &state);
+            if (!goOn || state.invalidChars > 0)
+                return;
+            const QStringView normal = lineEnds.normalize(piece);
+            if (lineEnds.takePrefix())
+                goOn = visit(QStringView(u"\n"));
+            if (goOn && !normal.isEmpty())
+                goOn = visit(normal);
+        },
+        error);
     if (!read)
         return false;
     if (state.invalidChars > 0 || state.remainingChars > 0) {
@@ -217,8 +220,8 @@ bool DocumentFile::readBytes(const QString &path, QByteArray *bytes, QString *er
         return false;
     QByteArray read;
     read.reserve(int(qMin<qint64>(size, sizeLimit)));
-    if (!readChunks(path, file.get(), [&read](const char *chunk, qint64 length) { read.append(chunk, int(length)); },
-                    error))
+    if (!readChunks(
+            path, file.get(), [&read](const char *chunk, qint64 length) { read.append(chunk, int(length)); }, error))
         return false;
     *bytes = read;
     return true;
@@ -227,7 +230,13 @@ bool DocumentFile::readBytes(const QString &path, QByteArray *bytes, QString *er
 bool DocumentFile::read(const QString &path, QString *text, QString *error, bool *byteOrderMark)
 {
     QString whole;
-    if (!readPieces(path, [&whole](QStringView piece) { whole.append(piece); return true; }, error, byteOrderMark))
+    if (!readPieces(
+            path,
+            [&whole](QStringView piece) {
+                whole.append(piece);
+                return true;
+            },
+            error, byteOrderMark))
         return false;
     *text = whole;
     return true;

@@ -111,8 +111,9 @@ bool attributeValue(const QByteArray &path, int fd, const QByteArray &name, QByt
         if (size < 0)
             return false;
         value->resize(int(size));
-        const ssize_t got = fd >= 0 ? ::fgetxattr(fd, name.constData(), value->data(), size_t(value->size()))
-                                    : ::getxattr(path.constData(), name.constData(), value->data(), size_t(value->size()));
+        const ssize_t got = fd >= 0
+                              ? ::fgetxattr(fd, name.constData(), value->data(), size_t(value->size()))
+                              : ::getxattr(path.constData(), name.constData(), value->data(), size_t(value->size()));
         if (got >= 0) {
             value->resize(int(got));
             return true;
@@ -153,9 +154,7 @@ bool readAll(int fd, QByteArray *bytes)
 
 } // namespace
 
-FileReplacement::FileReplacement(const QString &path) : m_path(path), m_target(QFile::encodeName(followLinks(path)))
-{
-}
+FileReplacement::FileReplacement(const QString &path) : m_path(path), m_target(QFile::encodeName(followLinks(path))) {}
 
 FileReplacement::~FileReplacement()
 {
@@ -286,8 +285,8 @@ bool FileReplacement::replace(const QByteArray &bytes, const struct stat *existi
 bool FileReplacement::carryOver(const struct stat &existing)
 {
     const int fd = m_temporary;
-    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
-        [[maybe_unused]] const int ignored = ::fchown(fd, uid_t(-1), existing.st_gid);
+    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) [[maybe_unused]]
+        const int ignored = ::fchown(fd, uid_t(-1), existing.st_gid);
 
     // The access ACL, also when it holds only what the mode says: it replaces any the new
     // file inherited from the folder's default ACL.
@@ -353,8 +352,8 @@ bool FileReplacement::writeInPlace(const QByteArray &bytes, const struct stat &e
         return failUntouched(errno);
 
     // 2. Room for a longer content, so that a full disk shows up before anything changed.
-    if (bytes.size() > old.size() && ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0
-        && errno != EOPNOTSUPP && errno != ENOSYS) {
+    if (bytes.size() > old.size() && ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0 && errno != EOPNOTSUPP
+        && errno != ENOSYS) {
         const int code = errno;
         [[maybe_unused]] const int ignored = ::ftruncate(file, old.size()); // frees what was reserved
         return failUntouched(code);

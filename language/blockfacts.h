@@ -17,11 +17,11 @@ struct LineFacts
     static LineFacts of(const RuleLine &rule);
 
     // Widest first, so that a million of them take no padding.
-    quint16 device = 0;   // the rule's own device: the sender of a send rule, the receiver of a receive rule
-    quint16 mask = 0;     // send: the sensor mask
-    quint16 from = 0;     // receive: the sending device
+    quint16 device = 0;    // the rule's own device: the sender of a send rule, the receiver of a receive rule
+    quint16 mask = 0;      // send: the sensor mask
+    quint16 from = 0;      // receive: the sending device
     quint8 ranges[6] = {}; // send: the destination pairs (first, last; 0 = none)
-    quint8 sensor = 0;    // receive: the sensor's index
+    quint8 sensor = 0;     // receive: the sensor's index
     bool error = false;
     bool send = false;    // a valid send rule
     bool receive = false; // a valid receive rule

@@ -17,10 +17,10 @@ struct Diagnostic
     // A short name that never changes: FaultTable's for an error, the routing check's for a
     // warning (BlockDiagnostics::warningCode).
     const char *code = "";
-    TextRange range;  // the part of the line it is about
-    int line = 0;     // as the verification pass counts lines, from 1
-    QString message;  // an error exactly as Verificar prints it; a warning without "Aviso: "
-    QString hint;     // how to mend it, or empty
+    TextRange range; // the part of the line it is about
+    int line = 0;    // as the verification pass counts lines, from 1
+    QString message; // an error exactly as Verificar prints it; a warning without "Aviso: "
+    QString hint;    // how to mend it, or empty
 
     // How a reader is shown it: the message ("Aviso: " before a warning's when marked), then
     // the hint when there is one.

@@ -44,7 +44,7 @@ QString enumeration(const QStringList &names, const char *conjunction)
     if (names.size() <= 1)
         return names.join(QString());
     return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QLatin1Char(' ') + QLatin1String(conjunction)
-        + QLatin1Char(' ') + names.last();
+         + QLatin1Char(' ') + names.last();
 }
 
 QString alternatives(const QStringList &names)
@@ -161,8 +161,8 @@ bool onlyBlanksAround(QStringView line, qsizetype start, QStringView action)
     const QStringView trimmed = action.trimmed();
     if (trimmed.size() == action.size())
         return false;
-    const QString mended =
-        line.left(start).toString() + trimmed.toString() + line.mid(start + action.size()).toString();
+    const QString mended = line.left(start).toString() + trimmed.toString()
+                         + line.mid(start + action.size()).toString();
     return !RuleLine::read(mended).isError();
 }
 
@@ -273,7 +273,8 @@ QString FixHint::of(QStringView line, const RuleLine &rule)
     case RuleFault::Kind::ActionName:
         return actionHint(line, rule.fault.start, part);
     case RuleFault::Kind::MappingRange:
-        return outOfBounds(part, QStringLiteral("los valores del mapeo van de 0 a %1").arg(ReceiveRule::maxMappingValue));
+        return outOfBounds(part,
+                           QStringLiteral("los valores del mapeo van de 0 a %1").arg(ReceiveRule::maxMappingValue));
     }
     return QString();
 }

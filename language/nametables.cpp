@@ -123,6 +123,5 @@ int NameTables::actionCode(QStringView word)
 
 bool NameTables::actionTakesNoMapping(QStringView word)
 {
-    return word == QLatin1String("Pausar") || word == QLatin1String("Detener")
-        || word == QLatin1String("Reanudar");
+    return word == QLatin1String("Pausar") || word == QLatin1String("Detener") || word == QLatin1String("Reanudar");
 }

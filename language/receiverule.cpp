@@ -17,8 +17,7 @@ int lastSenderColon(QStringView rest)
         if (rest[i] != QLatin1Char(':'))
             continue;
         const int digits = AsciiNumber::leadingDigits(rest.mid(i + 1));
-        if (digits >= 1 && digits <= 3 && i + 1 + digits < rest.size()
-            && rest[i + 1 + digits] == QLatin1Char('@'))
+        if (digits >= 1 && digits <= 3 && i + 1 + digits < rest.size() && rest[i + 1 + digits] == QLatin1Char('@'))
             return i;
     }
     return -1;
@@ -136,12 +135,10 @@ bool ReceiveRule::read(QStringView line, const Match &m, int *receiverId, Receiv
     int receiver = 0;
     AsciiNumber::parse(m.receiver, &receiver);
     if (!DeviceId::isTarget(receiver))
-        return fail(RuleFault::Kind::ReceiverRange,
-                    m.receiver);
+        return fail(RuleFault::Kind::ReceiverRange, m.receiver);
     // The arrow and the ":" that close in on the missing sensor.
     if (m.sensor.isEmpty())
-        return fail(RuleFault::Kind::EmptySensor,
-                    line.mid(m.receiver.size(), 3));
+        return fail(RuleFault::Kind::EmptySensor, line.mid(m.receiver.size(), 3));
     const int sensor = NameTables::sensorIndex(m.sensor);
     if (sensor < 0)
         return fail(RuleFault::Kind::SensorText, m.sensor);
@@ -149,8 +146,7 @@ bool ReceiveRule::read(QStringView line, const Match &m, int *receiverId, Receiv
     AsciiNumber::parse(m.sender, &sender);
     // The "@" with nothing after it.
     if (m.action.isEmpty())
-        return fail(RuleFault::Kind::EmptyAction,
-                    line.mid(at(m.action) - 1, 1));
+        return fail(RuleFault::Kind::EmptyAction, line.mid(at(m.action) - 1, 1));
     const int action = NameTables::actionCode(m.action);
     if (action < 0)
         return fail(RuleFault::Kind::ActionName, m.action);

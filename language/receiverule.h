@@ -16,8 +16,7 @@ public:
     // in linear time (a backtracking engine is quadratic on it), with one deliberate
     // difference: digits are ASCII 0-9 only. White space is what QChar::isSpace calls white
     // space.
-    static constexpr const char *pattern =
-        "^(\\d{1,3})<-(.*):(\\d{1,3})@(.*?)(\\[(\\d+,)?(\\d+)\\])?(\\s*#.*)*$";
+    static constexpr const char *pattern = "^(\\d{1,3})<-(.*):(\\d{1,3})@(.*?)(\\[(\\d+,)?(\\d+)\\])?(\\s*#.*)*$";
 
     // The largest value a mapping may give.
     static constexpr int maxMappingValue = 127;
@@ -25,17 +24,17 @@ public:
     struct Match
     {
         bool matched = false;
-        QStringView receiver;   // group 1
-        QStringView sensor;     // group 2: up to the last ":" followed by 1-3 digits and "@"
-        QStringView sender;     // group 3
-        QStringView action;     // group 4: the shortest text that lets the rest end the line
+        QStringView receiver; // group 1
+        QStringView sensor;   // group 2: up to the last ":" followed by 1-3 digits and "@"
+        QStringView sender;   // group 3
+        QStringView action;   // group 4: the shortest text that lets the rest end the line
         bool hasMapping = false;
-        QStringView mapping;    // group 5: "[a,b]" or "[b]"
+        QStringView mapping; // group 5: "[a,b]" or "[b]"
         bool hasFirstValue = false;
         QStringView firstValue; // group 6: "a," including the comma
         QStringView lastValue;  // group 7: "b"
         bool hasComment = false;
-        QStringView comment;    // group 8: white space, "#" and the rest of the line
+        QStringView comment; // group 8: white space, "#" and the rest of the line
     };
 
     static Match match(QStringView line);

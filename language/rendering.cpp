@@ -6,7 +6,6 @@
 
 #include <tuple>
 
-
 namespace {
 
 // Built as UTF-8 bytes, in place: a table of a million records renders without a string
@@ -89,11 +88,26 @@ QString renderTable(const Table &table, Rendering::Keys keys)
 
 } // namespace
 
-QString Rendering::record(const SendRecord &record) { return renderRecord(record); }
-QString Rendering::record(const ReceiveRecord &record) { return renderRecord(record); }
-QString Rendering::list(const std::vector<int> &numbers) { return renderRecord(numbers); }
-QString Rendering::table(const SendTable &table, Keys keys) { return renderTable(table, keys); }
-QString Rendering::table(const ReceiveTable &table, Keys keys) { return renderTable(table, keys); }
+QString Rendering::record(const SendRecord &record)
+{
+    return renderRecord(record);
+}
+QString Rendering::record(const ReceiveRecord &record)
+{
+    return renderRecord(record);
+}
+QString Rendering::list(const std::vector<int> &numbers)
+{
+    return renderRecord(numbers);
+}
+QString Rendering::table(const SendTable &table, Keys keys)
+{
+    return renderTable(table, keys);
+}
+QString Rendering::table(const ReceiveTable &table, Keys keys)
+{
+    return renderTable(table, keys);
+}
 
 void Rendering::appendEntry(QByteArray &out, int device, const std::vector<SendRecord> &records, Keys keys)
 {

@@ -42,13 +42,18 @@ char *RoutingCheck::Warning::writeMessage(char *to) const
     ByteWriter out(to);
     const QByteArray &first = NameTables::sensorUtf8(lowestBit(sensors));
     if (kind == Kind::Unfed) {
-        out << "el dispositivo " << sender << " no env\xc3\xad" "a " << first << " al dispositivo " << device
+        out << "el dispositivo " << sender
+            << " no env\xc3\xad"
+               "a "
+            << first << " al dispositivo " << device
             << ", as\xc3\xad que esta regla nunca se activa (falta una regla de env\xc3\xado como " << sender << "->"
             << first << ':' << device << ')';
         return out.end();
     }
     if (isRange())
-        out << "ning\xc3\xba" "n dispositivo de " << device << '-' << last << " tiene";
+        out << "ning\xc3\xba"
+               "n dispositivo de "
+            << device << '-' << last << " tiene";
     else
         out << "el dispositivo " << device << " no tiene";
     out << " una regla de recepci\xc3\xb3n para ";

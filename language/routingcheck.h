@@ -135,7 +135,8 @@ void RoutingCheck::forEachWarning(Visit visit) const
         if (receive < m_receives.size() && (send == m_sends.size() || m_receives[receive].line <= m_sends[send].line)) {
             const ReceiveLine &rule = m_receives[receive++];
             if (unfed(rule))
-                visit(Warning{rule.line, Warning::Kind::Unfed, rule.sender, 1 << rule.sensor, rule.receiver, rule.receiver});
+                visit(Warning{rule.line, Warning::Kind::Unfed, rule.sender, 1 << rule.sensor, rule.receiver,
+                              rule.receiver});
             continue;
         }
         const SendLine &rule = m_sends[send++];

@@ -107,7 +107,10 @@ public:
     // The block's warnings, their lines counting from 0 within the block.
     QVector<RoutingCheck::Warning> warningsOf(int block) const;
     // The same as of the last check, and how many there were in all, without checking.
-    const QVector<RoutingCheck::Warning> &checkedWarningsOf(int block) const { return m_blocks[size_t(block)].warnings; }
+    const QVector<RoutingCheck::Warning> &checkedWarningsOf(int block) const
+    {
+        return m_blocks[size_t(block)].warnings;
+    }
     int checkedWarningCount() const { return m_warningCount; }
     // The errors of the block's lines and its warnings as of the last check, in line order.
     QVector<Diagnostic> diagnosticsOf(int block) const;

@@ -35,8 +35,7 @@ bool SendRule::read(QStringView line, const Match &m, int *senderId, SendRecord 
     };
 
     if (!m.matched)
-        return fail(RuleFault::Kind::SendShape, 0,
-                    int(line.size()));
+        return fail(RuleFault::Kind::SendShape, 0, int(line.size()));
     int sender = 0;
     AsciiNumber::parse(m.sender, &sender);
     // The arrow and the ":" that close in on the missing list.
@@ -51,15 +50,14 @@ bool SendRule::read(QStringView line, const Match &m, int *senderId, SendRecord 
             // An empty piece is a doubled or stray ",": the comma is what is wrong.
             const int start = at(name);
             const bool empty = name.isEmpty();
-            return fail(RuleFault::Kind::SensorName,
-                        empty && start > at(m.sensors) ? start - 1 : start, empty ? 1 : int(name.size()));
+            return fail(RuleFault::Kind::SensorName, empty && start > at(m.sensors) ? start - 1 : start,
+                        empty ? 1 : int(name.size()));
         }
         mask |= 1 << index;
     }
 
     if (m.destinations.isEmpty())
-        return fail(RuleFault::Kind::EmptyDestinations,
-                    at(m.destinations) - 1, 1);
+        return fail(RuleFault::Kind::EmptyDestinations, at(m.destinations) - 1, 1);
     QStringView destinations = m.destinations;
     const qsizetype hash = TextLines::indexOf(destinations, QLatin1Char('#'));
     if (hash >= 0)
@@ -90,14 +88,11 @@ bool SendRule::read(QStringView line, const Match &m, int *senderId, SendRecord 
             // Parts after the second are ignored: 3-5-7 is the range 3 to 5.
             const QStringView lastPart = parts.next();
             if (!AsciiNumber::parse(firstPart, &first) || !AsciiNumber::parse(lastPart, &last))
-                return fail(RuleFault::Kind::RangeSyntax, pieceStart,
-                            pieceLength);
+                return fail(RuleFault::Kind::RangeSyntax, pieceStart, pieceLength);
             if (!DeviceId::isTarget(first))
-                return fail(RuleFault::Kind::RangeBound,
-                            at(firstPart), int(firstPart.size()));
+                return fail(RuleFault::Kind::RangeBound, at(firstPart), int(firstPart.size()));
             if (!DeviceId::isTarget(last))
-                return fail(RuleFault::Kind::RangeBound,
-                            at(lastPart), int(lastPart.size()));
+                return fail(RuleFault::Kind::RangeBound, at(lastPart), int(lastPart.size()));
         }
         record.setDestination(i, {first, last});
     }

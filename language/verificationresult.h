@@ -15,14 +15,14 @@ struct VerificationResult
     ReceiveTable receive;
     std::vector<int> keylist; // every device with records of its own, ascending; empty on error
 
-    QString console;      // "Analizando...\n" and then the error line or "Verificado... OK.\n"
-    QString message;      // the error line alone, without its line break
-    int errorLine = 0;    // line of the error counting from 1; 0 for an empty document
+    QString console;   // "Analizando...\n" and then the error line or "Verificado... OK.\n"
+    QString message;   // the error line alone, without its line break
+    int errorLine = 0; // line of the error counting from 1; 0 for an empty document
     // The error's kind (FaultTable gives its code) and the part of its line it is about, in
     // UTF-16 code units from the line's start.
     RuleFault fault;
     // Where that part starts in characters (code points), counting from 1; 0 for an empty
     // document.
     int errorColumn = 0;
-    QString hint;         // how to mend the error
+    QString hint; // how to mend the error
 };

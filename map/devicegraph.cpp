@@ -186,7 +186,8 @@ DeviceGraph DeviceGraph::fromDocument(const RuleDocument &document)
             }
         }
         if (r.rule.hasReceive)
-            graph.addReceive(r, !unfed, pair(graph.deviceNode(r.rule.receive.sender()), graph.deviceNode(r.rule.receiver)));
+            graph.addReceive(r, !unfed,
+                             pair(graph.deviceNode(r.rule.receive.sender()), graph.deviceNode(r.rule.receiver)));
     }
     graph.addEdges(pairs);
     graph.markProgrammed(document);
@@ -267,7 +268,7 @@ QString DeviceGraph::actionSummary(const Node &node)
 QString DeviceGraph::describe(const Edge &edge, const QVector<Node> &nodes)
 {
     QString text = nodes.at(edge.from).label + QString::fromUtf8(" → ") + nodes.at(edge.to).label + QStringLiteral(": ")
-        + edge.label;
+                 + edge.label;
     if (edge.warning)
         text += QString::fromUtf8("\nnunca se encuentran: falta la regla del otro lado");
     // Enough to read; a long list ends in a count.

@@ -28,9 +28,9 @@ public:
     {
         enum class Kind { Device, Range };
         Kind kind = Kind::Device;
-        int id = 0;          // the device (Device), or the first ID as written (Range)
-        int last = 0;        // the last ID as written (Range)
-        QString label;       // "5", or "9–12"
+        int id = 0;              // the device (Device), or the first ID as written (Range)
+        int last = 0;            // the last ID as written (Range)
+        QString label;           // "5", or "9–12"
         bool programmed = false; // it has rules of its own and receives an upload
         bool invalid = false;    // no host address: 0, 255 and above
         int firstLine = 0;       // its first rule line, 0 when it has none
@@ -40,11 +40,11 @@ public:
     };
     struct Edge
     {
-        int from = 0; // node index
-        int to = 0;   // node index
-        int sensors = 0;     // the sensors' mask
-        QString label;       // "t1,ax", with " ×3" when one rule is written three times
-        QStringList drives;  // what the receiver does with them: "t1 → Vol [10,100]"
+        int from = 0;         // node index
+        int to = 0;           // node index
+        int sensors = 0;      // the sensors' mask
+        QString label;        // "t1,ax", with " ×3" when one rule is written three times
+        QStringList drives;   // what the receiver does with them: "t1 → Vol [10,100]"
         bool warning = false; // the dashed edge: rules whose other side is missing
         int rules = 0;        // rule lines merged into this edge
         int line = 0;         // the first of them

@@ -131,9 +131,11 @@ QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, 
         return headerText(nodes.at(section));
     if (role == Qt::ToolTipRole) {
         const QString drives = node.actions.join(QStringLiteral(", "));
-        return orientation == Qt::Vertical ? QString::fromUtf8("Envía: %1").arg(node.label)
-                                           : QString::fromUtf8("Recibe: %1%2").arg(
-                                                 node.label, drives.isEmpty() ? QString() : QStringLiteral(" (") + drives + QLatin1Char(')'));
+        return orientation == Qt::Vertical
+                 ? QString::fromUtf8("Envía: %1").arg(node.label)
+                 : QString::fromUtf8("Recibe: %1%2")
+                       .arg(node.label,
+                            drives.isEmpty() ? QString() : QStringLiteral(" (") + drives + QLatin1Char(')'));
     }
     return QVariant();
 }
@@ -163,19 +165,21 @@ QByteArray DeviceTableModel::html(const QString &title) const
     QString page;
     page.reserve(64 * (m_rows.size() + 1) * (m_columns.size() + 1));
     page += QStringLiteral("<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n<title>")
-        + title.toHtmlEscaped()
-        + QStringLiteral("</title>\n<style>\n"
-                         "body { font-family: sans-serif; margin: 0; }\n"
-                         "table { border-collapse: separate; border-spacing: 0; font-size: 13px; }\n"
-                         "th, td { border: 1px solid #c8ccd4; padding: 2px 6px; text-align: center; white-space: nowrap; }\n"
-                         "thead th { position: sticky; top: 0; background: #dce8fb; z-index: 1; }\n"
-                         "tbody th { position: sticky; left: 0; background: #dce8fb; }\n"
-                         "thead th:first-child { left: 0; z-index: 2; }\n"
-                         "td.aviso { color: #c98b00; }\n"
-                         "</style>\n</head>\n<body>\n<table>\n<thead>\n<tr><th>envía \\ recibe</th>");
+          + title.toHtmlEscaped()
+          + QStringLiteral(
+                "</title>\n<style>\n"
+                "body { font-family: sans-serif; margin: 0; }\n"
+                "table { border-collapse: separate; border-spacing: 0; font-size: 13px; }\n"
+                "th, td { border: 1px solid #c8ccd4; padding: 2px 6px; text-align: center; white-space: nowrap; }\n"
+                "thead th { position: sticky; top: 0; background: #dce8fb; z-index: 1; }\n"
+                "tbody th { position: sticky; left: 0; background: #dce8fb; }\n"
+                "thead th:first-child { left: 0; z-index: 2; }\n"
+                "td.aviso { color: #c98b00; }\n"
+                "</style>\n</head>\n<body>\n<table>\n<thead>\n<tr><th>envía \\ recibe</th>");
     for (int column = 0; column < m_columns.size(); ++column)
-        page += QStringLiteral("<th title=\"") + headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().toHtmlEscaped()
-            + QStringLiteral("\">") + headerText(m_columns.at(column)).toHtmlEscaped() + QStringLiteral("</th>");
+        page += QStringLiteral("<th title=\"")
+              + headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().toHtmlEscaped() + QStringLiteral("\">")
+              + headerText(m_columns.at(column)).toHtmlEscaped() + QStringLiteral("</th>");
     page += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
     for (int row = 0; row < m_rows.size(); ++row) {
         page += QStringLiteral("<tr><th>") + headerText(m_rows.at(row)).toHtmlEscaped() + QStringLiteral("</th>");
@@ -185,9 +189,10 @@ QByteArray DeviceTableModel::html(const QString &title) const
                 page += QStringLiteral("<td></td>");
                 continue;
             }
-            page += QStringLiteral("<td") + (cellIsWarning(row, column) ? QStringLiteral(" class=\"aviso\"") : QString())
-                + QStringLiteral(" title=\"") + cellDetails(row, column).toHtmlEscaped() + QStringLiteral("\">")
-                + text.toHtmlEscaped() + QStringLiteral("</td>");
+            page += QStringLiteral("<td")
+                  + (cellIsWarning(row, column) ? QStringLiteral(" class=\"aviso\"") : QString())
+                  + QStringLiteral(" title=\"") + cellDetails(row, column).toHtmlEscaped() + QStringLiteral("\">")
+                  + text.toHtmlEscaped() + QStringLiteral("</td>");
         }
         page += QStringLiteral("</tr>\n");
     }

@@ -45,8 +45,8 @@ private:
     QString headerText(int node) const;
 
     DeviceGraph m_graph;
-    QVector<int> m_rows;    // node indices of the senders
-    QVector<int> m_columns; // node indices of the receivers
+    QVector<int> m_rows;      // node indices of the senders
+    QVector<int> m_columns;   // node indices of the receivers
     QVector<int> m_firstEdge; // by row × columns + column: the pair's first edge, or -1
     QColor m_warningColour = QColor(0xc9, 0x8b, 0x00);
 };

@@ -62,8 +62,10 @@ MapSizes MapPainter::measure(const DeviceGraph &graph) const
     const QFontMetricsF idMetrics(m_idFont);
     const QFontMetricsF smallMetrics(m_smallFont);
     for (const DeviceGraph::Node &node : graph.nodes()) {
-        const double width = qMax(idMetrics.horizontalAdvance(node.label), smallMetrics.horizontalAdvance(lowerLine(node)));
-        sizes.nodes.append(QSizeF(qMax(width + 2 * padding, 44.0), idMetrics.height() + smallMetrics.height() + padding));
+        const double width = qMax(idMetrics.horizontalAdvance(node.label),
+                                  smallMetrics.horizontalAdvance(lowerLine(node)));
+        sizes.nodes.append(
+            QSizeF(qMax(width + 2 * padding, 44.0), idMetrics.height() + smallMetrics.height() + padding));
     }
     for (const DeviceGraph::Edge &edge : graph.edges())
         sizes.labels.append(QSizeF(smallMetrics.horizontalAdvance(edge.label) + 6, smallMetrics.height() + 2));

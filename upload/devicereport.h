@@ -12,6 +12,6 @@ struct DeviceReport
     QString address;
     int messagesSent = 0;
     DeviceState state = DeviceState::Waiting; // once the upload ends, never Waiting or Programming
-    QString reason;          // why it failed or was not reached
-    bool incomplete = false; // it received /initprog but not /endprog
+    QString reason;                           // why it failed or was not reached
+    bool incomplete = false;                  // it received /initprog but not /endprog
 };

@@ -68,8 +68,8 @@ NetworkSelection::Interfaces NetworkSelection::systemInterfaces()
             continue;
         const in_addr ip = reinterpret_cast<const sockaddr_in *>(entry->ifa_addr)->sin_addr;
         const quint32 mask = entry->ifa_netmask
-            ? ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_netmask)->sin_addr.s_addr)
-            : 0;
+                               ? ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_netmask)->sin_addr.s_addr)
+                               : 0;
         char text[INET_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET, &ip, text, sizeof text);
         addresses.append(QString::fromLatin1(text) + QLatin1Char('/') + QString::number(qPopulationCount(mask)));
@@ -98,7 +98,10 @@ QString NetworkSelection::maskWarning(const QString &address, int prefixLength)
 {
     if (prefixLength == 24)
         return QString();
-    return QString::fromUtf8("la red de %1 tiene máscara /%2: se usa %3N").arg(address).arg(prefixLength).arg(prefix(address));
+    return QString::fromUtf8("la red de %1 tiene máscara /%2: se usa %3N")
+        .arg(address)
+        .arg(prefixLength)
+        .arg(prefix(address));
 }
 
 QString NetworkSelection::entryText(const QString &address)
@@ -178,6 +181,7 @@ QString NetworkSelection::localAddressProblem(const QString &address, const QStr
             .arg(QuotedValue::cut(address));
     if (!localAddresses.contains(address))
         return QString::fromUtf8("%1 no es una dirección de este equipo (direcciones locales: %2)")
-            .arg(address, localAddresses.isEmpty() ? QStringLiteral("ninguna") : localAddresses.join(QStringLiteral(", ")));
+            .arg(address,
+                 localAddresses.isEmpty() ? QStringLiteral("ninguna") : localAddresses.join(QStringLiteral(", ")));
     return networkProblem(octets[0], prefix(address));
 }

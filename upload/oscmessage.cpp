@@ -9,13 +9,12 @@
 
 OscMessage::OscMessage(QByteArray name, QVector<int> arguments)
     : m_name(std::move(name)), m_arguments(std::move(arguments))
-{
-}
+{}
 
 QByteArray OscMessage::toDatagram() const
 {
-    const std::unique_ptr<std::remove_pointer_t<lo_message>, void (*)(lo_message)> message(
-        lo_message_new(), lo_message_free);
+    const std::unique_ptr<std::remove_pointer_t<lo_message>, void (*)(lo_message)> message(lo_message_new(),
+                                                                                           lo_message_free);
     for (int argument : m_arguments)
         lo_message_add_int32(message.get(), argument);
     size_t size = 0;

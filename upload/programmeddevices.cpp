@@ -102,9 +102,8 @@ std::optional<QString> repeatedName(const QByteArray &bytes)
             if (nameNext) {
                 const QByteArray token = bytes.mid(i, end - i + 1);
                 // Escapes are decoded as JSON decodes them: "\u0065" and "e" are one name.
-                const QString name = escaped
-                    ? QJsonDocument::fromJson('[' + token + ']').array().at(0).toString()
-                    : QString::fromUtf8(token.mid(1, token.size() - 2));
+                const QString name = escaped ? QJsonDocument::fromJson('[' + token + ']').array().at(0).toString()
+                                             : QString::fromUtf8(token.mid(1, token.size() - 2));
                 if (open.back()->contains(name))
                     return name;
                 open.back()->insert(name);
@@ -131,7 +130,8 @@ QString deviceProblem(const QString &address, const QJsonValue &entry, std::vect
     const QJsonObject device = entry.toObject();
     if (!entry.isObject() || unknownMember(device, {sendKey, receiveKey}) || !device.contains(sendKey)
         || !device.contains(receiveKey))
-        return QString::fromUtf8("el dispositivo %1 debe tener \"%2\" y \"%3\", y nada más").arg(address, sendKey, receiveKey);
+        return QString::fromUtf8("el dispositivo %1 debe tener \"%2\" y \"%3\", y nada más")
+            .arg(address, sendKey, receiveKey);
     if (!readRecords(device.value(sendKey), send))
         return QString::fromUtf8("\"%1\" del dispositivo %2 debe ser una lista de registros de 8 números enteros")
             .arg(sendKey, address);

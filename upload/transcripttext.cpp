@@ -49,7 +49,7 @@ QString TranscriptText::invalidAddress(const QString &address)
 QString TranscriptText::sendFailed(const QString &address, const QString &reason)
 {
     return QStringLiteral("Error: no se pudo enviar a ") + address + QStringLiteral(": ") + reason
-        + QStringLiteral(".\n");
+         + QStringLiteral(".\n");
 }
 
 QString TranscriptText::leftIncomplete(int id)

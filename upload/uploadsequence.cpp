@@ -6,7 +6,6 @@
 #include "upload/ipv4address.h"
 #include "upload/transcripttext.h"
 
-
 #include <algorithm>
 
 namespace {
@@ -63,8 +62,8 @@ struct UploadSequence::Device
     enum class State { Waiting, Sending, Finishing, Done };
 
     DeviceReport report;
-    int messages = 0;         // how many it receives
-    std::vector<Step> steps;  // made when it starts, dropped when it is done
+    int messages = 0;        // how many it receives
+    std::vector<Step> steps; // made when it starts, dropped when it is done
     size_t next = 0;
     State state = State::Waiting;
     bool scheduled = false; // due holds the moment of its next action
@@ -207,8 +206,7 @@ std::vector<qint64> UploadSequence::startOffsets(const std::vector<size_t> &long
     for (size_t index : longestFirst)
         sharing += m_devices[index].messages == longest;
     const qint64 even = pauseNanoseconds / qint64(longestFirst.size());
-    const qint64 close =
-        sharing > 1 ? qMin(even, qint64(longest) * pauseNanoseconds / 50 / qint64(sharing - 1)) : even;
+    const qint64 close = sharing > 1 ? qMin(even, qint64(longest) * pauseNanoseconds / 50 / qint64(sharing - 1)) : even;
     for (size_t rank = 1; rank < offsets.size(); ++rank)
         offsets[rank] = offsets[rank - 1] + (rank < sharing ? close : even);
     return offsets;
@@ -325,16 +323,22 @@ void UploadSequence::prepareSteps(Device &device)
 {
     const int id = device.report.id;
     device.steps.push_back({OscMessage::initprog(), QString()});
-    addRecordSteps(device.steps, m_verified.send, id, "/send", [this] {
-        if (m_sendTable.isNull())
-            m_sendTable = TranscriptText::sendTable(m_verified.send);
-        return m_sendTable;
-    }, &TranscriptText::sendRecord);
-    addRecordSteps(device.steps, m_verified.receive, id, "/receive", [this] {
-        if (m_receiveTable.isNull())
-            m_receiveTable = TranscriptText::receiveTable(m_verified.receive);
-        return m_receiveTable;
-    }, &TranscriptText::receiveRecord);
+    addRecordSteps(
+        device.steps, m_verified.send, id, "/send",
+        [this] {
+            if (m_sendTable.isNull())
+                m_sendTable = TranscriptText::sendTable(m_verified.send);
+            return m_sendTable;
+        },
+        &TranscriptText::sendRecord);
+    addRecordSteps(
+        device.steps, m_verified.receive, id, "/receive",
+        [this] {
+            if (m_receiveTable.isNull())
+                m_receiveTable = TranscriptText::receiveTable(m_verified.receive);
+            return m_receiveTable;
+        },
+        &TranscriptText::receiveRecord);
     device.steps.push_back({OscMessage::commit(), QString()});
     device.steps.push_back({OscMessage::endprog(), QString()});
 }

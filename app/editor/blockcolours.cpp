@@ -72,7 +72,7 @@ bool BlockColours::drawnByQt(const QTextBlock &block) const
         return true;
     const QTextCursor cursor = m_editor.textCursor();
     return cursor.hasSelection() && cursor.selectionStart() < block.position() + block.length()
-           && cursor.selectionEnd() > block.position();
+        && cursor.selectionEnd() > block.position();
 }
 
 QVector<QTextLayout::FormatRange> BlockColours::coloursOf(const QTextBlock &block) const

@@ -8,9 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QVector<QTextLayout::FormatRange>
-BlockPainter::selectionsIn(const QAbstractTextDocumentLayout::PaintContext &context, const QTextBlock &block,
-                           bool &textSelected)
+QVector<QTextLayout::FormatRange> BlockPainter::selectionsIn(const QAbstractTextDocumentLayout::PaintContext &context,
+                                                             const QTextBlock &block, bool &textSelected)
 {
     textSelected = false;
     QVector<QTextLayout::FormatRange> ranges;

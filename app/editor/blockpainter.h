@@ -32,9 +32,9 @@ public:
         QTextBlock block;
         QPointF offset;
         QVector<QTextLayout::FormatRange> selections;
-        bool own = false; // drawn by the editor, not by Qt
+        bool own = false;                          // drawn by the editor, not by Qt
         QVector<QTextLayout::FormatRange> colours; // the colours to draw it in, when own
-        bool wavesDrawn = false; // its underline too
+        bool wavesDrawn = false;                   // its underline too
     };
     // Where the cursor of the paint goes and whether it is drawn at all.
     struct Cursor

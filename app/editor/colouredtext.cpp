@@ -19,9 +19,8 @@ const qreal insideGlyph = 0.25;
 bool ColouredText::drawable(const QString &text)
 {
     // Up to the combining marks: Latin letters and signs, one glyph each, left to right.
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c.unicode() >= 0x20 && c.unicode() < 0x300) || c == QLatin1Char('\t');
-    });
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return (c.unicode() >= 0x20 && c.unicode() < 0x300) || c == QLatin1Char('\t'); });
 }
 
 QVector<QTextLayout::FormatRange> ColouredText::fontRanges(const QVector<QTextLayout::FormatRange> &ranges,
@@ -77,9 +76,8 @@ ColouredText::Stretches ColouredText::stretchesOf(const QTextLine &line,
         const int end = qMin(range.start + range.length, lineEnd);
         if (start >= end)
             continue;
-        const QColor colour = range.format.hasProperty(QTextFormat::ForegroundBrush)
-                                  ? range.format.foreground().color()
-                                  : text;
+        const QColor colour = range.format.hasProperty(QTextFormat::ForegroundBrush) ? range.format.foreground().color()
+                                                                                     : text;
         // Each position asks the line to walk its items: a range starts where the last ended.
         const qreal left = start == lastEnd ? lastEndX : line.cursorToX(start);
         lastEnd = end;
@@ -90,8 +88,8 @@ ColouredText::Stretches ColouredText::stretchesOf(const QTextLine &line,
 }
 
 // The run's glyphs in their stretches' colours, a part of the run for each colour in turn.
-void ColouredText::drawRun(QPainter &painter, const QGlyphRun &run, const QPointF &origin,
-                           const Stretches &stretches, const QColor &text)
+void ColouredText::drawRun(QPainter &painter, const QGlyphRun &run, const QPointF &origin, const Stretches &stretches,
+                           const QColor &text)
 {
     const QVector<QPointF> positions = run.positions();
     const int count = positions.size();

@@ -88,8 +88,8 @@ void RuleEditor::onCursorMoved()
 void RuleEditor::onSelectionChanged()
 {
     const QTextCursor cursor = textCursor();
-    const QPair<int, int> selected =
-        cursor.hasSelection() ? qMakePair(cursor.selectionStart(), cursor.selectionEnd()) : qMakePair(0, 0);
+    const QPair<int, int> selected = cursor.hasSelection() ? qMakePair(cursor.selectionStart(), cursor.selectionEnd())
+                                                           : qMakePair(0, 0);
     if (selected == m_selected)
         return;
     m_selected = selected;
@@ -256,8 +256,8 @@ void RuleEditor::paintEvent(QPaintEvent *event)
 
 // The blocks on screen that meet the exposed rectangle, each with its selections, who draws
 // it and, when the editor does, its colours.
-std::vector<BlockPainter::Block>
-RuleEditor::blocksToPaint(const QRect &exposed, const QAbstractTextDocumentLayout::PaintContext &context)
+std::vector<BlockPainter::Block> RuleEditor::blocksToPaint(const QRect &exposed,
+                                                           const QAbstractTextDocumentLayout::PaintContext &context)
 {
     std::vector<BlockPainter::Block> blocks;
     bool stale = false;
@@ -268,7 +268,7 @@ RuleEditor::blocksToPaint(const QRect &exposed, const QAbstractTextDocumentLayou
         if (block.isVisible() && area.bottom() >= exposed.top() && area.top() <= exposed.bottom()) {
             bool textSelected = false;
             BlockPainter::Block painted{block, offset, BlockPainter::selectionsIn(context, block, textSelected),
-                                        false, {}, false};
+                                        false, {},     false};
             painted.own = !textSelected && !m_colours.drawnByQt(block);
             if (painted.own)
                 painted.colours = m_colours.coloursOf(block);
@@ -444,7 +444,7 @@ bool RuleEditor::typesStandIns(const QKeyEvent *event) const
         return false;
     const QChar first = text.at(0);
     return first.isPrint() || first.category() == QChar::Other_PrivateUse || first.category() == QChar::Other_Format
-           || (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+        || (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
 void RuleEditor::inputMethodEvent(QInputMethodEvent *event)

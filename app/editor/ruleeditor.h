@@ -146,8 +146,8 @@ private:
     CompletionPopup *m_completion;
     PauseTimer *m_warningTimer;
     PauseTimer *m_typingTimer;
-    int m_typingBlock = -1; // the block being typed in, whose errors wait for a pause
-    QTextCursor m_errorMark; // the start of the line a verification rejected
+    int m_typingBlock = -1;     // the block being typed in, whose errors wait for a pause
+    QTextCursor m_errorMark;    // the start of the line a verification rejected
     QPair<int, int> m_selected; // the text selected, as start and end; 0, 0 for none
-    bool m_loading = false;  // a new text is going in: its blocks are read once it is in
+    bool m_loading = false;     // a new text is going in: its blocks are read once it is in
 };

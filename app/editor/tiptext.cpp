@@ -16,10 +16,9 @@ const QChar zeroWidthSpace(0x200b);
 // console shows them, so that a U+202E cannot reverse the rest of the tooltip.
 QString paragraph(const QString &text, bool italic = false)
 {
-    const QString escaped =
-        TipText::glued(TerminalText::escape(text, TerminalText::Style::Console)).toHtmlEscaped();
+    const QString escaped = TipText::glued(TerminalText::escape(text, TerminalText::Style::Console)).toHtmlEscaped();
     return QStringLiteral("<p style=\"white-space:pre-wrap; margin:0\">") + (italic ? QStringLiteral("<i>") : QString())
-        + escaped + (italic ? QStringLiteral("</i>") : QString()) + QStringLiteral("</p>");
+         + escaped + (italic ? QStringLiteral("</i>") : QString()) + QStringLiteral("</p>");
 }
 
 QString diagnosticsHtml(const QVector<Diagnostic> &diagnostics)
@@ -40,7 +39,8 @@ QString TipText::html(const Hover &hover)
 {
     if (hover.isEmpty())
         return QString();
-    return (hover.description.isEmpty() ? QString() : paragraph(hover.description)) + diagnosticsHtml(hover.diagnostics);
+    return (hover.description.isEmpty() ? QString() : paragraph(hover.description))
+         + diagnosticsHtml(hover.diagnostics);
 }
 
 QString TipText::html(const QVector<Diagnostic> &diagnostics)

@@ -47,9 +47,9 @@ void WavyUnderline::paintLine(QPainter &painter, const QTextLine &line, const QP
     while (lineEnd < text.size() && lineEnd > lineStart && text.at(lineEnd - 1).isSpace())
         --lineEnd;
     QColor colour;
-    int runEnd = -1;         // where the run's last range ends, in the text
-    int runLeft = 0;         // the run's left edge
-    int reach = 0;           // how far the run's last range fills
+    int runEnd = -1; // where the run's last range ends, in the text
+    int runLeft = 0; // the run's left edge
+    int reach = 0;   // how far the run's last range fills
     Overlaps overlaps;
     int lastEnd = -1;
     qreal lastEndX = 0;

@@ -185,11 +185,12 @@ bool MapDock::findDevice(const QString &id)
     } else if (number) {
         found = m_map->centreOnDevice(device);
     }
-    m_search->setToolTip(found || id.trimmed().isEmpty() ? QString()
-                                                          : QString::fromUtf8("No hay ningún dispositivo «%1» en el mapa.").arg(id.trimmed()));
+    m_search->setToolTip(found || id.trimmed().isEmpty()
+                             ? QString()
+                             : QString::fromUtf8("No hay ningún dispositivo «%1» en el mapa.").arg(id.trimmed()));
     QPalette palette = m_search->palette();
     palette.setColor(QPalette::Text, found || id.trimmed().isEmpty() ? this->palette().color(QPalette::Text)
-                                                                        : MapPainter(this->palette()).warning());
+                                                                     : MapPainter(this->palette()).warning());
     m_search->setPalette(palette);
     return found;
 }

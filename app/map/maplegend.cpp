@@ -17,7 +17,7 @@ namespace {
 // dock's height from the map, whatever the window's font.
 const QSize boxSize(48, 37);
 const double sampleScale = 0.75;
-const int sampleWidth = 36;  // boxSize at sampleScale
+const int sampleWidth = 36; // boxSize at sampleScale
 const int sampleHeight = 28;
 const int entryWidth = 160;
 const int entryCount = 6; // four boxes, two edges
@@ -83,7 +83,8 @@ void MapLegend::paintEvent(QPaintEvent *)
     const int columns = qMax(1, width() / entryWidth);
     int entry = 0;
     const auto origin = [&] {
-        const QPoint at((entry % columns) * entryWidth + 4, (entry / columns) * rowHeight() + (rowHeight() - sampleHeight) / 2);
+        const QPoint at((entry % columns) * entryWidth + 4,
+                        (entry / columns) * rowHeight() + (rowHeight() - sampleHeight) / 2);
         ++entry;
         return at;
     };

@@ -71,7 +71,9 @@ struct BadgeColours
 // the colour and the tooltip telling the rest.
 QString badgeText(const DeviceUploadState &state, bool sign = false)
 {
-    const auto pick = [sign](const char *words, const char *signText) { return QString::fromUtf8(sign ? signText : words); };
+    const auto pick = [sign](const char *words, const char *signText) {
+        return QString::fromUtf8(sign ? signText : words);
+    };
     switch (state.kind) {
     case DeviceState::Waiting:
         return pick("en espera", "…");
@@ -95,8 +97,7 @@ class Badge : public QGraphicsObject
 {
 public:
     Badge(int id, const QRectF &box, double room, const QString &boxTip, MapUploadBadges *owner, MapView *view)
-        : m_id(id), m_box(box), m_room(room), m_boxTip(boxTip), m_owner(owner), m_view(view),
-          m_colours(view->palette())
+        : m_id(id), m_box(box), m_room(room), m_boxTip(boxTip), m_owner(owner), m_view(view), m_colours(view->palette())
     {
         m_font = view->font();
         m_font.setPixelSize(10);
@@ -374,7 +375,7 @@ QString MapUploadBadges::shownText(int id) const
 {
     const auto found = m_badges.find(id);
     return found == m_badges.end() || !found->second ? QString()
-                                                      : static_cast<Badge *>(found->second.data())->shownText();
+                                                     : static_cast<Badge *>(found->second.data())->shownText();
 }
 
 QRectF MapUploadBadges::labelRect(int id) const

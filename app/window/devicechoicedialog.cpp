@@ -18,7 +18,8 @@ DeviceChoiceDialog::DeviceChoiceDialog(const std::vector<Device> &devices, QWidg
     for (const Device &device : devices) {
         const QString records = device.records == 1 ? QStringLiteral("1 registro")
                                                     : QStringLiteral("%1 registros").arg(device.records);
-        auto *item = new QListWidgetItem(QStringLiteral("%1\t%2\t%3").arg(device.id).arg(device.address, records), m_list);
+        auto *item = new QListWidgetItem(QStringLiteral("%1\t%2\t%3").arg(device.id).arg(device.address, records),
+                                         m_list);
         item->setData(Qt::UserRole, device.id);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);

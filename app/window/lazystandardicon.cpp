@@ -10,8 +10,7 @@ LazyStandardIcon::LazyStandardIcon(const QStyle *style, QStyle::StandardPixmap w
                                    const QWidget *widget)
     : m_style(style), m_which(which), m_hasOption(option != nullptr), m_option(option ? *option : QStyleOption()),
       m_widget(widget)
-{
-}
+{}
 
 QIcon &LazyStandardIcon::icon() const
 {
@@ -28,7 +27,9 @@ QIcon &LazyStandardIcon::icon() const
 // once more, a pixel narrower for some sizes.)
 void LazyStandardIcon::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state)
 {
-    const qreal scale = QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps) ? painter->device()->devicePixelRatioF() : 1.0;
+    const qreal scale = QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps)
+                          ? painter->device()->devicePixelRatioF()
+                          : 1.0;
     painter->drawPixmap(rect, pixmap(rect.size() * scale, mode, state));
 }
 

@@ -174,7 +174,8 @@ void MainWindow::create_toolbar()
     m_verifyButton->setAccessibleName(QStringLiteral("Verificar"));
     m_verifyButton->setAccessibleDescription(QStringLiteral("Guarda el documento y verifica sus reglas"));
     m_uploadButton->setAccessibleName(QStringLiteral("Subir"));
-    m_uploadButton->setAccessibleDescription(QStringLiteral("Verifica las reglas y programa cada dispositivo por la red"));
+    m_uploadButton->setAccessibleDescription(
+        QStringLiteral("Verifica las reglas y programa cada dispositivo por la red"));
 }
 
 void MainWindow::update_toolbar_icons()

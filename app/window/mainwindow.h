@@ -214,5 +214,5 @@ private:
     UploadController *m_upload = nullptr;
     bool m_closeAfterUpload = false;
     bool m_closeConfirmed = false; // the unsaved-changes question was answered for this close
-    bool m_painted = false; // the window has been painted once: its icon is on its way
+    bool m_painted = false;        // the window has been painted once: its icon is on its way
 };

@@ -37,16 +37,18 @@ void MainWindow::create_edit_menu()
     menu->addAction(QStringLiteral("Buscar"), this, &MainWindow::create_find_window,
                     QKeySequence(QStringLiteral("Ctrl+F")));
     m_wrapAction = menu->addAction(QStringLiteral("Ajustar texto a la ventana"), this, &MainWindow::edit_toggle_wrap,
-                                  QKeySequence(QStringLiteral("Alt+Z")));
+                                   QKeySequence(QStringLiteral("Alt+Z")));
     m_wrapAction->setCheckable(true);
     m_wrapAction->setChecked(true);
     m_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     menu->addSeparator();
-    QAction *larger = menu->addAction(QStringLiteral("Aumentar tamaño de texto"), m_editor, [this] { m_editor->zoomIn(1); });
+    QAction *larger = menu->addAction(QStringLiteral("Aumentar tamaño de texto"), m_editor,
+                                      [this] { m_editor->zoomIn(1); });
     // Ctrl+= too: on most keyboards "+" needs Shift.
     larger->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
-    menu->addAction(QStringLiteral("Reducir tamaño de texto"), m_editor, [this] { m_editor->zoomOut(1); },
-                    QKeySequence(QStringLiteral("Ctrl+-")));
+    menu->addAction(
+        QStringLiteral("Reducir tamaño de texto"), m_editor, [this] { m_editor->zoomOut(1); },
+        QKeySequence(QStringLiteral("Ctrl+-")));
 
     undo->setEnabled(false);
     redo->setEnabled(false);

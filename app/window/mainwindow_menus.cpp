@@ -171,7 +171,7 @@ void MainWindow::about()
                                    "Versión " QUIMBELO_VERSION "\n"
                                    "Programa libre bajo la licencia GPL, versión 3 o posterior. "
                                    "Hecho con Qt y liblo."));
-    box.setIconPixmap(QPixmap(QStringLiteral(":/img/icon.jpg")).scaled(96, 96, Qt::KeepAspectRatio,
-                                                                      Qt::SmoothTransformation));
+    box.setIconPixmap(
+        QPixmap(QStringLiteral(":/img/icon.jpg")).scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     box.exec();
 }

@@ -91,9 +91,10 @@ void MainWindow::upload_to()
         const auto send = verified.send.find(id);
         const auto receive = verified.receive.find(id);
         const int records = (send == verified.send.end() ? 0 : int(send->second.size()))
-            + (receive == verified.receive.end() ? 0 : int(receive->second.size()));
-        const QString address = DeviceAddress::marked(
-            network().isEmpty() ? QStringLiteral("sin red local") : DeviceAddress::of(network(), id), id);
+                          + (receive == verified.receive.end() ? 0 : int(receive->second.size()));
+        const QString address = DeviceAddress::marked(network().isEmpty() ? QStringLiteral("sin red local")
+                                                                          : DeviceAddress::of(network(), id),
+                                                      id);
         devices.push_back({id, address, records});
     }
     // Opened, not executed: the window's own event loop goes on while the user chooses.
@@ -154,7 +155,7 @@ void MainWindow::retry(const std::vector<int> &devices)
 void MainWindow::start_upload(const VerificationResult &verified, UploadSequence::Options options)
 {
     options.mode = m_parallelAction->isChecked() ? UploadSequence::Mode::SideBySide
-                                                : UploadSequence::Mode::OneAfterAnother;
+                                                 : UploadSequence::Mode::OneAfterAnother;
     const QString warning = m_networkChoice->maskWarning();
     if (!warning.isEmpty())
         options.notices.prepend(warning);

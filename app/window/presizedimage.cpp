@@ -20,7 +20,7 @@ bool PresizedImage::write(QIODevice *device, const QImage &image)
     const Header header = {image.width(), image.height(), qint32(image.format()), qint32(image.bytesPerLine())};
     const qint64 pixels = qint64(image.bytesPerLine()) * image.height();
     return device->write(reinterpret_cast<const char *>(header.data()), sizeof header) == qint64(sizeof header)
-           && device->write(reinterpret_cast<const char *>(image.constBits()), pixels) == pixels;
+        && device->write(reinterpret_cast<const char *>(image.constBits()), pixels) == pixels;
 }
 
 // The resource system inflates the bytes if it packed them.

@@ -59,9 +59,8 @@ ReferenceWindow::ReferenceWindow(QWidget *owner) : QWidget(owner, Qt::Window)
 
     connect(m_browser, &QTextBrowser::anchorClicked, this, &ReferenceWindow::follow);
     connect(m_searchField, &QLineEdit::textEdited, this, &ReferenceWindow::searchAsTyped);
-    connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
-        findNext(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
-    });
+    connect(m_searchField, &QLineEdit::returnPressed, this,
+            [this] { findNext(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
     connect(contents, &QPushButton::clicked, this, [this] { showAnchor(QStringLiteral("contenido")); });
     connect(examples, &QPushButton::clicked, this, [this] { showAnchor(QStringLiteral("ejemplos")); });
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {

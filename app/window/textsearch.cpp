@@ -10,8 +10,8 @@ QTextCursor TextSearch::findWrapping(const QTextDocument *document, const QStrin
     return findWrapping(document, text, from, backward, Accept());
 }
 
-QTextCursor TextSearch::findExactWrapping(const QTextDocument *document, const QString &text,
-                                          const QTextCursor &from, bool backward)
+QTextCursor TextSearch::findExactWrapping(const QTextDocument *document, const QString &text, const QTextCursor &from,
+                                          bool backward)
 {
     // QTextDocument::find() finds the characters shown; a match stands when the characters
     // under it are the ones sought, compared as find() compares them.

@@ -12,8 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-UnprogrammedDialog::UnprogrammedDialog(const UploadStates *states, QWidget *parent)
-    : QDialog(parent), m_states(states)
+UnprogrammedDialog::UnprogrammedDialog(const UploadStates *states, QWidget *parent) : QDialog(parent), m_states(states)
 {
     setWindowTitle(QStringLiteral("Dispositivos sin programar"));
     setModal(false);
@@ -64,7 +63,8 @@ void UnprogrammedDialog::refresh()
         return;
     for (int id : m_states->unprogrammed()) {
         const DeviceUploadState &state = *m_states->state(id);
-        auto *item = new QTreeWidgetItem(m_list, {QString::number(id), state.address, UploadStates::outcomeText(state)});
+        auto *item = new QTreeWidgetItem(m_list,
+                                         {QString::number(id), state.address, UploadStates::outcomeText(state)});
         item->setData(0, Qt::UserRole, id);
         item->setToolTip(2, item->text(2));
     }

@@ -20,8 +20,7 @@ const QString progressFormat = QStringLiteral("%v de %m mensajes");
 
 } // namespace
 
-UploadController::UploadController(QStatusBar *statusBar, SenderFactory senders, ClockFactory clocks,
-                                   QWidget *parent)
+UploadController::UploadController(QStatusBar *statusBar, SenderFactory senders, ClockFactory clocks, QWidget *parent)
     : QObject(parent), m_statusBar(statusBar), m_window(parent), m_senders(std::move(senders)),
       m_clocks(std::move(clocks)), m_states(new UploadStates(this))
 {

@@ -19,7 +19,8 @@ int LspCommand::run(const QStringList &arguments)
         "estándar: diagnósticos, completado, descripción al pasar, símbolos, definiciones y referencias."));
     CommandLine::addHelp(parser);
     // Editors of the VS Code kind pass it to say how they talk; there is no other way here.
-    parser.addOption({QStringLiteral("stdio"), QString::fromUtf8("Habla por la entrada y la salida estándar (siempre).")});
+    parser.addOption(
+        {QStringLiteral("stdio"), QString::fromUtf8("Habla por la entrada y la salida estándar (siempre).")});
     parser.addPositionalArgument(QStringLiteral("lsp"), QStringLiteral("La orden."));
     if (!parser.parse(arguments))
         return CommandLine::fail(parser.errorText());

@@ -41,9 +41,8 @@ QJsonObject item(const QString &word, int kind, const QString &detail, int order
                        {QStringLiteral("kind"), kind},
                        {QStringLiteral("detail"), detail},
                        {QStringLiteral("sortText"), QStringLiteral("%1").arg(order, 4, 10, QLatin1Char('0'))},
-                       {QStringLiteral("textEdit"),
-                        QJsonObject{{QStringLiteral("range"), LspConvert::fromRange(range)},
-                                    {QStringLiteral("newText"), word}}}};
+                       {QStringLiteral("textEdit"), QJsonObject{{QStringLiteral("range"), LspConvert::fromRange(range)},
+                                                                {QStringLiteral("newText"), word}}}};
 }
 
 } // namespace
@@ -116,9 +115,8 @@ QJsonValue LspConvert::hover(const Hover &hover)
 {
     if (hover.isEmpty())
         return QJsonValue::Null;
-    return QJsonObject{{QStringLiteral("contents"),
-                        QJsonObject{{QStringLiteral("kind"), QStringLiteral("plaintext")},
-                                    {QStringLiteral("value"), hover.text()}}},
+    return QJsonObject{{QStringLiteral("contents"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("plaintext")},
+                                                                {QStringLiteral("value"), hover.text()}}},
                        {QStringLiteral("range"), fromRange(hover.range)}};
 }
 
@@ -129,7 +127,8 @@ QJsonObject LspConvert::completion(const Completion &completion)
         const QString &word = completion.words.at(i);
         switch (completion.kind) {
         case CompletionContext::Kind::Sensor:
-            items.append(item(word, completionField, QString::fromUtf8("sensor, código %1").arg(NameTables::sensorIndex(word)), i,
+            items.append(item(word, completionField,
+                              QString::fromUtf8("sensor, código %1").arg(NameTables::sensorIndex(word)), i,
                               completion.range));
             break;
         case CompletionContext::Kind::Action:
@@ -161,12 +160,12 @@ QJsonArray LspConvert::symbols(const QVector<DeviceSymbol> &devices, bool nested
                                             {QStringLiteral("range"), fromRange(rule.range)},
                                             {QStringLiteral("selectionRange"), fromRange(rule.selection)}});
             } else {
-                symbols.append(QJsonObject{
-                    {QStringLiteral("name"), rule.rule},
-                    {QStringLiteral("kind"), kind},
-                    {QStringLiteral("containerName"), deviceName(device.device)},
-                    {QStringLiteral("location"),
-                     QJsonObject{{QStringLiteral("uri"), uri}, {QStringLiteral("range"), fromRange(rule.range)}}}});
+                symbols.append(QJsonObject{{QStringLiteral("name"), rule.rule},
+                                           {QStringLiteral("kind"), kind},
+                                           {QStringLiteral("containerName"), deviceName(device.device)},
+                                           {QStringLiteral("location"),
+                                            QJsonObject{{QStringLiteral("uri"), uri},
+                                                        {QStringLiteral("range"), fromRange(rule.range)}}}});
             }
         }
         if (nested) {

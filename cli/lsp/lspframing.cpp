@@ -155,10 +155,11 @@ bool LspFraming::resync(qsizetype from)
 bool LspFraming::readHeader(Frame *frame)
 {
     // Bytes that start no header: given up as one error up to the next header.
-    if (!m_buffer.isEmpty() && !startsWithField(m_buffer.constData(), m_buffer.constData() + m_buffer.size(),
-                                                lengthField, qMin<qsizetype>(lengthFieldSize, m_buffer.size()))
-        && !startsWithField(m_buffer.constData(), m_buffer.constData() + m_buffer.size(), "content-type:",
-                            qMin<qsizetype>(13, m_buffer.size()))) {
+    if (!m_buffer.isEmpty()
+        && !startsWithField(m_buffer.constData(), m_buffer.constData() + m_buffer.size(), lengthField,
+                            qMin<qsizetype>(lengthFieldSize, m_buffer.size()))
+        && !startsWithField(m_buffer.constData(), m_buffer.constData() + m_buffer.size(),
+                            "content-type:", qMin<qsizetype>(13, m_buffer.size()))) {
         const bool found = resync(1);
         if (!m_droppedGarbage) {
             m_droppedGarbage = true;
@@ -210,9 +211,9 @@ bool LspFraming::readHeader(Frame *frame)
         const QByteArray held = m_buffer;
         m_buffer.clear();
         feed(held.constData(), held.size());
-        return error(frame, QString::fromUtf8("mensaje de %1 bytes, por encima del límite de %2 bytes")
-                                .arg(length)
-                                .arg(m_maxBody));
+        return error(
+            frame,
+            QString::fromUtf8("mensaje de %1 bytes, por encima del límite de %2 bytes").arg(length).arg(m_maxBody));
     }
     m_state = State::Body;
     m_bodyLength = length;

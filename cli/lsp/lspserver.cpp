@@ -32,8 +32,7 @@ QString uriOf(const QJsonObject &params)
 
 LspServer::LspServer(Write write, Log log, qint64 maxBody)
     : m_write(std::move(write)), m_log(std::move(log)), m_framing(maxBody)
-{
-}
+{}
 
 LspServer::~LspServer() = default;
 
@@ -193,9 +192,8 @@ QJsonValue LspServer::initialize(const QJsonObject &params)
                            {QStringLiteral("change"), 2}, // incremental
                            {QStringLiteral("save"), QJsonObject{{QStringLiteral("includeText"), false}}}};
     const QJsonObject completion{
-        {QStringLiteral("triggerCharacters"),
-         QJsonArray{QStringLiteral(">"), QStringLiteral("-"), QStringLiteral(","), QStringLiteral(":"),
-                    QStringLiteral("@")}}};
+        {QStringLiteral("triggerCharacters"), QJsonArray{QStringLiteral(">"), QStringLiteral("-"), QStringLiteral(","),
+                                                         QStringLiteral(":"), QStringLiteral("@")}}};
     const QJsonObject server{{QStringLiteral("positionEncoding"), QStringLiteral("utf-16")},
                              {QStringLiteral("textDocumentSync"), sync},
                              {QStringLiteral("completionProvider"), completion},
@@ -334,8 +332,7 @@ QJsonValue LspServer::completion(const QJsonObject &params, Failure *failure)
     if (!document)
         return QJsonValue();
     const RuleDocument &rules = document->rules;
-    return LspConvert::completion(
-        RuleCompletion::at(rules.blockText(at.block), at.block, at.column, rules.totals()));
+    return LspConvert::completion(RuleCompletion::at(rules.blockText(at.block), at.block, at.column, rules.totals()));
 }
 
 QJsonValue LspServer::hover(const QJsonObject &params, Failure *failure)
@@ -345,8 +342,8 @@ QJsonValue LspServer::hover(const QJsonObject &params, Failure *failure)
     if (!document)
         return QJsonValue();
     const RuleDocument &rules = document->rules;
-    return LspConvert::hover(RuleHover::at(rules.blockText(at.block), at.block, at.column,
-                                           rules.firstLineOf(at.block), rules.warningsOf(at.block)));
+    return LspConvert::hover(RuleHover::at(rules.blockText(at.block), at.block, at.column, rules.firstLineOf(at.block),
+                                           rules.warningsOf(at.block)));
 }
 
 QJsonValue LspServer::documentSymbol(const QJsonObject &params, Failure *failure)
@@ -372,6 +369,7 @@ QJsonValue LspServer::references(const QJsonObject &params, Failure *failure)
     const int device = deviceAt(params, &document, failure);
     if (device < 0)
         return QJsonValue::Null;
-    const bool own = params.value(QStringLiteral("context")).toObject().value(QStringLiteral("includeDeclaration")).toBool();
+    const bool own =
+        params.value(QStringLiteral("context")).toObject().value(QStringLiteral("includeDeclaration")).toBool();
     return LspConvert::locations(uriOf(params), DeviceUses::references(document->rules, device, own));
 }

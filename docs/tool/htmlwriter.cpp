@@ -122,24 +122,29 @@ QString HtmlWriter::write(const MarkdownPage &page, const Options &options)
             break;
         }
         case Block::Kind::Paragraph:
-            body += QLatin1String("<p>") + inlineHtml(block.lines.join(QLatin1Char('\n')), options) + QLatin1String("</p>\n");
+            body += QLatin1String("<p>") + inlineHtml(block.lines.join(QLatin1Char('\n')), options)
+                  + QLatin1String("</p>\n");
             break;
         case Block::Kind::List:
             body += QLatin1String("<ul>\n");
             for (const QString &item : block.lines)
-                body += QLatin1String("<li>") + inlineHtml(item, options) + openLinks(item, options) + QLatin1String("</li>\n");
+                body += QLatin1String("<li>") + inlineHtml(item, options) + openLinks(item, options)
+                      + QLatin1String("</li>\n");
             body += QLatin1String("</ul>\n");
             break;
         case Block::Kind::OrderedList:
             // Numbered by hand: a list interrupted by a code block goes on with its numbers.
             for (int i = 0; i < block.lines.size(); ++i)
-                body += QStringLiteral("<p><b>%1.</b> %2</p>\n").arg(block.start + i).arg(inlineHtml(block.lines.at(i), options));
+                body += QStringLiteral("<p><b>%1.</b> %2</p>\n")
+                            .arg(block.start + i)
+                            .arg(inlineHtml(block.lines.at(i), options));
             break;
         case Block::Kind::Code:
             // Long lines wrap rather than widen the whole page.
             body += preStart + escape(block.lines.join(QLatin1Char('\n'))) + preEnd + QLatin1Char('\n');
             if (isExample(block) && !options.openLabel.isEmpty())
-                body += QStringLiteral("<p><a href=\"%1\">%2</a></p>\n").arg(escape(openLink(block.text())), escape(options.openLabel));
+                body += QStringLiteral("<p><a href=\"%1\">%2</a></p>\n")
+                            .arg(escape(openLink(block.text())), escape(options.openLabel));
             break;
         case Block::Kind::Table:
             body += QLatin1String("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n");
@@ -156,8 +161,9 @@ QString HtmlWriter::write(const MarkdownPage &page, const Options &options)
         }
     }
     if (!options.contentsLabel.isEmpty())
-        contents = QStringLiteral("<p><a name=\"%1\"></a><b>%2</b><br>\n").arg(anchorFor(options.contentsLabel), escape(options.contentsLabel))
-            + contents + QLatin1String("</p>\n");
+        contents = QStringLiteral("<p><a name=\"%1\"></a><b>%2</b><br>\n")
+                       .arg(anchorFor(options.contentsLabel), escape(options.contentsLabel))
+                 + contents + QLatin1String("</p>\n");
     if (body.contains(QLatin1String("<!--contents-->")))
         body.replace(QLatin1String("<!--contents-->"), contents);
     else

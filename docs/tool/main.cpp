@@ -75,15 +75,17 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (arguments.size() != 4 || (arguments.at(0) != QLatin1String("man") && arguments.at(0) != QLatin1String("html")))
-        return fail(QStringLiteral("usage: qcf-reference man PAGE.md OUTPUT VERSION | html PAGE.md OUTPUT EXAMPLES_DIR"));
+        return fail(
+            QStringLiteral("usage: qcf-reference man PAGE.md OUTPUT VERSION | html PAGE.md OUTPUT EXAMPLES_DIR"));
     const QString &source = arguments.at(1);
     MarkdownPage page;
     QString error;
     if (!readPage(source, &page, &error))
         return fail(error);
     const QString text = arguments.at(0) == QLatin1String("man")
-        ? RoffWriter::write(page, QStringLiteral("docs/") + QFileInfo(source).fileName(), arguments.at(3))
-        : HtmlWriter::write(page, windowOptions(arguments.at(3)));
+                           ? RoffWriter::write(page, QStringLiteral("docs/") + QFileInfo(source).fileName(),
+                                               arguments.at(3))
+                           : HtmlWriter::write(page, windowOptions(arguments.at(3)));
     if (!writeFile(arguments.at(2), text, &error))
         return fail(error);
     return 0;

@@ -153,7 +153,8 @@ MarkdownPage MarkdownPage::parse(const QString &markdown)
             }
         } else {
             block.kind = Block::Kind::Paragraph;
-            while (i < count && !lines.at(i).trimmed().isEmpty() && (block.lines.isEmpty() || !startsBlock(lines.at(i))))
+            while (i < count && !lines.at(i).trimmed().isEmpty()
+                   && (block.lines.isEmpty() || !startsBlock(lines.at(i))))
                 block.lines << lines.at(i++).trimmed();
         }
         block.tags = tags;

@@ -28,13 +28,13 @@ public:
     {
         enum class Kind { Heading, Paragraph, List, OrderedList, Code, Table };
         Kind kind = Kind::Paragraph;
-        int level = 0;       // Heading: 1 to 4
-        int start = 1;       // OrderedList: the number of its first item
-        QStringList lines;   // Heading, Paragraph: its text; List: one entry per item; Code: the lines
-        QString info;        // Code: the info string after the opening fence
-        QVector<QStringList> rows; // Table: the header row first, then the body rows
+        int level = 0;               // Heading: 1 to 4
+        int start = 1;               // OrderedList: the number of its first item
+        QStringList lines;           // Heading, Paragraph: its text; List: one entry per item; Code: the lines
+        QString info;                // Code: the info string after the opening fence
+        QVector<QStringList> rows;   // Table: the header row first, then the body rows
         QMap<QString, QString> tags; // from "<!-- names: ... -->" and "<!-- man: ... -->" lines just before it
-        int sourceLine = 0;  // where the block starts in the page, counting from 1
+        int sourceLine = 0;          // where the block starts in the page, counting from 1
 
         // Code: the block's lines as one text, each line ending in "\n".
         QString text() const;

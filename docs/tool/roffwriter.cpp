@@ -76,7 +76,7 @@ void writeTable(QString &out, const Block &table)
         body << (c == columns - 1 ? QStringLiteral("lx") : QStringLiteral("l"));
     }
     out += QLatin1String(".TS\nnokeep;\n") + header.join(QLatin1Char(' ')) + QLatin1Char('\n')
-        + body.join(QLatin1Char(' ')) + QLatin1String(".\n");
+         + body.join(QLatin1Char(' ')) + QLatin1String(".\n");
     for (int r = 0; r < table.rows.size(); ++r) {
         QStringList cells;
         for (int c = 0; c < columns; ++c) {
@@ -133,8 +133,9 @@ QString RoffWriter::write(const MarkdownPage &page, const QString &source, const
     out += QLatin1String(".\\\" SPDX-License-Identifier: GPL-3.0-or-later\n");
     out += QStringLiteral(".\\\" Made by qcf-reference from %1: change that page, not this one.\n").arg(source);
     out += QStringLiteral(".TH %1 %2 \"%3\" \"Quimbelo Configurador %4\" \"%5\"\n")
-               .arg(title, page.fields.value(QStringLiteral("man-section")), page.fields.value(QStringLiteral("man-date")),
-                    version, page.fields.value(QStringLiteral("man-manual")));
+               .arg(title, page.fields.value(QStringLiteral("man-section")),
+                    page.fields.value(QStringLiteral("man-date")), version,
+                    page.fields.value(QStringLiteral("man-manual")));
     out += QLatin1String(".SH ") + page.fields.value(QStringLiteral("man-name-heading")) + QLatin1Char('\n');
     out += escape(name, false) + QLatin1Char('\n');
 
@@ -150,11 +151,11 @@ QString RoffWriter::write(const MarkdownPage &page, const QString &source, const
         case Block::Kind::Heading:
             // A "<!-- man: NAME -->" before a heading gives the section its usual manual name.
             out += block.level == 2 ? QLatin1String(".SH ") : QLatin1String(".SS ");
-            out += escape(block.tags.value(QStringLiteral("man"), block.level == 2
-                                               ? MarkdownPage::plain(block.lines.first()).toUpper()
-                                               : MarkdownPage::plain(block.lines.first())),
+            out += escape(block.tags.value(QStringLiteral("man"),
+                                           block.level == 2 ? MarkdownPage::plain(block.lines.first()).toUpper()
+                                                            : MarkdownPage::plain(block.lines.first())),
                           false)
-                + QLatin1Char('\n');
+                 + QLatin1Char('\n');
             afterHeading = true;
             break;
         case Block::Kind::Paragraph:

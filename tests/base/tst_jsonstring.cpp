@@ -35,9 +35,10 @@ void TestJsonString::everyCodeUnitAsTheToolkitWritesIt()
         const QString text = QLatin1Char('a') + QChar(ushort(unit)) + QLatin1Char('z');
         const QByteArray written = JsonString::quoted(text);
         if (written != toolkitQuoted(text))
-            QFAIL(qPrintable(QStringLiteral("U+%1: %2 against %3")
-                                 .arg(unit, 4, 16, QLatin1Char('0'))
-                                 .arg(QString::fromLatin1(written.toHex()), QString::fromLatin1(toolkitQuoted(text).toHex()))));
+            QFAIL(qPrintable(
+                QStringLiteral("U+%1: %2 against %3")
+                    .arg(unit, 4, 16, QLatin1Char('0'))
+                    .arg(QString::fromLatin1(written.toHex()), QString::fromLatin1(toolkitQuoted(text).toHex()))));
     }
 }
 

@@ -53,7 +53,8 @@ QJsonObject at(int line, int character)
 QByteArray open(const QString &text)
 {
     return notification("textDocument/didOpen",
-                        {{"textDocument", QJsonObject{{"uri", uri}, {"languageId", "qcf"}, {"version", 1}, {"text", text}}}});
+                        {{"textDocument",
+                          QJsonObject{{"uri", uri}, {"languageId", "qcf"}, {"version", 1}, {"text", text}}}});
 }
 
 QByteArray change(int version, int line, int from, int to, const QString &text)
@@ -88,8 +89,7 @@ struct Session
     explicit Session(qint64 maxBody = LspFraming::defaultMaxBody)
         : server([this](const QByteArray &bytes) { written += bytes; }, [this](const QString &line) { logged << line; },
                  maxBody)
-    {
-    }
+    {}
     // Sends bytes and returns the messages they brought.
     QVector<QJsonObject> send(const QByteArray &bytes)
     {
@@ -171,12 +171,11 @@ private slots:
 void TestLspServer::scriptedExchange()
 {
     Session session;
-    const QJsonObject initialized =
-        session.ask(request(1, "initialize",
-                            {{"capabilities", QJsonObject{{"textDocument",
-                                                           QJsonObject{{"documentSymbol",
-                                                                        QJsonObject{{"hierarchicalDocumentSymbolSupport",
-                                                                                     true}}}}}}}}));
+    const QJsonObject initialized = session.ask(request(
+        1, "initialize",
+        {{"capabilities",
+          QJsonObject{{"textDocument",
+                       QJsonObject{{"documentSymbol", QJsonObject{{"hierarchicalDocumentSymbolSupport", true}}}}}}}}));
     QCOMPARE(initialized.value("id").toInt(), 1);
     const QJsonObject capabilities = initialized.value("result").toObject().value("capabilities").toObject();
     // Only what is implemented.
@@ -212,8 +211,11 @@ void TestLspServer::scriptedExchange()
     QCOMPARE(items.size(), 16);
     QCOMPARE(items.at(0).toObject().value("label").toString(), QStringLiteral("t1"));
     QCOMPARE(rangeOf(items.at(0).toObject().value("textEdit").toObject().value("range")), QStringLiteral("0:3-0:3"));
-    const QJsonArray devices =
-        session.ask(request(3, "textDocument/completion", at(0, 8))).value("result").toObject().value("items").toArray();
+    const QJsonArray devices = session.ask(request(3, "textDocument/completion", at(0, 8)))
+                                   .value("result")
+                                   .toObject()
+                                   .value("items")
+                                   .toArray();
     QCOMPARE(devices.at(0).toObject().value("label").toString(), QStringLiteral("5"));
 
     const QJsonObject hover = session.ask(request(4, "textDocument/hover", at(1, 2))).value("result").toObject();
@@ -221,14 +223,16 @@ void TestLspServer::scriptedExchange()
              QString::fromUtf8("recibe t1 de 5 → Vol (código 5)"));
     QCOMPARE(session.ask(request(5, "textDocument/hover", at(5, 0))).value("result"), QJsonValue(QJsonValue::Null));
 
-    const QJsonArray symbols = session.ask(request(6, "textDocument/documentSymbol", at(0, 0))).value("result").toArray();
+    const QJsonArray symbols =
+        session.ask(request(6, "textDocument/documentSymbol", at(0, 0))).value("result").toArray();
     QCOMPARE(symbols.size(), 3);
     QCOMPARE(symbols.at(0).toObject().value("name").toString(), QStringLiteral("Dispositivo 5"));
     QCOMPARE(symbols.at(0).toObject().value("children").toArray().at(0).toObject().value("name").toString(),
              QStringLiteral("5->t1:7,9"));
 
     // From the destination 7 to the rules of device 7, and to every rule that names it.
-    const QJsonArray definition = session.ask(request(7, "textDocument/definition", at(0, 6))).value("result").toArray();
+    const QJsonArray definition =
+        session.ask(request(7, "textDocument/definition", at(0, 6))).value("result").toArray();
     QCOMPARE(definition.size(), 1);
     QCOMPARE(definition.at(0).toObject().value("uri").toString(), uri);
     QCOMPARE(rangeOf(definition.at(0).toObject().value("range")), QStringLiteral("1:0-1:11"));
@@ -237,8 +241,8 @@ void TestLspServer::scriptedExchange()
     QCOMPARE(session.ask(request(8, "textDocument/references", context)).value("result").toArray().size(), 3);
 
     // Closing clears the document's diagnostics.
-    const QVector<QJsonObject> closed =
-        session.send(notification("textDocument/didClose", {{"textDocument", QJsonObject{{"uri", uri}}}}));
+    const QVector<QJsonObject> closed = session.send(
+        notification("textDocument/didClose", {{"textDocument", QJsonObject{{"uri", uri}}}}));
     QCOMPARE(closed.size(), 1);
     QVERIFY(diagnosticsIn(closed).isEmpty());
 
@@ -274,7 +278,8 @@ void TestLspServer::positionsCountUtf16()
 {
     Session session;
     session.start();
-    const QJsonArray diagnostics = diagnosticsIn(session.send(open(QString::fromUtf8("5->t1:\U0001F3B5,7 # \U0001D11E\n"))));
+    const QJsonArray diagnostics = diagnosticsIn(
+        session.send(open(QString::fromUtf8("5->t1:\U0001F3B5,7 # \U0001D11E\n"))));
     QCOMPARE(diagnostics.size(), 1);
     // "5->t1:" is six units and the note two: the wrong destination is 6 to 8.
     QCOMPARE(rangeOf(diagnostics.at(0).toObject().value("range")), QStringLiteral("0:6-0:8"));
@@ -283,8 +288,7 @@ void TestLspServer::positionsCountUtf16()
     QCOMPARE(fixed.size(), 1);
     QCOMPARE(fixed.at(0).toObject().value("severity").toInt(), 2);
     // A position inside the pair is the character's start.
-    const QJsonObject hover =
-        session.ask(request(2, "textDocument/hover", at(0, 11))).value("result").toObject();
+    const QJsonObject hover = session.ask(request(2, "textDocument/hover", at(0, 11))).value("result").toObject();
     QCOMPARE(rangeOf(hover.value("range")), QStringLiteral("0:0-0:12"));
 }
 

@@ -107,11 +107,11 @@ void TestQcfcCheck::warnings()
     QCOMPARE(warned.out, plain.out);
     QCOMPARE(warned.status, 0);
     QCOMPARE(plain.err, QString());
-    QCOMPARE(warned.err,
-             QString::fromUtf8("aviso: línea 2: el dispositivo 8 no tiene una regla de recepción para t2 de 6, así "
-                               "que lo enviado se pierde (falta una regla como 8<-t2:6@Vol)\n"
-                               "aviso: línea 4: el dispositivo 5 no envía ax al dispositivo 7, así que esta regla nunca "
-                               "se activa (falta una regla de envío como 5->ax:7)\n"));
+    QCOMPARE(warned.err, QString::fromUtf8(
+                             "aviso: línea 2: el dispositivo 8 no tiene una regla de recepción para t2 de 6, así "
+                             "que lo enviado se pierde (falta una regla como 8<-t2:6@Vol)\n"
+                             "aviso: línea 4: el dispositivo 5 no envía ax al dispositivo 7, así que esta regla nunca "
+                             "se activa (falta una regla de envío como 5->ax:7)\n"));
 }
 
 // On a terminal (here the one `script` provides) control characters of a quoted line show

@@ -130,8 +130,10 @@ void TestQcfcCommandLine::refusesWhatIsNoDocument()
     QFile file(sparse);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(3LL << 30));
     file.close();
-    const QList<QPair<QString, QString>> cases = {
-        {fifo, "FIFO"}, {"/dev/zero", "dispositivo"}, {m_dir.path(), "carpeta"}, {sparse, "ocupa 3,0 GiB"}};
+    const QList<QPair<QString, QString>> cases = {{fifo, "FIFO"},
+                                                  {"/dev/zero", "dispositivo"},
+                                                  {m_dir.path(), "carpeta"},
+                                                  {sparse, "ocupa 3,0 GiB"}};
     for (const auto &refused : cases) {
         for (const QStringList &command : {QStringList{"check"}, QStringList{"upload", "--network", "127.0.0."}}) {
             const Run run = qcfc(command + QStringList{refused.first});
@@ -167,14 +169,17 @@ void TestQcfcCommandLine::outputOverTheRulesIsRefused()
     const QByteArray bytes = "5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n";
     writeFile(rules, bytes);
     QVERIFY(QFile::link(rules, dir.filePath("enlace.qcf")));
-    QCOMPARE(::link(QFile::encodeName(rules).constData(), QFile::encodeName(dir.filePath("otro-nombre.qcf")).constData()), 0);
+    QCOMPARE(::link(QFile::encodeName(rules).constData(),
+                    QFile::encodeName(dir.filePath("otro-nombre.qcf")).constData()),
+             0);
     QVERIFY(QDir(dir.path()).mkdir("sub"));
 
     const Run run = qcfc(command + QStringList{dir.filePath(name), rules});
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.err == QString::fromUtf8("qcfc: no se escribe «%1»: es el mismo archivo que el documento de "
-                                          "reglas «%2», que se perdería\n")
-                            .arg(dir.filePath(name), rules),
+    QVERIFY2(run.err
+                 == QString::fromUtf8("qcfc: no se escribe «%1»: es el mismo archivo que el documento de "
+                                      "reglas «%2», que se perdería\n")
+                        .arg(dir.filePath(name), rules),
              qPrintable(run.err));
     QCOMPARE(run.out, QString());
     QFile file(rules);

@@ -66,7 +66,8 @@ void TestQcfcInterrupt::secondInterruptStopsAtOnce()
     QVERIFY(process.waitForFinished(20000));
     out += process.readAllStandardOutput();
     QCOMPARE(process.exitCode(), 130);
-    QVERIFY2(out.contains(QString::fromUtf8("Aviso: el dispositivo 5 quedó a medio programar").toUtf8()), out.constData());
+    QVERIFY2(out.contains(QString::fromUtf8("Aviso: el dispositivo 5 quedó a medio programar").toUtf8()),
+             out.constData());
     QVERIFY(out.contains("  5 (127.0.1.5): ") && out.endsWith("\nSubida cancelada.\n"));
     QVERIFY(!out.contains("envía: [8, 0, 7, 7"));
 }

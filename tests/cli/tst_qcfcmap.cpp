@@ -93,7 +93,8 @@ void TestQcfcMap::mapToAFile()
     QVERIFY(QFile::setPermissions(svg, QFile::ReadOwner));
     const Run readOnly = qcfc({"map", "-o", svg, data("example.qcf")});
     QCOMPARE(readOnly.status, 2);
-    QCOMPARE(readOnly.err, QString::fromUtf8("qcfc: No se pudo guardar «%1»: el archivo es de solo lectura.\n").arg(svg));
+    QCOMPARE(readOnly.err,
+             QString::fromUtf8("qcfc: No se pudo guardar «%1»: el archivo es de solo lectura.\n").arg(svg));
 }
 
 // 80 devices all to all: no picture, which would take minutes and show a wall of arrows;
@@ -105,8 +106,9 @@ void TestQcfcMap::mapOfADenseInstallation()
     for (const QString &format : {QStringLiteral("svg"), QStringLiteral("png")}) {
         const Run refused = qcfc({"map", "--format", format, "-o", m_dir.filePath("denso." + format), rules});
         QCOMPARE(refused.status, 2);
-        QCOMPARE(refused.err, QString::fromUtf8("qcfc: 6400 enlaces entre 80 dispositivos son demasiados para dibujarlos "
-                                                "con claridad; --format table-html los da como tabla.\n"));
+        QCOMPARE(refused.err,
+                 QString::fromUtf8("qcfc: 6400 enlaces entre 80 dispositivos son demasiados para dibujarlos "
+                                   "con claridad; --format table-html los da como tabla.\n"));
         QVERIFY(!QFile::exists(m_dir.filePath("denso." + format)));
     }
     const Run table = qcfc({"map", "--format", "table-html", rules});

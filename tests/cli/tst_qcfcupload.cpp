@@ -86,13 +86,13 @@ void TestQcfcUpload::uploadJson()
 {
     const Run run = qcfc({"upload", "--json", "--dry-run", "--network", "127.0.0.", data("device-zero.qcf")});
     QCOMPARE(run.status, 3);
-    QCOMPARE(run.out,
-             QString::fromUtf8("{\"ok\": false, \"outcome\": \"errors\", \"network\": \"127.0.0.\", \"devices\": ["
-                               "{\"id\": 0, \"address\": \"127.0.0.0\", \"messages\": 0, \"outcome\": \"invalid-address\", "
-                               "\"reason\": \"dirección no válida\"}, "
-                               "{\"id\": 7, \"address\": \"127.0.0.7\", \"messages\": 4, \"outcome\": \"ok\"}], "
-                               "\"datagrams\": [\"127.0.0.7 /initprog 0\", \"127.0.0.7 /receive 0 0 5 255 255\", "
-                               "\"127.0.0.7 /commit 0\", \"127.0.0.7 /endprog 0\"]}\n"));
+    QCOMPARE(run.out, QString::fromUtf8(
+                          "{\"ok\": false, \"outcome\": \"errors\", \"network\": \"127.0.0.\", \"devices\": ["
+                          "{\"id\": 0, \"address\": \"127.0.0.0\", \"messages\": 0, \"outcome\": \"invalid-address\", "
+                          "\"reason\": \"dirección no válida\"}, "
+                          "{\"id\": 7, \"address\": \"127.0.0.7\", \"messages\": 4, \"outcome\": \"ok\"}], "
+                          "\"datagrams\": [\"127.0.0.7 /initprog 0\", \"127.0.0.7 /receive 0 0 5 255 255\", "
+                          "\"127.0.0.7 /commit 0\", \"127.0.0.7 /endprog 0\"]}\n"));
     QVERIFY(QJsonDocument::fromJson(run.out.toUtf8()).isObject());
 
     const Run error = qcfc({"upload", "--json", "--network", "127.0.0.", data("crlf-range-error.qcf")});

@@ -25,7 +25,8 @@ const QList<QPair<QString, QString>> pages = {{"language.md", "man/en/qcf.5"}, {
 QString readText(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing %1>").arg(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                          : QStringLiteral("<missing %1>").arg(path);
 }
 
 QString pageText(const QString &page)
@@ -380,9 +381,10 @@ void TestReference::openLinksCarryTheExactText()
 
 void TestReference::roffKeepsTextLiteral()
 {
-    const MarkdownPage page = MarkdownPage::parse("<!-- man-name: qcf - x -->\n<!-- man-name-heading: NAME -->\n## Uno\n"
-                                                  "A `5->t1:7` and C:\\dir.\n.dot 'quote'\n\n"
-                                                  "```qcf\n.5->t1:7\n\n'x\n```\n");
+    const MarkdownPage page = MarkdownPage::parse(
+        "<!-- man-name: qcf - x -->\n<!-- man-name-heading: NAME -->\n## Uno\n"
+        "A `5->t1:7` and C:\\dir.\n.dot 'quote'\n\n"
+        "```qcf\n.5->t1:7\n\n'x\n```\n");
     QCOMPARE(page.problems, QStringList());
     const QString roff = RoffWriter::write(page, "docs/x.md", "1.0");
     QVERIFY(roff.startsWith("'\\\" t\n"));

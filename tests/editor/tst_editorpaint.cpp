@@ -169,8 +169,11 @@ void TestEditorPaint::ownDrawingKeepsQtsPixels()
         editor.setPalette(palette);
     }
     editor.setText("# ñandú, acción\n2->t1,ax:9,10-20 # escena\n3<-t1:6@Vol[10,100]\n4<-ax:9@Onda2 # sube\n"
-                   "5->T1:7\n6->t1:255\n\t7->t1:8\t# tab\n9->t1:" + QString("10,").repeated(40) + "11 # larga\n"
-                   "9->T1:" + QString("10,").repeated(10) + "11 #" + QString(" una palabra").repeated(12) + "\n");
+                   "5->T1:7\n6->t1:255\n\t7->t1:8\t# tab\n9->t1:"
+                   + QString("10,").repeated(40)
+                   + "11 # larga\n"
+                     "9->T1:"
+                   + QString("10,").repeated(10) + "11 #" + QString(" una palabra").repeated(12) + "\n");
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QVERIFY(editor.warningCount() > 0);
     if (rejected)

@@ -128,7 +128,8 @@ void TestEditorTooltips::tipsBreakOnlyBetweenTokens()
         for (QTextBlock block = layout.begin(); block.isValid(); block = block.next()) {
             const QString blockText = block.text();
             for (int i = 0; i < block.layout()->lineCount(); ++i) {
-                QString line = blockText.mid(block.layout()->lineAt(i).textStart(), block.layout()->lineAt(i).textLength());
+                QString line = blockText.mid(block.layout()->lineAt(i).textStart(),
+                                             block.layout()->lineAt(i).textLength());
                 line.remove(QChar(0x2060)).remove(QChar(0x200b));
                 if (!joined.isEmpty() && i > 0) {
                     const QChar before = joined.at(joined.size() - 1);
@@ -137,8 +138,10 @@ void TestEditorTooltips::tipsBreakOnlyBetweenTokens()
                     for (QChar c : joined)
                         brackets += c == '[' ? 1 : c == ']' ? -1 : 0;
                     const bool allowed = before.isSpace() || after.isSpace()
-                        || (brackets == 0 && (before == ',' || before == ':'));
-                    QVERIFY2(allowed, qPrintable(QStringLiteral("%1: ...%2 | %3...").arg(width).arg(joined.right(12), line.left(12))));
+                                      || (brackets == 0 && (before == ',' || before == ':'));
+                    QVERIFY2(allowed,
+                             qPrintable(
+                                 QStringLiteral("%1: ...%2 | %3...").arg(width).arg(joined.right(12), line.left(12))));
                 }
                 joined += line;
             }

@@ -58,9 +58,19 @@ void TestModelHandle::editsKeepTheModelExact()
 {
     Fixture f;
     f.setText(QString::fromUtf8("5->t1:7\n7<-t1:5@Vol\u2029# x\n\nabc\n9<-ax:5@Onda1"));
-    const QStringList pieces = {"a", "\n", "\r\n", "5->t1,ax:", "7<-t1:5@Vol", "9<-ax:5@Onda1\n", "\v",
-                                QString::fromUtf8("\u2029"), QString::fromUtf8("ñ\u2028"), QString(QChar(0xfdd0)),
-                                QString(QChar(0xe000)), "x y\n", QString::fromUtf8("\U0001F3B5")};
+    const QStringList pieces = {"a",
+                                "\n",
+                                "\r\n",
+                                "5->t1,ax:",
+                                "7<-t1:5@Vol",
+                                "9<-ax:5@Onda1\n",
+                                "\v",
+                                QString::fromUtf8("\u2029"),
+                                QString::fromUtf8("ñ\u2028"),
+                                QString(QChar(0xfdd0)),
+                                QString(QChar(0xe000)),
+                                "x y\n",
+                                QString::fromUtf8("\U0001F3B5")};
     quint32 seed = 5;
     const auto next = [&seed](int bound) {
         seed = seed * 1103515245u + 12345u;

@@ -30,7 +30,8 @@ void TestTipText::quotedLinesAreEscaped()
     QFETCH(QString, written);
     QFETCH(QString, shown);
     Diagnostic diagnostic;
-    diagnostic.message = QString::fromUtf8("Error: el sensor no es válido. En la línea 2 \"7<-t9:5@Vol # ") + written + '"';
+    diagnostic.message = QString::fromUtf8("Error: el sensor no es válido. En la línea 2 \"7<-t9:5@Vol # ") + written
+                       + '"';
     diagnostic.hint = written;
     Hover hover;
     hover.diagnostics = {diagnostic};

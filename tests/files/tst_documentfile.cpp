@@ -29,7 +29,7 @@ QString acl(const QString &path)
     QProcess getfacl;
     getfacl.start(QStringLiteral("getfacl"), {QStringLiteral("--omit-header"), QStringLiteral("--"), path});
     return getfacl.waitForFinished() && getfacl.exitCode() == 0 ? QString::fromUtf8(getfacl.readAllStandardOutput())
-                                                                  : QString();
+                                                                : QString();
 }
 
 bool setAcl(const QStringList &arguments)
@@ -148,8 +148,14 @@ void TestDocumentFile::piecesJoinAcrossChunks()
     int pieces = 0;
     QString error;
     bool mark = false;
-    QVERIFY(DocumentFile::readPieces(path, [&](QStringView piece) { ++pieces; joined.append(piece); return true; },
-                                     &error, &mark));
+    QVERIFY(DocumentFile::readPieces(
+        path,
+        [&](QStringView piece) {
+            ++pieces;
+            joined.append(piece);
+            return true;
+        },
+        &error, &mark));
     QVERIFY(pieces > 2);
     QVERIFY(mark);
     QString expected;
@@ -157,7 +163,8 @@ void TestDocumentFile::piecesJoinAcrossChunks()
     QCOMPARE(joined, expected);
 
     QVERIFY(writeBytes(path, bytes + "\xff"));
-    QVERIFY(!DocumentFile::readPieces(path, [](QStringView) { return false; }, &error));
+    QVERIFY(!DocumentFile::readPieces(
+        path, [](QStringView) { return false; }, &error));
     QVERIFY(error.contains(QStringLiteral("UTF-8")));
 }
 
@@ -189,8 +196,7 @@ void TestDocumentFile::failedWriteKeepsThePreviousFile()
     QString error;
     QVERIFY(DocumentFile::write(path, QStringLiteral("5->t1:7\n"), &error));
     // A directory where the file's temporary sibling should go makes the write fail.
-    QVERIFY(!DocumentFile::write(dir.filePath(QStringLiteral("missing/reglas.qcf")),
-                                 QStringLiteral("x"), &error));
+    QVERIFY(!DocumentFile::write(dir.filePath(QStringLiteral("missing/reglas.qcf")), QStringLiteral("x"), &error));
     QVERIFY2(error.contains(QLatin1String("missing/reglas.qcf")), qPrintable(error));
     // The folder is what refuses, and the message says so.
     QVERIFY2(error.contains(QString::fromUtf8("no se puede crear un archivo en la carpeta «%1»")
@@ -299,7 +305,8 @@ void TestDocumentFile::byteOrderMarkIsKept()
     QCOMPARE(text, QStringLiteral("5->t1:7\n"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("\xef\xbb\xbf" "5->t1:7\n"));
+    QCOMPARE(file.readAll(), QByteArray("\xef\xbb\xbf"
+                                        "5->t1:7\n"));
 }
 
 void TestDocumentFile::replacingKeepsWhatProtectsTheFile_data()
@@ -392,7 +399,8 @@ void TestDocumentFile::readOnlyAdviceIsTheCallers()
     QVERIFY(!DocumentFile::write(path, QStringLiteral("x"), &error));
     QCOMPARE(error, QString::fromUtf8("No se pudo guardar «%1»: el archivo es de solo lectura.").arg(path));
     QVERIFY(!DocumentFile::write(path, QStringLiteral("x"), &error, false, QStringLiteral("pruebe otra cosa")));
-    QCOMPARE(error, QString::fromUtf8("No se pudo guardar «%1»: el archivo es de solo lectura; pruebe otra cosa.").arg(path));
+    QCOMPARE(error,
+             QString::fromUtf8("No se pudo guardar «%1»: el archivo es de solo lectura; pruebe otra cosa.").arg(path));
     QCOMPARE(readBack(path), QByteArray("5->t1:7\n"));
 }
 

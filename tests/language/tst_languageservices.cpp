@@ -257,8 +257,7 @@ void TestLanguageServices::completion()
     QFETCH(QStringList, first);
     const TextPosition at = marked(&text);
     const RuleDocument document(text);
-    const Completion found = RuleCompletion::at(document.blockText(at.block), at.block, at.column,
-                                                document.totals());
+    const Completion found = RuleCompletion::at(document.blockText(at.block), at.block, at.column, document.totals());
     QCOMPARE(place(found.range), range);
     QCOMPARE(found.words.mid(0, first.size()), first);
 }
@@ -268,16 +267,19 @@ void TestLanguageServices::symbols()
     const RuleDocument document(QString::fromUtf8("12->t1:5 # luz\n5<-t1:12@Vol\nabc\n5->ax:12\n12<-ax:5@Onda1\n"));
     QStringList found;
     for (const DeviceSymbol &device : DeviceUses::symbols(document)) {
-        found << QStringLiteral("%1 %2").arg(device.device).arg(place(device.range) + "/"
-                                                               + QString::number(device.range.end.block));
+        found << QStringLiteral("%1 %2")
+                     .arg(device.device)
+                     .arg(place(device.range) + "/" + QString::number(device.range.end.block));
         for (const RuleSymbol &rule : device.rules)
-            found << QStringLiteral("  %1 %2 %3 %4").arg(rule.rule, place(rule.range), place(rule.selection),
-                                                        rule.description);
+            found << QStringLiteral("  %1 %2 %3 %4")
+                         .arg(rule.rule, place(rule.range), place(rule.selection), rule.description);
     }
-    QCOMPARE(found, (QStringList{"5 1:0-8/3", QString::fromUtf8("  5<-t1:12@Vol 1:0-12 1:0-1 recibe t1 de 12 → Vol (código 5)"),
-                                 QString::fromUtf8("  5->ax:12 3:0-8 3:0-1 envía ax (máscara 128) a 12"), "12 0:0-14/4",
-                                 QString::fromUtf8("  12->t1:5 0:0-8 0:0-2 envía t1 (máscara 1) a 5"),
-                                 QString::fromUtf8("  12<-ax:5@Onda1 4:0-14 4:0-2 recibe ax de 5 → Onda1 (código 10)")}));
+    QCOMPARE(found,
+             (QStringList{"5 1:0-8/3",
+                          QString::fromUtf8("  5<-t1:12@Vol 1:0-12 1:0-1 recibe t1 de 12 → Vol (código 5)"),
+                          QString::fromUtf8("  5->ax:12 3:0-8 3:0-1 envía ax (máscara 128) a 12"), "12 0:0-14/4",
+                          QString::fromUtf8("  12->t1:5 0:0-8 0:0-2 envía t1 (máscara 1) a 5"),
+                          QString::fromUtf8("  12<-ax:5@Onda1 4:0-14 4:0-2 recibe ax de 5 → Onda1 (código 10)")}));
 }
 
 void TestLanguageServices::deviceUses_data()

@@ -120,8 +120,17 @@ void TestRuleDocument::randomEditsMatchAFreshRead()
 {
     QString text = QString::fromUtf8("5->t1:7\r\n7<-t1:5@Vol\v# x\r\rabc\n9<-ax:5@Onda1\n");
     RuleDocument document(text);
-    const QStringList pieces = {"a", "\n", "\r", "\r\n", "5->t1:", "7<-t1:5@Vol", "\v", "# c\n\n",
-                                QString::fromUtf8("ñ\u2028"), "x y\n", QString::fromUtf8("\U0001F3B5")};
+    const QStringList pieces = {"a",
+                                "\n",
+                                "\r",
+                                "\r\n",
+                                "5->t1:",
+                                "7<-t1:5@Vol",
+                                "\v",
+                                "# c\n\n",
+                                QString::fromUtf8("ñ\u2028"),
+                                "x y\n",
+                                QString::fromUtf8("\U0001F3B5")};
     quint32 seed = 11;
     const auto next = [&seed](int bound) {
         seed = seed * 1103515245u + 12345u;
@@ -150,7 +159,6 @@ void TestRuleDocument::randomEditsMatchAFreshRead()
     }
 }
 
-
 // The editor's way: the text lives elsewhere, and an edit hands over the blocks it left, whole.
 void TestRuleDocument::blocksFromASourceMatchAFreshRead()
 {
@@ -159,8 +167,17 @@ void TestRuleDocument::blocksFromASourceMatchAFreshRead()
     source.blocks = text.split(QLatin1Char('\n'));
     RuleDocument document(&source);
     document.setText(text);
-    const QStringList pieces = {"a", "\n", "5->t1,ax:", "7<-t1:5@Vol", "9<-ax:5@Onda1\n", "\v", "# c\n\n",
-                                QString::fromUtf8("ñ\u2028"), "x y\n", "7,9-12", QString::fromUtf8("\U0001F3B5")};
+    const QStringList pieces = {"a",
+                                "\n",
+                                "5->t1,ax:",
+                                "7<-t1:5@Vol",
+                                "9<-ax:5@Onda1\n",
+                                "\v",
+                                "# c\n\n",
+                                QString::fromUtf8("ñ\u2028"),
+                                "x y\n",
+                                "7,9-12",
+                                QString::fromUtf8("\U0001F3B5")};
     quint32 seed = 7;
     const auto next = [&seed](int bound) {
         seed = seed * 1103515245u + 12345u;

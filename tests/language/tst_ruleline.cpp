@@ -21,7 +21,7 @@ QStringList walk(const QString &text)
         for (QChar c : line.terminator)
             terminator += QString::number(c.unicode(), 16);
         lines << QStringLiteral("%1:%2:").arg(line.number).arg(line.offset) + line.text.toString() + QLatin1Char('|')
-                + terminator;
+                     + terminator;
         return true;
     });
     return lines;
@@ -103,7 +103,7 @@ void TestRuleLine::piecesGiveTheSameLines()
             for (QChar c : line.terminator)
                 terminator += QString::number(c.unicode(), 16);
             pieces << QStringLiteral("%1:%2:").arg(line.number).arg(line.offset) + line.text.toString()
-                    + QLatin1Char('|') + terminator;
+                          + QLatin1Char('|') + terminator;
             return true;
         });
         for (int at = 0; at < text.size(); at += size)

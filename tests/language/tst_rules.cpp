@@ -13,8 +13,7 @@ namespace {
 
 QString lineMessage(const char *message, int n, const QString &line)
 {
-    return QString::fromUtf8(message) + QString::number(n) + QStringLiteral(" \"") + line
-        + QLatin1Char('"');
+    return QString::fromUtf8(message) + QString::number(n) + QStringLiteral(" \"") + line + QLatin1Char('"');
 }
 
 QString firstRecord(const VerificationResult &result)
@@ -263,9 +262,8 @@ void TestRules::lineSeparators_data()
 void TestRules::lineSeparators()
 {
     QFETCH(QString, separator);
-    const VerificationResult result = Verifier::verify(QStringLiteral("5->t1:7") + separator
-                                                       + QStringLiteral("#x") + separator + QStringLiteral("abc")
-                                                       + separator);
+    const VerificationResult result = Verifier::verify(QStringLiteral("5->t1:7") + separator + QStringLiteral("#x")
+                                                       + separator + QStringLiteral("abc") + separator);
     QCOMPARE(result.message, QString::fromUtf8("Error: sintáxis en línea 3 \"abc\""));
     // A final terminator does not start an empty fourth line, and one alone is a line.
     QVERIFY(!Verifier::verify(separator).error);
@@ -273,25 +271,22 @@ void TestRules::lineSeparators()
 
 void TestRules::tablesAndKeys()
 {
-    const VerificationResult result = Verifier::verify(QStringLiteral(
-        "9->t1:3\n3<-t1:9@Vol\n5->t2:3\n10<-t1:9@Play\n9->t2:4-6\n9<-t2:5@Stop\n"));
+    const VerificationResult result = Verifier::verify(
+        QStringLiteral("9->t1:3\n3<-t1:9@Vol\n5->t2:3\n10<-t1:9@Play\n9->t2:4-6\n9<-t2:5@Stop\n"));
     QVERIFY(!result.error);
     QCOMPARE(result.keylist, (std::vector<int>{3, 5, 9, 10}));
-    QCOMPARE(Rendering::table(result.send),
-             QStringLiteral("{5: [[0, 2, 3, 3, 0, 0, 0, 0]], "
-                            "9: [[0, 1, 3, 3, 0, 0, 0, 0], [0, 2, 4, 6, 0, 0, 0, 0]]}"));
-    QCOMPARE(Rendering::table(result.receive),
-             QStringLiteral("{3: [[0, 9, 5, 255, 255]], "
-                            "9: [[1, 5, 2, 255, 255]], 10: [[0, 9, 0, 255, 255]]}"));
+    QCOMPARE(Rendering::table(result.send), QStringLiteral("{5: [[0, 2, 3, 3, 0, 0, 0, 0]], "
+                                                           "9: [[0, 1, 3, 3, 0, 0, 0, 0], [0, 2, 4, 6, 0, 0, 0, 0]]}"));
+    QCOMPARE(Rendering::table(result.receive), QStringLiteral("{3: [[0, 9, 5, 255, 255]], "
+                                                              "9: [[1, 5, 2, 255, 255]], 10: [[0, 9, 0, 255, 255]]}"));
 }
 
 void TestRules::transcriptRenderings()
 {
-    const VerificationResult result =
-        Verifier::verify(QStringLiteral("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n"));
+    const VerificationResult result = Verifier::verify(
+        QStringLiteral("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n"));
     QCOMPARE(Rendering::table(result.send), QStringLiteral("{5: [[0, 129, 7, 7, 9, 12, 0, 0]]}"));
-    QCOMPARE(Rendering::table(result.receive),
-             QStringLiteral("{7: [[0, 5, 5, 10, 100]], 9: [[7, 5, 10, 255, 255]]}"));
+    QCOMPARE(Rendering::table(result.receive), QStringLiteral("{7: [[0, 5, 5, 10, 100]], 9: [[7, 5, 10, 255, 255]]}"));
     QCOMPARE(Rendering::table(SendTable()), QStringLiteral("{}"));
 }
 
@@ -316,8 +311,9 @@ void TestRules::expectedLines()
     QString text;
     for (int number = 1; number <= 6000; ++number) {
         const int device = number <= 3000 ? 2 : 10 + number / 2 % 40;
-        const QString line = number % 2 ? QStringLiteral("%1->t1:%2").arg(device).arg(device + 1)
-                                        : QStringLiteral("%1<-t1:%2@Vol[%3]").arg(device + 1).arg(device).arg(number % 100);
+        const QString line = number % 2
+                               ? QStringLiteral("%1->t1:%2").arg(device).arg(device + 1)
+                               : QStringLiteral("%1<-t1:%2@Vol[%3]").arg(device + 1).arg(device).arg(number % 100);
         text += line + QLatin1Char('\n');
         QVERIFY(pass.add(number, RuleLine::read(line), line));
     }

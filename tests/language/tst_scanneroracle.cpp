@@ -67,9 +67,14 @@ Groups fromReceiveScanner(const QString &line)
     Groups g;
     g.matched = m.matched;
     if (m.matched) {
-        g.groups = QStringList{group(m.receiver), group(m.sensor), group(m.sender), group(m.action),
-                               group(m.mapping, m.hasMapping), group(m.firstValue, m.hasFirstValue),
-                               group(m.lastValue, m.hasMapping), group(m.comment, m.hasComment)};
+        g.groups = QStringList{group(m.receiver),
+                               group(m.sensor),
+                               group(m.sender),
+                               group(m.action),
+                               group(m.mapping, m.hasMapping),
+                               group(m.firstValue, m.hasFirstValue),
+                               group(m.lastValue, m.hasMapping),
+                               group(m.comment, m.hasComment)};
     }
     return g;
 }
@@ -88,13 +93,32 @@ void compareBoth(const QString &line)
 
 // Pieces that rules are made of, plus the characters that trip scanners up.
 const QStringList pieces = {
-    QStringLiteral("3"), QStringLiteral("12"), QStringLiteral("999"), QStringLiteral("0"),
-    QStringLiteral("->"), QStringLiteral("<-"), QStringLiteral(":"), QStringLiteral(":5@"),
-    QStringLiteral("@"), QStringLiteral("["), QStringLiteral("]"), QStringLiteral(","),
-    QStringLiteral("#"), QStringLiteral(" "), QStringLiteral("\t"), QString(QChar(0x00a0)),
-    QString(QChar(0x3000)), QStringLiteral("t1"), QStringLiteral("Vol"), QStringLiteral("x"),
-    QStringLiteral("[1,2]"), QStringLiteral("[7]"), QStringLiteral("-"), QString::fromUtf8("é"),
-    QString::fromUtf8("\U0001D400"), QString(QChar(0x200b)),
+    QStringLiteral("3"),
+    QStringLiteral("12"),
+    QStringLiteral("999"),
+    QStringLiteral("0"),
+    QStringLiteral("->"),
+    QStringLiteral("<-"),
+    QStringLiteral(":"),
+    QStringLiteral(":5@"),
+    QStringLiteral("@"),
+    QStringLiteral("["),
+    QStringLiteral("]"),
+    QStringLiteral(","),
+    QStringLiteral("#"),
+    QStringLiteral(" "),
+    QStringLiteral("\t"),
+    QString(QChar(0x00a0)),
+    QString(QChar(0x3000)),
+    QStringLiteral("t1"),
+    QStringLiteral("Vol"),
+    QStringLiteral("x"),
+    QStringLiteral("[1,2]"),
+    QStringLiteral("[7]"),
+    QStringLiteral("-"),
+    QString::fromUtf8("é"),
+    QString::fromUtf8("\U0001D400"),
+    QString(QChar(0x200b)),
 };
 
 } // namespace

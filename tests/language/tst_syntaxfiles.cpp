@@ -50,7 +50,8 @@ QStringList vimList(const QString &variable)
     if (!match.hasMatch())
         return {};
     QStringList names;
-    QRegularExpressionMatchIterator quoted = QRegularExpression(QStringLiteral("'([^']*)'")).globalMatch(match.captured(1));
+    QRegularExpressionMatchIterator quoted =
+        QRegularExpression(QStringLiteral("'([^']*)'")).globalMatch(match.captured(1));
     while (quoted.hasNext())
         names << quoted.next().captured(1);
     return names;

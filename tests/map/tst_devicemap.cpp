@@ -40,8 +40,8 @@ QStringList edges(const DeviceGraph &graph)
     QStringList found;
     for (const DeviceGraph::Edge &edge : graph.edges()) {
         found << graph.nodes().at(edge.from).label + " -> " + graph.nodes().at(edge.to).label + ": " + edge.label
-                + (edge.warning ? " (dashed)" : "")
-                + (edge.drives.isEmpty() ? QString() : " {" + edge.drives.join("; ") + "}");
+                     + (edge.warning ? " (dashed)" : "")
+                     + (edge.drives.isEmpty() ? QString() : " {" + edge.drives.join("; ") + "}");
     }
     found.sort();
     return found;
@@ -250,13 +250,15 @@ void TestDeviceMap::installationsFitTheirShape()
     QCOMPARE(layout.nodes.size(), devices);
     QCOMPARE(layout.edges.size(), 3 * devices);
     const double shape = layout.bounds.width() / layout.bounds.height();
-    QVERIFY2(shape <= GraphLayout::longestAspect && shape >= 1 / GraphLayout::longestAspect, qPrintable(QString::number(shape)));
+    QVERIFY2(shape <= GraphLayout::longestAspect && shape >= 1 / GraphLayout::longestAspect,
+             qPrintable(QString::number(shape)));
     if (aspect > 0)
         QVERIFY2(qAbs(shape - aspect) < 0.1 * aspect, qPrintable(QString::number(shape)));
     for (int i = 0; i < layout.nodes.size(); ++i) {
         QVERIFY(layout.bounds.adjusted(-1, -1, 1, 1).contains(layout.nodes.at(i)));
         for (int j = i + 1; j < layout.nodes.size(); ++j)
-            QVERIFY2(!layout.nodes.at(i).intersects(layout.nodes.at(j)), qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+            QVERIFY2(!layout.nodes.at(i).intersects(layout.nodes.at(j)),
+                     qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
     }
     for (const MapLayout::Edge &edge : layout.edges)
         QVERIFY(edge.path.size() >= 4 && edge.arrow);

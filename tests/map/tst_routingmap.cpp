@@ -40,9 +40,8 @@ Pairs fromWarnings(const QVector<RoutingCheck::Warning> &warnings)
 {
     Pairs pairs;
     for (const RoutingCheck::Warning &warning : warnings) {
-        const QString to = warning.isRange()
-            ? QString::number(warning.device) + enDash + QString::number(warning.last)
-            : QString::number(warning.device);
+        const QString to = warning.isRange() ? QString::number(warning.device) + enDash + QString::number(warning.last)
+                                             : QString::number(warning.device);
         pairs[QString::number(warning.sender) + " -> " + to] |= warning.sensors;
     }
     return pairs;

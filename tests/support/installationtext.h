@@ -20,7 +20,8 @@ public:
                 destinations << QString::number(2 + (i + step) % devices);
             text += QStringLiteral("%1->t1,ax:%2\n").arg(sender).arg(destinations.join(','));
             for (const QString &destination : qAsConst(destinations)) {
-                text += QStringLiteral("%1<-t1:%2@%3\n").arg(destination).arg(sender).arg(actions.at(i % actions.size()));
+                text +=
+                    QStringLiteral("%1<-t1:%2@%3\n").arg(destination).arg(sender).arg(actions.at(i % actions.size()));
                 text += QStringLiteral("%1<-ax:%2@Onda1\n").arg(destination).arg(sender);
             }
         }

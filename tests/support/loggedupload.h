@@ -22,10 +22,12 @@ const qint64 pause = UploadSequence::pauseNanoseconds;
 // "5 programando 1/4", "5 falló 1/4 (permiso denegado) incompleto".
 inline QString describe(int id, const DeviceUploadState &state)
 {
-    static const std::map<DeviceState, QString> names = {
-        {DeviceState::Waiting, "espera"},         {DeviceState::Programming, "programando"},
-        {DeviceState::Programmed, "programado"},  {DeviceState::Failed, QString::fromUtf8("falló")},
-        {DeviceState::InvalidAddress, "no válida"}, {DeviceState::NotReached, "no alcanzado"}};
+    static const std::map<DeviceState, QString> names = {{DeviceState::Waiting, "espera"},
+                                                         {DeviceState::Programming, "programando"},
+                                                         {DeviceState::Programmed, "programado"},
+                                                         {DeviceState::Failed, QString::fromUtf8("falló")},
+                                                         {DeviceState::InvalidAddress, "no válida"},
+                                                         {DeviceState::NotReached, "no alcanzado"}};
     QString text = QString::number(id) + QLatin1Char(' ') + names.at(state.kind);
     if (state.kind == DeviceState::Programming || state.kind == DeviceState::Failed)
         text += QStringLiteral(" %1/%2").arg(state.sent).arg(state.total);
@@ -56,8 +58,9 @@ struct LoggedUpload
         log.clock = &clock;
         sequence = std::make_unique<UploadSequence>(log.factory(), clock);
         QObject::connect(sequence.get(), &UploadSequence::transcript, [this](const QString &t) { console += t; });
-        QObject::connect(sequence.get(), &UploadSequence::progress,
-                         [this](int done, int total) { progress.append({done, total}); });
+        QObject::connect(sequence.get(), &UploadSequence::progress, [this](int done, int total) {
+            progress.append({done, total});
+        });
         QObject::connect(sequence.get(), &UploadSequence::deviceChanged,
                          [this](int id, const DeviceUploadState &state) { states.append(describe(id, state)); });
         QObject::connect(sequence.get(), &UploadSequence::finished, [this](UploadSequence::Outcome o) {

@@ -29,9 +29,8 @@ public:
     // Whether any clock waits to wake.
     bool pending() const
     {
-        return std::any_of(m_clocks.cbegin(), m_clocks.cend(), [](const QPointer<SharedClock> &clock) {
-            return clock && clock->m_pending;
-        });
+        return std::any_of(m_clocks.cbegin(), m_clocks.cend(),
+                           [](const QPointer<SharedClock> &clock) { return clock && clock->m_pending; });
     }
 
     // Moves time on by milliseconds, waking each clock whose moment has come, earliest first;

@@ -27,10 +27,11 @@ struct TestWindowTime
 class TestWindow : private TestWindowTime, public MainWindow
 {
 public:
-    explicit TestWindow(const NetworkSelection::Interfaces &interfaces = {{"127.0.0.1"}, {"192.168.1.23"}, {"10.0.0.5"}})
+    explicit TestWindow(const NetworkSelection::Interfaces &interfaces = {{"127.0.0.1"},
+                                                                          {"192.168.1.23"},
+                                                                          {"10.0.0.5"}})
         : MainWindow(interfaces, TestWindowTime::time)
-    {
-    }
+    {}
 
     // Every pause of the window (the map's pause in typing...) ends only when this moves on.
     ManualTime &time() { return TestWindowTime::time; }
@@ -41,7 +42,7 @@ public:
     int questions = 0;
     std::function<void()> onAskSavePath;
     SenderLog senders;
-    ManualClock *clock = nullptr; // made at the first upload
+    ManualClock *clock = nullptr;               // made at the first upload
     NetworkSelection::Interfaces interfacesNow; // what "Actualizar direcciones" finds
 
     QString ask_open_path() override { return openPaths.isEmpty() ? QString() : openPaths.takeFirst(); }

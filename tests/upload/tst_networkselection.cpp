@@ -66,7 +66,8 @@ void TestNetworkSelection::netmasks()
     QCOMPARE(NetworkSelection::prefixLength(interfaces, "10.0.0.5"), 16);
     QCOMPARE(NetworkSelection::prefixLength(interfaces, "10.1.0.5"), 30);
     QCOMPARE(NetworkSelection::prefixLength(interfaces, "192.168.1.2"), 24);
-    QCOMPARE(NetworkSelection::allAddresses(interfaces), QStringList({"127.0.0.1", "10.0.0.5", "10.1.0.5", "192.168.1.2"}));
+    QCOMPARE(NetworkSelection::allAddresses(interfaces),
+             QStringList({"127.0.0.1", "10.0.0.5", "10.1.0.5", "192.168.1.2"}));
     QCOMPARE(NetworkSelection::statusText("10.0.0.5", 16),
              QString::fromUtf8("RED 10.0.0.0   IP 10.0.0.5 (máscara /16: se usa 10.0.0.N)    "));
     QCOMPARE(NetworkSelection::maskWarning("10.1.0.5", 30),

@@ -49,8 +49,8 @@ void TestProgrammedDevices::changedAndRemoved()
     QCOMPARE(programmed.changed(first, QStringLiteral("10.0.1.")), std::vector<int>({5, 7, 9}));
 
     // One mapping changed, device 9 removed, device 11 added.
-    const VerificationResult second =
-        Verifier::verify(QStringLiteral("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,90]\n11<-ax:5@Onda1\n"));
+    const VerificationResult second = Verifier::verify(
+        QStringLiteral("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,90]\n11<-ax:5@Onda1\n"));
     QCOMPARE(programmed.changed(second, network), std::vector<int>({7, 11}));
     QCOMPARE(programmed.removed(second, network), std::vector<int>({9}));
     QCOMPARE(programmed.removed(second, QStringLiteral("10.0.1.")), std::vector<int>());

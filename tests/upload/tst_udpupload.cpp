@@ -36,8 +36,8 @@ void TestUdpUpload::uploadOverLoopback()
         return arrivals.size();
     };
 
-    const VerificationResult verified =
-        Verifier::verify(QStringLiteral("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n"));
+    const VerificationResult verified = Verifier::verify(
+        QStringLiteral("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n"));
     QString console = verified.console;
     int sent = 0;
     ManualClock clock;
@@ -51,21 +51,53 @@ void TestUdpUpload::uploadOverLoopback()
     } while (clock.advanceToWake());
     QCOMPARE(sequence.outcome(), UploadSequence::Outcome::Uploaded);
 
-    const QString initprog = QStringLiteral("2f696e697470726f67000000" "2c690000" "00000000");
-    const QString commit = QStringLiteral("2f636f6d6d697400" "2c690000" "00000000");
-    const QString endprog = QStringLiteral("2f656e6470726f6700000000" "2c690000" "00000000");
-    const QString send = QStringLiteral("2f73656e64000000" "2c6969696969696969000000"
-                                        "00000000" "00000081" "00000007" "00000007"
-                                        "00000009" "0000000c" "00000000" "00000000");
-    const QString receive7 = QStringLiteral("2f7265636569766500000000" "2c69696969690000"
-                                            "00000000" "00000005" "00000005" "0000000a" "00000064");
-    const QString receive9 = QStringLiteral("2f7265636569766500000000" "2c69696969690000"
-                                            "00000007" "00000005" "0000000a" "000000ff" "000000ff");
+    const QString initprog = QStringLiteral("2f696e697470726f67000000"
+                                            "2c690000"
+                                            "00000000");
+    const QString commit = QStringLiteral("2f636f6d6d697400"
+                                          "2c690000"
+                                          "00000000");
+    const QString endprog = QStringLiteral("2f656e6470726f6700000000"
+                                           "2c690000"
+                                           "00000000");
+    const QString send = QStringLiteral("2f73656e64000000"
+                                        "2c6969696969696969000000"
+                                        "00000000"
+                                        "00000081"
+                                        "00000007"
+                                        "00000007"
+                                        "00000009"
+                                        "0000000c"
+                                        "00000000"
+                                        "00000000");
+    const QString receive7 = QStringLiteral("2f7265636569766500000000"
+                                            "2c69696969690000"
+                                            "00000000"
+                                            "00000005"
+                                            "00000005"
+                                            "0000000a"
+                                            "00000064");
+    const QString receive9 = QStringLiteral("2f7265636569766500000000"
+                                            "2c69696969690000"
+                                            "00000007"
+                                            "00000005"
+                                            "0000000a"
+                                            "000000ff"
+                                            "000000ff");
     QCOMPARE(arrivals, QStringList({
-        "127.0.0.5 " + initprog, "127.0.0.5 " + send, "127.0.0.5 " + commit, "127.0.0.5 " + endprog,
-        "127.0.0.7 " + initprog, "127.0.0.7 " + receive7, "127.0.0.7 " + commit, "127.0.0.7 " + endprog,
-        "127.0.0.9 " + initprog, "127.0.0.9 " + receive9, "127.0.0.9 " + commit, "127.0.0.9 " + endprog,
-    }));
+                           "127.0.0.5 " + initprog,
+                           "127.0.0.5 " + send,
+                           "127.0.0.5 " + commit,
+                           "127.0.0.5 " + endprog,
+                           "127.0.0.7 " + initprog,
+                           "127.0.0.7 " + receive7,
+                           "127.0.0.7 " + commit,
+                           "127.0.0.7 " + endprog,
+                           "127.0.0.9 " + initprog,
+                           "127.0.0.9 " + receive9,
+                           "127.0.0.9 " + commit,
+                           "127.0.0.9 " + endprog,
+                       }));
     QVERIFY(console.contains(QStringLiteral("\n5: 127.0.0.5\n")));
     QVERIFY(console.endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
 }

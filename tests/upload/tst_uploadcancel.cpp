@@ -47,10 +47,10 @@ void TestUploadCancel::cancelTakesEffectAtTheDeviceBoundary()
     QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
     QCOMPARE(upload.log.datagrams(), QStringList({"192.168.1.5 /initprog 0", "192.168.1.5 /send 0 129 7 7 9 12 0 0",
                                                   "192.168.1.5 /commit 0", "192.168.1.5 /endprog 0"}));
-    QVERIFY(upload.console.endsWith(QString::fromUtf8(
-        "envía: [0, 129, 7, 7, 9, 12, 0, 0]\n\nDispositivos sin programar:\n"
-        "  7 (192.168.1.7): no alcanzado: subida cancelada\n"
-        "  9 (192.168.1.9): no alcanzado: subida cancelada\n\nSubida cancelada.\n")));
+    QVERIFY(upload.console.endsWith(
+        QString::fromUtf8("envía: [0, 129, 7, 7, 9, 12, 0, 0]\n\nDispositivos sin programar:\n"
+                          "  7 (192.168.1.7): no alcanzado: subida cancelada\n"
+                          "  9 (192.168.1.9): no alcanzado: subida cancelada\n\nSubida cancelada.\n")));
 }
 
 void TestUploadCancel::cancelDuringTheLastDevice_data()
@@ -101,13 +101,13 @@ void TestUploadCancel::abortStopsAfterTheMessageSent()
     QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
     QCOMPARE(upload.log.datagrams().size(), 2);
     QVERIFY(!upload.clock.pending());
-    QVERIFY(upload.console.endsWith(QString::fromUtf8(
-        "envía: [0, 129, 7, 7, 9, 12, 0, 0]\n"
-        "Aviso: el dispositivo 5 quedó a medio programar: no recibió /commit ni /endprog.\n\n"
-        "Dispositivos sin programar:\n"
-        "  5 (192.168.1.5): falló: subida interrumpida; quedó a medio programar\n"
-        "  7 (192.168.1.7): no alcanzado: subida interrumpida\n"
-        "  9 (192.168.1.9): no alcanzado: subida interrumpida\n\nSubida cancelada.\n")));
+    QVERIFY(upload.console.endsWith(
+        QString::fromUtf8("envía: [0, 129, 7, 7, 9, 12, 0, 0]\n"
+                          "Aviso: el dispositivo 5 quedó a medio programar: no recibió /commit ni /endprog.\n\n"
+                          "Dispositivos sin programar:\n"
+                          "  5 (192.168.1.5): falló: subida interrumpida; quedó a medio programar\n"
+                          "  7 (192.168.1.7): no alcanzado: subida interrumpida\n"
+                          "  9 (192.168.1.9): no alcanzado: subida interrumpida\n\nSubida cancelada.\n")));
 }
 
 void TestUploadCancel::sideBySideCancelLeavesNoDeviceHalfProgrammed()
@@ -123,7 +123,8 @@ void TestUploadCancel::sideBySideCancelLeavesNoDeviceHalfProgrammed()
     QCOMPARE(datagramsTo(upload.log, "192.168.1.5").size(), 4);
     QCOMPARE(datagramsTo(upload.log, "192.168.1.7").size(), 4);
     QVERIFY(datagramsTo(upload.log, "192.168.1.9").isEmpty());
-    QVERIFY(upload.console.endsWith(QStringLiteral("  9 (192.168.1.9): no alcanzado: subida cancelada\n\nSubida cancelada.\n")));
+    QVERIFY(upload.console.endsWith(
+        QStringLiteral("  9 (192.168.1.9): no alcanzado: subida cancelada\n\nSubida cancelada.\n")));
 }
 
 QTEST_APPLESS_MAIN(TestUploadCancel)

@@ -31,27 +31,40 @@ void TestUploadSequence::exampleTranscript()
     upload.run(example);
     QCOMPARE(upload.outcome, UploadSequence::Outcome::Uploaded);
     const QStringList lines = {
-        "Analizando...", "Verificado... OK.", "", "Subiendo...", "",
+        "Analizando...",
+        "Verificado... OK.",
+        "",
+        "Subiendo...",
+        "",
         "5: 192.168.1.5",
         QString::fromUtf8("envía: {5: [[0, 129, 7, 7, 9, 12, 0, 0]]}"),
-        QString::fromUtf8("envía: [0, 129, 7, 7, 9, 12, 0, 0]"), "",
+        QString::fromUtf8("envía: [0, 129, 7, 7, 9, 12, 0, 0]"),
+        "",
         "7: 192.168.1.7",
         "recibe: {7: [[0, 5, 5, 10, 100]], 9: [[7, 5, 10, 255, 255]]}",
-        "recibe: [0, 5, 5, 10, 100]", "",
+        "recibe: [0, 5, 5, 10, 100]",
+        "",
         "9: 192.168.1.9",
         "recibe: {7: [[0, 5, 5, 10, 100]], 9: [[7, 5, 10, 255, 255]]}",
-        "recibe: [7, 5, 10, 255, 255]", "",
+        "recibe: [7, 5, 10, 255, 255]",
+        "",
         "Subido... OK.",
     };
     QCOMPARE(upload.console, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     QCOMPARE(upload.log.datagrams(), QStringList({
-        "192.168.1.5 /initprog 0", "192.168.1.5 /send 0 129 7 7 9 12 0 0",
-        "192.168.1.5 /commit 0", "192.168.1.5 /endprog 0",
-        "192.168.1.7 /initprog 0", "192.168.1.7 /receive 0 5 5 10 100",
-        "192.168.1.7 /commit 0", "192.168.1.7 /endprog 0",
-        "192.168.1.9 /initprog 0", "192.168.1.9 /receive 7 5 10 255 255",
-        "192.168.1.9 /commit 0", "192.168.1.9 /endprog 0",
-    }));
+                                         "192.168.1.5 /initprog 0",
+                                         "192.168.1.5 /send 0 129 7 7 9 12 0 0",
+                                         "192.168.1.5 /commit 0",
+                                         "192.168.1.5 /endprog 0",
+                                         "192.168.1.7 /initprog 0",
+                                         "192.168.1.7 /receive 0 5 5 10 100",
+                                         "192.168.1.7 /commit 0",
+                                         "192.168.1.7 /endprog 0",
+                                         "192.168.1.9 /initprog 0",
+                                         "192.168.1.9 /receive 7 5 10 255 255",
+                                         "192.168.1.9 /commit 0",
+                                         "192.168.1.9 /endprog 0",
+                                     }));
     QCOMPARE(upload.progress.first(), qMakePair(0, 12));
     QCOMPARE(upload.progress.last(), qMakePair(12, 12));
 }
@@ -76,9 +89,9 @@ void TestUploadSequence::pacedByTheClockOnly()
     QCOMPARE(upload.clock.now() - times.first().second, 12 * pause);
     QVERIFY(upload.finished);
     // One sender per device, opened before its first message and closed after its last.
-    QCOMPARE(upload.log.lines.mid(0, 6), QStringList({"open 192.168.1.5:12000", "192.168.1.5 /initprog 0",
-                                                      "192.168.1.5 /send 0 129 7 7 9 12 0 0", "192.168.1.5 /commit 0",
-                                                      "192.168.1.5 /endprog 0", "close"}));
+    QCOMPARE(upload.log.lines.mid(0, 6),
+             QStringList({"open 192.168.1.5:12000", "192.168.1.5 /initprog 0", "192.168.1.5 /send 0 129 7 7 9 12 0 0",
+                          "192.168.1.5 /commit 0", "192.168.1.5 /endprog 0", "close"}));
 }
 
 void TestUploadSequence::commentsOnlySendsNothing()
@@ -95,14 +108,18 @@ void TestUploadSequence::twoSendsAndOneReceive()
     LoggedUpload upload;
     upload.run(QStringLiteral("5->t1:7\n5->ax:8\n5<-t1:7@Play\n"));
     QCOMPARE(upload.log.datagrams(), QStringList({
-        "192.168.1.5 /initprog 0", "192.168.1.5 /send 0 1 7 7 0 0 0 0", "192.168.1.5 /send 0 128 8 8 0 0 0 0",
-        "192.168.1.5 /receive 0 7 0 255 255", "192.168.1.5 /commit 0", "192.168.1.5 /endprog 0",
-    }));
-    QVERIFY(upload.console.contains(QString::fromUtf8(
-        "\n5: 192.168.1.5\n"
-        "envía: {5: [[0, 1, 7, 7, 0, 0, 0, 0], [0, 128, 8, 8, 0, 0, 0, 0]]}\n"
-        "envía: [0, 1, 7, 7, 0, 0, 0, 0]\nenvía: [0, 128, 8, 8, 0, 0, 0, 0]\n"
-        "recibe: {5: [[0, 7, 0, 255, 255]]}\nrecibe: [0, 7, 0, 255, 255]\n\nSubido... OK.\n")));
+                                         "192.168.1.5 /initprog 0",
+                                         "192.168.1.5 /send 0 1 7 7 0 0 0 0",
+                                         "192.168.1.5 /send 0 128 8 8 0 0 0 0",
+                                         "192.168.1.5 /receive 0 7 0 255 255",
+                                         "192.168.1.5 /commit 0",
+                                         "192.168.1.5 /endprog 0",
+                                     }));
+    QVERIFY(upload.console.contains(
+        QString::fromUtf8("\n5: 192.168.1.5\n"
+                          "envía: {5: [[0, 1, 7, 7, 0, 0, 0, 0], [0, 128, 8, 8, 0, 0, 0, 0]]}\n"
+                          "envía: [0, 1, 7, 7, 0, 0, 0, 0]\nenvía: [0, 128, 8, 8, 0, 0, 0, 0]\n"
+                          "recibe: {5: [[0, 7, 0, 255, 255]]}\nrecibe: [0, 7, 0, 255, 255]\n\nSubido... OK.\n")));
 }
 
 void TestUploadSequence::ascendingNumericOrder()
@@ -161,14 +178,14 @@ void TestUploadSequence::refusedDatagramLeavesTheDeviceIncomplete()
                  "Aviso: el dispositivo 5 quedó a medio programar: no recibió /commit ni /endprog.\n\n"
                  "7: 192.168.1.7\nError: no se pudo enviar a 192.168.1.7: permiso denegado.\n\n9: ")),
              qPrintable(upload.console));
-    QVERIFY(upload.console.endsWith(QString::fromUtf8(
-        "recibe: [7, 5, 10, 255, 255]\n\nDispositivos sin programar:\n"
-        "  5 (192.168.1.5): falló: permiso denegado; quedó a medio programar\n"
-        "  7 (192.168.1.7): falló: permiso denegado\n\nSubido con errores.\n")));
+    QVERIFY(upload.console.endsWith(
+        QString::fromUtf8("recibe: [7, 5, 10, 255, 255]\n\nDispositivos sin programar:\n"
+                          "  5 (192.168.1.5): falló: permiso denegado; quedó a medio programar\n"
+                          "  7 (192.168.1.7): falló: permiso denegado\n\nSubido con errores.\n")));
     // Nothing more reaches a device after its first refused message; the next device goes on.
-    QCOMPARE(upload.log.datagrams(), QStringList({"192.168.1.5 /initprog 0", "192.168.1.9 /initprog 0",
-                                                  "192.168.1.9 /receive 7 5 10 255 255", "192.168.1.9 /commit 0",
-                                                  "192.168.1.9 /endprog 0"}));
+    QCOMPARE(upload.log.datagrams(),
+             QStringList({"192.168.1.5 /initprog 0", "192.168.1.9 /initprog 0", "192.168.1.9 /receive 7 5 10 255 255",
+                          "192.168.1.9 /commit 0", "192.168.1.9 /endprog 0"}));
     const std::vector<DeviceReport> reports = upload.sequence->reports();
     QCOMPARE(reports.at(0).messagesSent, 1);
     QVERIFY(reports.at(0).incomplete);
@@ -201,7 +218,8 @@ void TestUploadSequence::noNetwork()
 void TestUploadSequence::sideBySideKeepsEachDevicesOrderAndPause()
 {
     // Device 5 has the most messages; 7, 9 and 12 have four each.
-    const QString text = QStringLiteral("5->t1,ax:7,9-12\n5->t2:7\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n12<-t1:5@Play\n");
+    const QString text = QStringLiteral(
+        "5->t1,ax:7,9-12\n5->t2:7\n7<-t1:5@Vol[10,100]\n9<-ax:5@Onda1\n12<-t1:5@Play\n");
     LoggedUpload serial;
     serial.run(text);
     LoggedUpload parallel;

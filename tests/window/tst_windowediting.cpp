@@ -23,10 +23,10 @@ QString character(char32_t codePoint)
 const QVector<QPair<QByteArray, QString>> &specialCharacters()
 {
     static const QVector<QPair<QByteArray, QString>> characters = {
-        {"U+2028", character(0x2028)}, {"U+2029", character(0x2029)},   {"U+FDD0", character(0xfdd0)},
-        {"U+FDD1", character(0xfdd1)}, {"U+FFFE", character(0xfffe)},   {"NUL", character(0)},
-        {"U+E000", character(0xe000)}, {"U+E001", character(0xe001)},   {"U+E002", character(0xe002)},
-        {"U+F8FF", character(0xf8ff)}, {"U+F900", character(0xf900)},   {"U+F0000", character(0xf0000)},
+        {"U+2028", character(0x2028)},     {"U+2029", character(0x2029)},       {"U+FDD0", character(0xfdd0)},
+        {"U+FDD1", character(0xfdd1)},     {"U+FFFE", character(0xfffe)},       {"NUL", character(0)},
+        {"U+E000", character(0xe000)},     {"U+E001", character(0xe001)},       {"U+E002", character(0xe002)},
+        {"U+F8FF", character(0xf8ff)},     {"U+F900", character(0xf900)},       {"U+F0000", character(0xf0000)},
         {"U+10FFFD", character(0x10fffd)}, {"no-break space", character(0xa0)},
     };
     return characters;
@@ -196,7 +196,9 @@ void TestWindowEditing::wrapAndZoom()
     QCOMPARE(window.editor()->font().pointSize(), size - 1);
     // The console follows the editor's text size; Ctrl+= zooms as Ctrl++ does.
     QCOMPARE(window.console()->font().pointSize(), size - 1);
-    QVERIFY(entry(window, "&Editar", QString::fromUtf8("Aumentar tamaño de texto"))->shortcuts().contains(QKeySequence("Ctrl+=")));
+    QVERIFY(entry(window, "&Editar", QString::fromUtf8("Aumentar tamaño de texto"))
+                ->shortcuts()
+                .contains(QKeySequence("Ctrl+=")));
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keySequence(window.editor(), QKeySequence("Ctrl+="));

@@ -35,8 +35,8 @@ QString character(char32_t codePoint)
 QStringList hostileAlphabet()
 {
     QStringList alphabet;
-    for (const char32_t c : {0x2028, 0x2029, 0xfdd0, 0xfdd1, 0xfffe, 0x0, 0xd, 0xa, 0xa0, 0xe003, 0xf8ff, 0xf900,
-                             0xf0000, 0xffffd, 0x100000, 0x10fffd, 0x61, 0x35, 0x23, 0x20})
+    for (const char32_t c : {0x2028, 0x2029, 0xfdd0,  0xfdd1,  0xfffe,   0x0,      0xd,  0xa,  0xa0, 0xe003,
+                             0xf8ff, 0xf900, 0xf0000, 0xffffd, 0x100000, 0x10fffd, 0x61, 0x35, 0x23, 0x20})
         alphabet << character(c);
     for (const char32_t real : {0x2029, 0xfdd0, 0xfdd1})
         alphabet << QString(StandIns::standInFor(QChar(real)));
@@ -69,7 +69,11 @@ public:
     QString text;
     bool oneUndoStepEach = true; // each edit made one step to undo, and only edits made one
     bool cutExactly = true;      // what was cut reached the clipboard as the text held it
-    void forgetHistory() { m_undo.clear(); m_redo.clear(); }
+    void forgetHistory()
+    {
+        m_undo.clear();
+        m_redo.clear();
+    }
 
     // One edit; its description for a failure message.
     QString step()

@@ -240,7 +240,8 @@ void TestWindowFiles::openRefusesWhatIsNoDocument()
 void TestWindowFiles::exactTextSurvivesOpenEditVerifyAndSave()
 {
     QByteArray withNul = QString::fromUtf8("5->t1:7 # a\u00a0b\n7<-t1:5@Vol\u20289<-ax:5@Onda1\u2029"
-                                           "# \ufdd0 y \ufdd1\n").toUtf8();
+                                           "# \ufdd0 y \ufdd1\n")
+                             .toUtf8();
     withNul += QByteArray("x\0y z\nsolo\rcr\n", 14);
     const QString file = m_dir.filePath("exacto.qcf");
     writeFile(file, withNul);

@@ -132,32 +132,40 @@ void TestWindowFrame::menuBar()
     QStringList titles;
     for (QAction *action : window.menuBar()->actions())
         titles << action->text();
-    QCOMPARE(titles, QStringList({"&Archivo", "&Editar", "&Configurar", "&Sensores", "&Acciones", "&Acerca", "Ay&uda"}));
+    QCOMPARE(titles,
+             QStringList({"&Archivo", "&Editar", "&Configurar", "&Sensores", "&Acciones", "&Acerca", "Ay&uda"}));
 
     const QMap<QString, QStringList> expected = {
-        {"&Archivo", {"Nuevo\tCtrl+N", "Abrir\tCtrl+O", "---", "Guardar\tCtrl+S", "Guardar como...\tCtrl+Shift+S", "---",
-                      "Imprimir\tCtrl+P", "---", "Cerrar\tCtrl+Q"}},
-        {"&Editar", {"Deshacer\tCtrl+Z (off)", "Rehacer\tCtrl+Y (off)", "---", "Cortar\tCtrl+X", "Copiar\tCtrl+C",
-                     "Pegar\tCtrl+V", "---", "Comentar/Descomentar\tCtrl+/", "---", "Seleccionar todo\tCtrl+A",
-                     "Buscar\tCtrl+F", "Ajustar texto a la ventana\tAlt+Z [x]", "---",
-                     QString::fromUtf8("Aumentar tamaño de texto\tCtrl++"), QString::fromUtf8("Reducir tamaño de texto\tCtrl+-")}},
-        {"&Configurar", {"Verificar\tCtrl+R", "Subir\tCtrl+U", "Subir a...", "Subir cambios", "Reintentar fallidos (off)",
-                         "Programar en paralelo [ ]", "Mapa de dispositivos\tCtrl+M [ ]", "---",
-                         QString::fromUtf8("Dirección IP (Red) >")}},
-        {"&Sensores", {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "---", "ax", "ay", "az", "---", "gx", "gy", "gz", "---",
-                       "rx", "ry", "rz"}},
-        {"&Acciones", {"Reproducir", "Pausar", "Detener", "Reanudar", "EQ", "Vol", "ReproDetener", "ReproReanudar",
-                       "ReproTactil", "ReproBarrido", "---", "Onda1", "Frec1", "Vol1", "---", "Onda2", "Frec2", "Vol2",
-                       "---", "Onda3", "Frec3", "Vol3", "---", "VolRuido"}},
+        {"&Archivo",
+         {"Nuevo\tCtrl+N", "Abrir\tCtrl+O", "---", "Guardar\tCtrl+S", "Guardar como...\tCtrl+Shift+S", "---",
+          "Imprimir\tCtrl+P", "---", "Cerrar\tCtrl+Q"}},
+        {"&Editar",
+         {"Deshacer\tCtrl+Z (off)", "Rehacer\tCtrl+Y (off)", "---", "Cortar\tCtrl+X", "Copiar\tCtrl+C", "Pegar\tCtrl+V",
+          "---", "Comentar/Descomentar\tCtrl+/", "---", "Seleccionar todo\tCtrl+A", "Buscar\tCtrl+F",
+          "Ajustar texto a la ventana\tAlt+Z [x]", "---", QString::fromUtf8("Aumentar tamaño de texto\tCtrl++"),
+          QString::fromUtf8("Reducir tamaño de texto\tCtrl+-")}},
+        {"&Configurar",
+         {"Verificar\tCtrl+R", "Subir\tCtrl+U", "Subir a...", "Subir cambios", "Reintentar fallidos (off)",
+          "Programar en paralelo [ ]", "Mapa de dispositivos\tCtrl+M [ ]", "---",
+          QString::fromUtf8("Dirección IP (Red) >")}},
+        {"&Sensores",
+         {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "---", "ax", "ay", "az", "---", "gx", "gy", "gz", "---", "rx", "ry",
+          "rz"}},
+        {"&Acciones",
+         {"Reproducir",  "Pausar",       "Detener", "Reanudar", "EQ",    "Vol",  "ReproDetener", "ReproReanudar",
+          "ReproTactil", "ReproBarrido", "---",     "Onda1",    "Frec1", "Vol1", "---",          "Onda2",
+          "Frec2",       "Vol2",         "---",     "Onda3",    "Frec3", "Vol3", "---",          "VolRuido"}},
         {"&Acerca", {"Acerca de Quimbelo Configurador..."}},
         {"Ay&uda", {"Referencia del lenguaje\tF1", "Ejemplos >"}},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         QCOMPARE(describeMenu(menuNamed(window, it.key())), it.value());
     QCOMPARE(describeMenu(entry(window, "&Configurar", QString::fromUtf8("Dirección IP (Red)"))->menu()),
-             QStringList({"192.168.1.23 (192.168.1.0) [x]", "10.0.0.5 (10.0.0.0) [ ]", "---", "Actualizar direcciones"}));
+             QStringList(
+                 {"192.168.1.23 (192.168.1.0) [x]", "10.0.0.5 (10.0.0.0) [ ]", "---", "Actualizar direcciones"}));
     QCOMPARE(describeMenu(entry(window, "Ay&uda", "Ejemplos")->menu()),
-             QStringList({"Dos dispositivos", QString::fromUtf8("Galería"), "Cuarenta dispositivos", "Todas las acciones"}));
+             QStringList(
+                 {"Dos dispositivos", QString::fromUtf8("Galería"), "Cuarenta dispositivos", "Todas las acciones"}));
 }
 
 static void collectShortcuts(const QMenu *menu, QStringList &shortcuts)
@@ -181,9 +189,11 @@ void TestWindowFrame::manualPagesNameEveryShortcut()
         QFile file(QStringLiteral(QUIMBELO_SOURCE_DIR) + QLatin1String(page));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QString text = QString::fromUtf8(file.readAll());
-        text.replace(QStringLiteral("\\-"), QStringLiteral("-")).replace(QString::fromUtf8("Mayús"), QStringLiteral("Shift"));
+        text.replace(QStringLiteral("\\-"), QStringLiteral("-"))
+            .replace(QString::fromUtf8("Mayús"), QStringLiteral("Shift"));
         for (const QString &shortcut : shortcuts)
-            QVERIFY2(text.contains(shortcut), qPrintable(QStringLiteral("%1 lacks %2").arg(QLatin1String(page), shortcut)));
+            QVERIFY2(text.contains(shortcut),
+                     qPrintable(QStringLiteral("%1 lacks %2").arg(QLatin1String(page), shortcut)));
     }
 }
 
@@ -275,14 +285,14 @@ void TestWindowFrame::refreshNetworkList()
     window.interfacesNow = {{"10.0.0.5/16"}, {"172.16.0.2/24"}};
     window.refresh_network();
     QCOMPARE(window.iplocal(), QStringLiteral("10.0.0.5"));
-    QCOMPARE(describeMenu(ipMenu), QStringList({"10.0.0.5 (10.0.0.0) [x]", "172.16.0.2 (172.16.0.0) [ ]", "---",
-                                                "Actualizar direcciones"}));
+    QCOMPARE(describeMenu(ipMenu),
+             QStringList({"10.0.0.5 (10.0.0.0) [x]", "172.16.0.2 (172.16.0.0) [ ]", "---", "Actualizar direcciones"}));
     // The upload repeats the warning first.
     window.editor()->setPlainText("7<-t1:5@Vol\n");
     window.savePaths << m_dir.filePath("mascara");
     window.upload();
-    QVERIFY(window.console()->toPlainText().contains(
-        QString::fromUtf8("\nSubiendo...\nAviso: la red de 10.0.0.5 tiene máscara /16: se usa 10.0.0.N\n\n7: 10.0.0.7\n")));
+    QVERIFY(window.console()->toPlainText().contains(QString::fromUtf8(
+        "\nSubiendo...\nAviso: la red de 10.0.0.5 tiene máscara /16: se usa 10.0.0.N\n\n7: 10.0.0.7\n")));
     window.clock->runToEnd();
 
     // The chosen address has gone: the first one is chosen.
@@ -367,7 +377,8 @@ void TestWindowFrame::extensionButtonsShowTheStylesOwnIcons()
     StartupStyle style;
     QStyle *base = style.baseStyle();
     const QStyleOption option;
-    for (QStyle::StandardPixmap which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+    for (QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
         for (const QStyleOption *given : {static_cast<const QStyleOption *>(nullptr), &option}) {
             const QIcon lazy = style.standardIcon(which, given, nullptr);
             const QIcon own = base->standardIcon(which, given, nullptr);

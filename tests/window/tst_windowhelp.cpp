@@ -273,7 +273,8 @@ void TestWindowHelp::verifySaysWhyItAsksForAName()
     QString duringQuestion;
     window.onAskSavePath = [&] { duringQuestion = window.console()->toPlainText(); };
     window.verify();
-    QCOMPARE(duringQuestion, QString::fromUtf8("Antes de verificar, las reglas se guardan en un archivo: elija su nombre.\n"));
+    QCOMPARE(duringQuestion,
+             QString::fromUtf8("Antes de verificar, las reglas se guardan en un archivo: elija su nombre.\n"));
     QCOMPARE(window.console()->toPlainText(), QStringLiteral("Analizando...\nVerificado... OK.\n"));
 
     window.savePaths << m_dir.filePath("con-nombre");

@@ -174,8 +174,9 @@ void TestWindowMap::denseTextOpensInTheTable()
     QCOMPARE(dock->tableView()->model()->columnCount(), 253);
     auto *status = dock->findChild<QLabel *>("mapaEstado");
     QVERIFY(status->isVisible());
-    QCOMPARE(status->text(), QString::fromUtf8("64009 enlaces entre 253 dispositivos son demasiados para dibujarlos con "
-                                               "claridad: se muestran en la tabla."));
+    QCOMPARE(status->text(),
+             QString::fromUtf8("64009 enlaces entre 253 dispositivos son demasiados para dibujarlos con "
+                               "claridad: se muestran en la tabla."));
     QString error;
     QVERIFY(!window.findChild<MapImageExport *>()->save(m_dir.filePath("denso.png"), &error));
     QCOMPARE(error, QString::fromUtf8("No se pudo guardar «%1»: ").arg(m_dir.filePath("denso.png")) + status->text());
@@ -265,7 +266,8 @@ void TestWindowMap::slowMapSaysSo()
     QVERIFY(shown.wait(10000));
     QVERIFY(!status->isVisible());
     const QRectF seen = map->mapToScene(map->viewport()->rect()).boundingRect();
-    QVERIFY2(seen.adjusted(-1, -1, 1, 1).contains(map->sceneRect()), qPrintable(QStringLiteral("%1 x %2").arg(seen.width()).arg(seen.height())));
+    QVERIFY2(seen.adjusted(-1, -1, 1, 1).contains(map->sceneRect()),
+             qPrintable(QStringLiteral("%1 x %2").arg(seen.width()).arg(seen.height())));
 }
 
 void TestWindowMap::searchCentresADevice()
@@ -280,8 +282,9 @@ void TestWindowMap::searchCentresADevice()
     for (int id = 2; id <= 61; ++id) {
         const QPointF middle = map->sceneRect().center();
         if (!map->viewport()->rect().contains(map->devicePoint(id))
-            && (far == 0 || QLineF(map->deviceRect(id).center(), middle).length()
-                                < QLineF(map->deviceRect(far).center(), middle).length()))
+            && (far == 0
+                || QLineF(map->deviceRect(id).center(), middle).length()
+                       < QLineF(map->deviceRect(far).center(), middle).length()))
             far = id;
     }
     QVERIFY(far > 0);
@@ -290,7 +293,8 @@ void TestWindowMap::searchCentresADevice()
     QTest::keyClick(search, Qt::Key_Return);
     const QPoint centre = map->viewport()->rect().center();
     QVERIFY2((map->devicePoint(far) - centre).manhattanLength() < 4,
-             qPrintable(QStringLiteral("%1: %2,%3").arg(far).arg(map->devicePoint(far).x()).arg(map->devicePoint(far).y())));
+             qPrintable(
+                 QStringLiteral("%1: %2,%3").arg(far).arg(map->devicePoint(far).x()).arg(map->devicePoint(far).y())));
     QCOMPARE(map->markedDevice(), far);
     QVERIFY(search->toolTip().isEmpty());
     search->setText("300");

@@ -80,7 +80,8 @@ void TestWindowUpload::failedVerifyMarksLine()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     window.editor()->moveCursor(QTextCursor::Start);
     window.console()->setFocus();
-    const QPoint errorLine = window.console()->cursorRect(QTextCursor(window.console()->document()->findBlockByNumber(1))).center();
+    const QPoint errorLine =
+        window.console()->cursorRect(QTextCursor(window.console()->document()->findBlockByNumber(1))).center();
     QTest::mouseDClick(window.console()->viewport(), Qt::LeftButton, Qt::NoModifier, errorLine);
     QCOMPARE(window.editor()->textCursor().blockNumber(), 2);
     QVERIFY(window.editor()->hasErrorMark());
@@ -89,7 +90,8 @@ void TestWindowUpload::failedVerifyMarksLine()
     // The four-ranges message names no line; the result still does.
     window.editor()->setPlainText("5->t1:7\n\n5->t1:7,8,9,10\n");
     window.verify();
-    QCOMPARE(window.console()->document()->findBlockByNumber(1).text(), QString::fromUtf8("Error: máximo de 3 rangos de ID para 5-> ."));
+    QCOMPARE(window.console()->document()->findBlockByNumber(1).text(),
+             QString::fromUtf8("Error: máximo de 3 rangos de ID para 5-> ."));
     window.editor()->moveCursor(QTextCursor::Start);
     QTest::mouseDClick(window.console()->viewport(), Qt::LeftButton, Qt::NoModifier, errorLine);
     QCOMPARE(window.editor()->textCursor().blockNumber(), 2);
@@ -198,7 +200,8 @@ void TestWindowUpload::uploadInWindow()
     QCOMPARE(window.senders.datagrams().size(), 12);
     QCOMPARE(window.senders.datagrams().at(4), QStringLiteral("127.0.0.7 /initprog 0"));
     QCOMPARE(window.senders.datagrams().at(11), QStringLiteral("127.0.0.9 /endprog 0"));
-    QVERIFY(window.console()->toPlainText().endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
+    QVERIFY(
+        window.console()->toPlainText().endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
     QVERIFY(window.console()->toPlainText().contains(QStringLiteral("\n5: 127.0.0.5\n")));
 }
 
@@ -311,9 +314,10 @@ void TestWindowUpload::uploadToChosenDevices()
     QVERIFY(window.busy());
     QStringList rows;
     for (int row = 0; row < dialog->list()->count(); ++row)
-        rows << dialog->list()->item(row)->text() + (dialog->list()->item(row)->checkState() == Qt::Checked ? " [x]" : "");
-    QCOMPARE(rows, QStringList({"5\t10.0.0.5\t1 registro [x]", "7\t10.0.0.7\t1 registro [x]",
-                                "9\t10.0.0.9\t1 registro [x]"}));
+        rows << dialog->list()->item(row)->text()
+                    + (dialog->list()->item(row)->checkState() == Qt::Checked ? " [x]" : "");
+    QCOMPARE(rows, QStringList(
+                       {"5\t10.0.0.5\t1 registro [x]", "7\t10.0.0.7\t1 registro [x]", "9\t10.0.0.9\t1 registro [x]"}));
     for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
         if (button->text() == QStringLiteral("Ninguno"))
             button->click();
@@ -356,7 +360,8 @@ void TestWindowUpload::retryFailedDevices()
     window.clock->runToEnd();
     QCOMPARE(window.senders.datagrams(), QStringList({"10.0.0.7 /initprog 0", "10.0.0.7 /receive 0 5 5 10 100",
                                                       "10.0.0.7 /commit 0", "10.0.0.7 /endprog 0"}));
-    QVERIFY(window.console()->toPlainText().startsWith(QStringLiteral("Reintentando los dispositivos 7.\n\nSubiendo...")));
+    QVERIFY(
+        window.console()->toPlainText().startsWith(QStringLiteral("Reintentando los dispositivos 7.\n\nSubiendo...")));
     QVERIFY(!retry->isEnabled());
 
     // Another failure, then another network or an edit withdraws the retry: the states of
@@ -412,10 +417,11 @@ void TestWindowUpload::sideBySideFromTheMenu()
     window.upload();
     // All three devices start within the first pause.
     window.clock->advance(pause - 1);
-    QCOMPARE(window.senders.datagrams(), QStringList({"10.0.0.5 /initprog 0", "10.0.0.7 /initprog 0",
-                                                      "10.0.0.9 /initprog 0"}));
+    QCOMPARE(window.senders.datagrams(),
+             QStringList({"10.0.0.5 /initprog 0", "10.0.0.7 /initprog 0", "10.0.0.9 /initprog 0"}));
     window.clock->runToEnd();
-    QVERIFY(window.console()->toPlainText().endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
+    QVERIFY(
+        window.console()->toPlainText().endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
 }
 
 QTEST_MAIN(TestWindowUpload)

@@ -79,7 +79,7 @@ void TestWindowUploadStates::mapFollowsTheUpload()
     // Device 7 refuses its second message (the sixth of the upload).
     window.senders.refuse = [](int n, const QString &address) {
         return n == 6 && address == QStringLiteral("10.0.0.7") ? QStringLiteral("no hay ruta hasta el equipo")
-                                                                : QString();
+                                                               : QString();
     };
     window.upload();
     QCOMPARE(badges(map, ids), QStringLiteral("5 1/4, 7 en espera, 9 en espera, 11 en espera"));
@@ -149,8 +149,12 @@ void TestWindowUploadStates::mapLabelsKeepApart()
     const QList<int> ids = {0, 2, 3, 4, 5, 6};
     QCOMPARE(badges(map, ids), QString::fromUtf8("0 no válida, 2 programado, 3 programado, 4 programado, 5 falló, "
                                                  "6 programado"));
-    const QStringList signs = {"!", QString::fromUtf8("✓"), QString::fromUtf8("✓"), QString::fromUtf8("✓"),
-                               QString::fromUtf8("✗"), QString::fromUtf8("✓")};
+    const QStringList signs = {"!",
+                               QString::fromUtf8("✓"),
+                               QString::fromUtf8("✓"),
+                               QString::fromUtf8("✓"),
+                               QString::fromUtf8("✗"),
+                               QString::fromUtf8("✓")};
     MapUploadBadges *labels = map->uploadBadges();
     for (int i = 0; i < ids.size(); ++i) {
         const QString shownText = labels->shownText(ids.at(i));
@@ -216,8 +220,9 @@ void TestWindowUploadStates::unprogrammedCountAndList()
     auto *dialog = window.findChild<UnprogrammedDialog *>();
     QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Dispositivos sin programar"));
-    QCOMPARE(rows(dialog->list()), QStringList({QString::fromUtf8("0 | 10.0.0.0 | dirección no válida; no se le envió nada"),
-                                              QString::fromUtf8("7 | 10.0.0.7 | falló: permiso denegado")}));
+    QCOMPARE(rows(dialog->list()),
+             QStringList({QString::fromUtf8("0 | 10.0.0.0 | dirección no válida; no se le envió nada"),
+                          QString::fromUtf8("7 | 10.0.0.7 | falló: permiso denegado")}));
     // An entry activated goes to the device's first rule line.
     dialog->list()->setCurrentItem(dialog->list()->topLevelItem(1));
     QTest::keyClick(dialog->list(), Qt::Key_Return);
