@@ -31,15 +31,17 @@ QString openFailure(const QString &path, const QString &reason)
     return describe("No se pudo abrir «%1»: %2.", path, reason);
 }
 
-QString sizeText(qint64 bytes)
+// Every digit, grouped as Spanish writes them ("67.108.865"): a size rounded to "64,0 MiB"
+// read the same as the limit it passed by one byte.
+QString byteCount(qint64 bytes)
 {
-    return QLocale(QLocale::Spanish).formattedDataSize(bytes, 1);
+    return QLocale(QLocale::Spanish, QLocale::Spain).toString(bytes);
 }
 
 QString tooLarge(qint64 size)
 {
-    return QString::fromUtf8("ocupa %1 y un documento no puede pasar de %2")
-        .arg(sizeText(size), sizeText(DocumentFile::sizeLimit));
+    return QString::fromUtf8("ocupa %1 bytes; el máximo es %2")
+        .arg(byteCount(size), byteCount(DocumentFile::sizeLimit));
 }
 
 class Descriptor
@@ -134,7 +136,8 @@ bool readChunks(const QString &path, int fd, const std::function<void(const char
         // A file that grows while it is read is judged by what it has become.
         total += got;
         if (total > DocumentFile::sizeLimit) {
-            *error = openFailure(path, tooLarge(total));
+            struct stat now = {};
+            *error = openFailure(path, tooLarge(::fstat(fd, &now) == 0 ? qMax<qint64>(total, now.st_size) : total));
             return false;
         }
         chunk(buffer.get(), got);

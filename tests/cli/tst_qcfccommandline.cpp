@@ -133,7 +133,7 @@ void TestQcfcCommandLine::refusesWhatIsNoDocument()
     const QList<QPair<QString, QString>> cases = {{fifo, "FIFO"},
                                                   {"/dev/zero", "dispositivo"},
                                                   {m_dir.path(), "carpeta"},
-                                                  {sparse, "ocupa 3,0 GiB"}};
+                                                  {sparse, "ocupa 3.221.225.472 bytes; el máximo es 67.108.864."}};
     for (const auto &refused : cases) {
         for (const QStringList &command : {QStringList{"check"}, QStringList{"upload", "--network", "127.0.0."}}) {
             const Run run = qcfc(command + QStringList{refused.first});

@@ -216,8 +216,8 @@ void TestDocumentFile::readRefusesWhatIsNoDocument_data()
     QTest::newRow("device") << "/dev/zero" << "es un dispositivo, no un documento";
     QTest::newRow("link to a device") << "link" << "es un dispositivo, no un documento";
     QTest::newRow("folder") << "folder" << "es una carpeta, no un documento";
-    QTest::newRow("sparse 3 GiB") << "sparse" << "ocupa 3,0 GiB y un documento no puede pasar de 64,0 MiB";
-    QTest::newRow("just above the limit") << "limit+1" << "no puede pasar de 64,0 MiB";
+    QTest::newRow("sparse 3 GiB") << "sparse" << "ocupa 3.221.225.472 bytes; el máximo es 67.108.864.";
+    QTest::newRow("just above the limit") << "limit+1" << "ocupa 67.108.865 bytes; el máximo es 67.108.864.";
     // clang-format on
 }
 

@@ -202,7 +202,7 @@ void TestWindowFiles::openRefusesWhatIsNoDocument_data()
     QTest::newRow("FIFO") << "fifo" << "FIFO";
     QTest::newRow("device") << "/dev/zero" << "dispositivo";
     QTest::newRow("folder") << "folder" << "carpeta";
-    QTest::newRow("sparse 3 GiB") << "sparse" << "64,0 MiB";
+    QTest::newRow("sparse 3 GiB") << "sparse" << "ocupa 3.221.225.472 bytes; el máximo es 67.108.864.";
     // clang-format on
 }
 
