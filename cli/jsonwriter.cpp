@@ -57,8 +57,10 @@ QString device(const DeviceReport &report)
         json += QStringLiteral(", \"reason\": ") + quoted(DeviceAddress::invalid());
     else if (report.state != DeviceState::Programmed)
         json += QStringLiteral(", \"reason\": ") + quoted(report.reason);
+    // Which of the two closing messages a half-programmed device got.
     if (report.incomplete)
-        json += QStringLiteral(", \"incomplete\": true");
+        json += QStringLiteral(", \"incomplete\": true, \"commit\": %1, \"endprog\": false")
+                    .arg(QLatin1String(report.committed ? "true" : "false"));
     return json + QLatin1Char('}');
 }
 

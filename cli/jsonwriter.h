@@ -28,7 +28,8 @@ public:
 
     // {"ok": ..., "outcome": "uploaded", "network": "10.0.0.", "devices": [{"id": 5,
     // "address": "10.0.0.5", "messages": 4, "outcome": "ok"}, ...]}, with "reason" on devices
-    // that were not programmed and "datagrams" when given (a dry run).
+    // that were not programmed, "incomplete": true with "commit" and "endprog" (whether it
+    // received each) on those left half-programmed, and "datagrams" when given (a dry run).
     static QByteArray upload(UploadSequence::Outcome outcome, const QString &network,
                              const std::vector<DeviceReport> &devices, const QStringList *datagrams);
 };

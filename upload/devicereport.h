@@ -14,4 +14,5 @@ struct DeviceReport
     DeviceState state = DeviceState::Waiting; // once the upload ends, never Waiting or Programming
     QString reason;                           // why it failed or was not reached
     bool incomplete = false;                  // it received /initprog but not /endprog
+    bool committed = false;                   // it received /commit
 };

@@ -16,6 +16,7 @@ struct DeviceUploadState
     int total = 0;
     QString reason;          // why it failed or was not reached
     bool incomplete = false; // it received /initprog but not /endprog
+    bool committed = false;  // it received /commit
 
     // Finished without being programmed: failed, invalid or not reached.
     bool unprogrammed() const
@@ -28,7 +29,7 @@ struct DeviceUploadState
     bool operator==(const DeviceUploadState &other) const
     {
         return kind == other.kind && address == other.address && sent == other.sent && total == other.total
-            && reason == other.reason && incomplete == other.incomplete;
+            && reason == other.reason && incomplete == other.incomplete && committed == other.committed;
     }
     bool operator!=(const DeviceUploadState &other) const { return !(*this == other); }
 };

@@ -52,10 +52,22 @@ QString TranscriptText::sendFailed(const QString &address, const QString &reason
          + QStringLiteral(".\n");
 }
 
-QString TranscriptText::leftIncomplete(int id)
+QString TranscriptText::leftIncomplete(int id, Halfway halfway)
 {
-    return QString::fromUtf8("Aviso: el dispositivo %1 quedó a medio programar: no recibió /commit ni /endprog.\n")
-        .arg(id);
+    return QString::fromUtf8("Aviso: el dispositivo %1 quedó a medio programar: %2.\n").arg(id).arg(missed(halfway));
+}
+
+QString TranscriptText::missed(Halfway halfway)
+{
+    switch (halfway) {
+    case Halfway::No:
+        break;
+    case Halfway::WithoutCommit:
+        return QString::fromUtf8("no recibió /commit ni /endprog");
+    case Halfway::WithCommit:
+        return QString::fromUtf8("recibió /commit pero no /endprog");
+    }
+    return QString();
 }
 
 QString TranscriptText::noNetwork()
@@ -81,9 +93,9 @@ QString TranscriptText::nothingChanged()
     return QString::fromUtf8("ningún dispositivo ha cambiado desde la última subida; no se envía nada");
 }
 
-QString TranscriptText::summaryFailed(int id, const QString &address, const QString &reason, bool incomplete)
+QString TranscriptText::summaryFailed(int id, const QString &address, const QString &reason, Halfway halfway)
 {
-    return summaryLine(id, address, failedOutcome(reason, incomplete));
+    return summaryLine(id, address, failedOutcome(reason, halfway));
 }
 
 QString TranscriptText::summaryInvalid(int id, const QString &address)
@@ -96,11 +108,14 @@ QString TranscriptText::summaryNotReached(int id, const QString &address, const 
     return summaryLine(id, address, notReachedOutcome(reason));
 }
 
-QString TranscriptText::failedOutcome(const QString &reason, bool incomplete)
+QString TranscriptText::failedOutcome(const QString &reason, Halfway halfway)
 {
     QString what = QString::fromUtf8("falló: ") + reason;
-    if (incomplete)
+    if (halfway != Halfway::No)
         what += QString::fromUtf8("; quedó a medio programar");
+    // Half-programmed alone means without /commit; a device that got it is said to have.
+    if (halfway == Halfway::WithCommit)
+        what += QStringLiteral(": ") + missed(halfway);
     return what;
 }
 

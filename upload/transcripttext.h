@@ -4,6 +4,8 @@
 #pragma once
 
 #include "language/records.h"
+#include "upload/devicereport.h"
+#include "upload/deviceuploadstate.h"
 
 #include <QString>
 
@@ -13,6 +15,15 @@
 class TranscriptText
 {
 public:
+    // How far a device that was not programmed got: told from the messages that reached it.
+    enum class Halfway {
+        No,            // it received nothing, or everything
+        WithoutCommit, // /initprog and maybe records, but not /commit
+        WithCommit,    // everything but /endprog
+    };
+    static Halfway halfway(const DeviceReport &report) { return fromFlags(report.incomplete, report.committed); }
+    static Halfway halfway(const DeviceUploadState &state) { return fromFlags(state.incomplete, state.committed); }
+
     static QString uploading() { return QStringLiteral("\nSubiendo...\n"); }
     static QString notice(const QString &text) { return QStringLiteral("Aviso: ") + text + QLatin1Char('\n'); }
     static QString deviceHeader(int id, const QString &address);
@@ -23,7 +34,10 @@ public:
     static QString receiveRecord(const ReceiveRecord &record);
     static QString invalidAddress(const QString &address);
     static QString sendFailed(const QString &address, const QString &reason);
-    static QString leftIncomplete(int id);
+    // "Aviso: el dispositivo 5 quedó a medio programar: ..." and what it missed.
+    static QString leftIncomplete(int id, Halfway halfway);
+    // What a half-programmed device missed: "no recibió /commit ni /endprog".
+    static QString missed(Halfway halfway);
     static QString noNetwork();
     // "Reintentando los dispositivos 5, 7.": before the upload of "Reintentar fallidos".
     static QString retrying(const std::vector<int> &devices);
@@ -42,11 +56,17 @@ public:
     // The summary before "Subido con errores." or "Subida cancelada.": a heading and one
     // line per device that was not programmed.
     static QString summaryHeading() { return QStringLiteral("\nDispositivos sin programar:\n"); }
-    static QString summaryFailed(int id, const QString &address, const QString &reason, bool incomplete);
+    static QString summaryFailed(int id, const QString &address, const QString &reason, Halfway halfway);
     static QString summaryInvalid(int id, const QString &address);
     static QString summaryNotReached(int id, const QString &address, const QString &reason);
     // What each summary line says of its device, after "5 (192.168.1.5): ".
-    static QString failedOutcome(const QString &reason, bool incomplete);
+    static QString failedOutcome(const QString &reason, Halfway halfway);
     static QString invalidOutcome();
     static QString notReachedOutcome(const QString &reason);
+
+private:
+    static Halfway fromFlags(bool incomplete, bool committed)
+    {
+        return !incomplete ? Halfway::No : committed ? Halfway::WithCommit : Halfway::WithoutCommit;
+    }
 };

@@ -86,6 +86,7 @@ struct UploadSequence::Device
         told.total = messages;
         told.reason = report.reason;
         told.incomplete = report.incomplete;
+        told.committed = report.committed;
         switch (state) {
         case State::Waiting:
             told.kind = DeviceState::Waiting;
@@ -234,7 +235,7 @@ void UploadSequence::abort()
             finishDevice(device, DeviceState::NotReached, interruptedReason());
         } else if (device.state == Device::State::Sending) {
             device.report.incomplete = true;
-            write(device, TranscriptText::leftIncomplete(device.report.id));
+            write(device, TranscriptText::leftIncomplete(device.report.id, TranscriptText::halfway(device.report)));
             finishDevice(device, DeviceState::Failed, interruptedReason());
         }
     }
@@ -352,7 +353,7 @@ void UploadSequence::sendNext(Device &device, qint64)
         write(device, TranscriptText::sendFailed(device.report.address, error));
         device.report.incomplete = device.report.messagesSent > 0;
         if (device.report.incomplete)
-            write(device, TranscriptText::leftIncomplete(device.report.id));
+            write(device, TranscriptText::leftIncomplete(device.report.id, TranscriptText::halfway(device.report)));
         finishDevice(device, DeviceState::Failed, error);
         return;
     }
@@ -360,6 +361,9 @@ void UploadSequence::sendNext(Device &device, qint64)
     m_lastSend = m_clock.now();
     m_anySent = true;
     ++device.report.messagesSent;
+    // Told from the message that went out, not from where the sequence stands.
+    if (step.message.name() == OscMessage::commit().name())
+        device.report.committed = true;
     ++device.next;
     device.due = m_lastSend + pauseNanoseconds;
     if (device.next == device.steps.size())
@@ -437,7 +441,7 @@ void UploadSequence::finish()
         switch (r.state) {
         case DeviceState::Failed:
             failed = true;
-            summary += TranscriptText::summaryFailed(r.id, r.address, r.reason, r.incomplete);
+            summary += TranscriptText::summaryFailed(r.id, r.address, r.reason, TranscriptText::halfway(r));
             break;
         case DeviceState::InvalidAddress:
             failed = true;

@@ -71,7 +71,7 @@ QString UploadStates::outcomeText(const DeviceUploadState &state)
     case DeviceState::Programmed:
         return QStringLiteral("programado");
     case DeviceState::Failed:
-        return TranscriptText::failedOutcome(state.reason, state.incomplete);
+        return TranscriptText::failedOutcome(state.reason, TranscriptText::halfway(state));
     case DeviceState::InvalidAddress:
         return TranscriptText::invalidOutcome();
     case DeviceState::NotReached:

@@ -24,6 +24,7 @@ private slots:
     void mapLabelsKeepApart();
     void mapOpenedAfterTheUpload();
     void unprogrammedCountAndList();
+    void halfProgrammedSaysWhatItReceived();
 
 private:
     QTemporaryDir m_dir;
@@ -255,6 +256,45 @@ void TestWindowUploadStates::unprogrammedCountAndList()
     window.clock->runToEnd();
     QVERIFY(!count->isVisible());
     QVERIFY(rows(dialog->list()).isEmpty());
+}
+
+// A device that got /commit and not /endprog is said to have, in the console, the list of
+// devices left unprogrammed and the map's tooltip alike.
+void TestWindowUploadStates::halfProgrammedSaysWhatItReceived()
+{
+    TestWindow window({{"10.0.0.5"}});
+    window.resize(1100, 700);
+    window.editor()->setPlainText(QStringLiteral("5->t1:7\n7<-t1:5@Vol\n"));
+    window.savePaths << m_dir.filePath("medio");
+    // The eighth datagram is device 7's /endprog.
+    window.senders.refuse = [](int n, const QString &) {
+        return n == 8 ? QStringLiteral("permiso denegado") : QString();
+    };
+    window.upload();
+    window.clock->runToEnd();
+    QCOMPARE(window.senders.datagrams().mid(4),
+             QStringList({"10.0.0.7 /initprog 0", "10.0.0.7 /receive 0 5 5 255 255", "10.0.0.7 /commit 0"}));
+    const QString outcome = QString::fromUtf8(
+        "falló: permiso denegado; quedó a medio programar: recibió /commit pero no /endprog");
+    QVERIFY2(window.console()->toPlainText().endsWith(
+                 QString::fromUtf8(
+                     "Error: no se pudo enviar a 10.0.0.7: permiso denegado.\n"
+                     "Aviso: el dispositivo 7 quedó a medio programar: recibió /commit pero no /endprog.\n\n"
+                     "Dispositivos sin programar:\n  7 (10.0.0.7): %1\n\nSubido con errores.\n")
+                     .arg(outcome)),
+             qPrintable(window.console()->toPlainText()));
+
+    unprogrammedButton(window)->click();
+    auto *dialog = window.findChild<UnprogrammedDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(rows(dialog->list()), QStringList({QStringLiteral("7 | 10.0.0.7 | ") + outcome}));
+
+    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
+    auto *map = window.findChild<MapView *>();
+    QSignalSpy shown(map, &MapView::shown);
+    QVERIFY(shown.wait(10000));
+    QVERIFY2(map->uploadBadges()->toolTip(7).startsWith(QStringLiteral("Subida: ") + outcome + QLatin1Char('\n')),
+             qPrintable(map->uploadBadges()->toolTip(7)));
 }
 
 QTEST_MAIN(TestWindowUploadStates)
