@@ -3,6 +3,8 @@
 // one sends the other; for the window's table and for "qcfc map --format table-html".
 #include "map/devicetablemodel.h"
 
+#include "base/xmltext.h"
+
 #include <algorithm>
 
 DeviceTableModel::DeviceTableModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -164,8 +166,8 @@ QByteArray DeviceTableModel::html(const QString &title) const
 {
     QString page;
     page.reserve(64 * (m_rows.size() + 1) * (m_columns.size() + 1));
-    page += QStringLiteral("<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n<title>")
-          + title.toHtmlEscaped()
+    page += QStringLiteral("<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\" />\n<title>")
+          + XmlText::escape(title)
           + QStringLiteral(
                 "</title>\n<style>\n"
                 "body { font-family: sans-serif; margin: 0; }\n"
@@ -178,11 +180,11 @@ QByteArray DeviceTableModel::html(const QString &title) const
                 "</style>\n</head>\n<body>\n<table>\n<thead>\n<tr><th>envía \\ recibe</th>");
     for (int column = 0; column < m_columns.size(); ++column)
         page += QStringLiteral("<th title=\"")
-              + headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().toHtmlEscaped() + QStringLiteral("\">")
-              + headerText(m_columns.at(column)).toHtmlEscaped() + QStringLiteral("</th>");
+              + XmlText::escape(headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString()) + QStringLiteral("\">")
+              + XmlText::escape(headerText(m_columns.at(column))) + QStringLiteral("</th>");
     page += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
     for (int row = 0; row < m_rows.size(); ++row) {
-        page += QStringLiteral("<tr><th>") + headerText(m_rows.at(row)).toHtmlEscaped() + QStringLiteral("</th>");
+        page += QStringLiteral("<tr><th>") + XmlText::escape(headerText(m_rows.at(row))) + QStringLiteral("</th>");
         for (int column = 0; column < m_columns.size(); ++column) {
             const QString text = cellText(row, column);
             if (text.isEmpty()) {
@@ -191,8 +193,8 @@ QByteArray DeviceTableModel::html(const QString &title) const
             }
             page += QStringLiteral("<td")
                   + (cellIsWarning(row, column) ? QStringLiteral(" class=\"aviso\"") : QString())
-                  + QStringLiteral(" title=\"") + cellDetails(row, column).toHtmlEscaped() + QStringLiteral("\">")
-                  + text.toHtmlEscaped() + QStringLiteral("</td>");
+                  + QStringLiteral(" title=\"") + XmlText::escape(cellDetails(row, column)) + QStringLiteral("\">")
+                  + XmlText::escape(text) + QStringLiteral("</td>");
         }
         page += QStringLiteral("</tr>\n");
     }

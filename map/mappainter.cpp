@@ -3,6 +3,8 @@
 // in the window's scene, and into PNG and SVG files.
 #include "map/mappainter.h"
 
+#include "base/xmltext.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
@@ -215,8 +217,9 @@ QByteArray MapPainter::svg(const DeviceGraph &graph, const MapLayout &layout, co
     generator.setResolution(96);
     generator.setSize(size.toSize());
     generator.setViewBox(QRectF(QPointF(0, 0), size));
-    // QSvgGenerator writes the title as it is given: a file's name may hold "&" or "<".
-    generator.setTitle(title.toHtmlEscaped());
+    // QSvgGenerator writes the title as it is given: a file's name may hold "&", "<" or an
+    // escape character.
+    generator.setTitle(XmlText::escape(title));
     generator.setDescription(QStringLiteral("Mapa de dispositivos de Quimbelo Configurador"));
     QPainter painter(&generator);
     paint(painter, graph, layout);

@@ -18,6 +18,8 @@ private slots:
     void map_data();
     void map();
     void mapToAFile();
+    void controlsInTheNameOrRules_data();
+    void controlsInTheNameOrRules();
     void mapOfADenseInstallation();
     void mapProgramMissing();
 
@@ -95,6 +97,40 @@ void TestQcfcMap::mapToAFile()
     QCOMPARE(readOnly.status, 2);
     QCOMPARE(readOnly.err,
              QString::fromUtf8("qcfc: No se pudo guardar «%1»: el archivo es de solo lectura.\n").arg(svg));
+}
+
+void TestQcfcMap::controlsInTheNameOrRules_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("svg") << "svg";
+    QTest::newRow("table") << "table-html";
+}
+
+// A file's name and its rules go into the map's file as written, where XML forbids some
+// characters outright: they are shown as the console shows them, and the file stays XML.
+void TestQcfcMap::controlsInTheNameOrRules()
+{
+    QFETCH(QString, format);
+    const QString rules = m_dir.filePath(QString::fromUtf8("n\x01\x1b\x0b\uFFFE.qcf"));
+    writeFile(rules, "5->t1:7 # \x01\x1b\xef\xbf\xbf\n7<-t1:5@Vol\n");
+    const Run run = qcfc({"map", "--format", format, rules});
+    QCOMPARE(run.status, 0);
+    QXmlStreamReader xml(run.out);
+    QString title;
+    QStringList details;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("td"))
+            details << xml.attributes().value(QStringLiteral("title")).toString();
+        if (xml.name() == QLatin1String("title"))
+            title = xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(title, QStringLiteral("n\\x01\\x1b\\x0b\\ufffe.qcf"));
+    if (format == QLatin1String("table-html"))
+        QVERIFY2(details.value(0).endsWith(QStringLiteral("5->t1:7 # \\x01\\x1b\\uffff")),
+                 qPrintable(details.value(0)));
 }
 
 // 80 devices all to all: no picture, which would take minutes and show a wall of arrows;

@@ -78,6 +78,7 @@ private slots:
     void denseGraphsAreNotDrawn();
     void tableOfAllToAll();
     void tableAsAWebPage();
+    void svgParsesBack_data();
     void svgParsesBack();
     void dotParsesBack();
 };
@@ -320,51 +321,68 @@ void TestDeviceMap::tableOfAllToAll()
     QCOMPARE(model.columnOf(1), -1);
 }
 
-// Cells of rules with no other side are marked; every text is escaped, the file's name too.
+// Cells of rules with no other side are marked; every text is escaped, the file's name and
+// the rules as written too, and the whole page reads as XML.
 void TestDeviceMap::tableAsAWebPage()
 {
     DeviceTableModel model;
-    model.setGraph(DeviceGraph::fromText(QStringLiteral("5->t1:7\n7<-t1:5@Vol\n5->ax:8\n")));
+    model.setGraph(DeviceGraph::fromText(QStringLiteral("5->t1:7 # a\x01\uFFFE<\n7<-t1:5@Vol\n5->ax:8\n")));
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.columnCount(), 2);
     QCOMPARE(model.cellText(0, 1), QStringLiteral("ax?"));
     QVERIFY(model.cellIsWarning(0, 1) && !model.cellIsWarning(0, 0));
-    const QString page = QString::fromUtf8(model.html(QStringLiteral("<b>&\"x\".qcf")));
-    QVERIFY(page.contains(QStringLiteral("<title>&lt;b&gt;&amp;&quot;x&quot;.qcf</title>")));
+    const QString page = QString::fromUtf8(model.html(QStringLiteral("<b>&\"x\"\x1b.qcf")));
+    QVERIFY(page.contains(QStringLiteral("<title>&lt;b&gt;&amp;&quot;x&quot;\\x1b.qcf</title>")));
     QVERIFY(!page.contains(QStringLiteral("<b>")));
     QVERIFY(page.contains(QStringLiteral("<td class=\"aviso\" title=\"5 → 7\n").replace("7\n", "8: ax\n")));
     QVERIFY(page.contains(QStringLiteral("position: sticky")));
-    QXmlStreamReader xml(page.mid(page.indexOf(QStringLiteral("<table>"))).section(QStringLiteral("</table>"), 0, 0)
-                         + QStringLiteral("</table>"));
+    QXmlStreamReader xml(page);
     int cells = 0;
+    QStringList details;
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("td"))
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("td")) {
             ++cells;
+            details << xml.attributes().value(QStringLiteral("title")).toString();
+        }
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(cells, 2);
+    QVERIFY2(details.first().endsWith(QStringLiteral("5->t1:7 # a\\x01\\ufffe<")), qPrintable(details.first()));
 }
 
+void TestDeviceMap::svgParsesBack_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("markup") << "<b>&\"x\".qcf" << "<b>&\"x\".qcf";
+    QTest::newRow("controls and a noncharacter") << "n\x01\x1b\x0b\uFFFE.qcf" << "n\\x01\\x1b\\x0b\\ufffe.qcf";
+    QTest::newRow("half a surrogate pair") << QString("n") + QChar(0xdc00) + ".qcf" << "n\\udc00.qcf";
+    // clang-format on
+}
+
+// The title is the file's name, which may hold any character.
 void TestDeviceMap::svgParsesBack()
 {
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
     const DeviceGraph graph = DeviceGraph::fromText(example);
     const MapPainter painter;
     MapLayout layout;
     QString error;
     QVERIFY(GraphLayout::layout(graph, painter.measure(graph), &layout, &error));
-    // The title is the file's name, which may hold any character.
-    const QByteArray svg = painter.svg(graph, layout, QStringLiteral("<b>&\"x\".qcf"));
+    const QByteArray svg = painter.svg(graph, layout, title);
     QXmlStreamReader xml(svg);
     QStringList texts;
-    QString title;
+    QString readTitle;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
             texts << xml.readElementText().trimmed();
         else if (xml.isStartElement() && xml.name() == QLatin1String("title"))
-            title = xml.readElementText();
+            readTitle = xml.readElementText();
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-    QCOMPARE(title, QStringLiteral("<b>&\"x\".qcf"));
+    QCOMPARE(readTitle, shown);
     QVERIFY(texts.contains(QStringLiteral("t1")));
     QVERIFY(texts.contains(QStringLiteral("Vol")));
     QVERIFY(texts.contains(QStringLiteral("9")));
