@@ -182,7 +182,7 @@ void MainWindow::update_retry()
 void MainWindow::create_upload_states()
 {
     m_upload = new UploadController(
-        statusBar(), [this] { return create_sender(); }, [this] { return create_upload_clock(); }, this);
+        statusBar(), [this] { return create_sender(); }, [this] { return create_upload_clock(); }, m_time, this);
     connect(m_upload, &UploadController::busyChanged, this, &MainWindow::busy_changed);
     connect(m_upload, &UploadController::transcript, m_console, &ConsolePane::append);
     connect(m_upload, &UploadController::finished, this, &MainWindow::upload_finished);

@@ -1,28 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The course of the window's uploads: busy, the running sequence, its progress and Cancelar,
-// what each device became, and what may be retried.
+// The course of the window's uploads: busy, the running sequence, its progress, Cancelar and
+// Detener ya, what each device became, and what may be retried.
 #include "app/window/uploadcontroller.h"
 
 #include "app/window/unprogrammeddialog.h"
 #include "base/clock.h"
+#include "base/pausetimer.h"
 #include "upload/uploadstates.h"
 
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QToolButton>
 
 namespace {
 
 const QString progressFormat = QStringLiteral("%v de %m mensajes");
+const QString cancelText = QStringLiteral("Cancelar");
+const QString cancelTip = QStringLiteral("Detener la subida al terminar el dispositivo en curso");
+const QString stopText = QStringLiteral("Detener ya");
+const QString stopTip = QStringLiteral("Detener la subida tras el mensaje enviado: el dispositivo en curso queda a "
+                                       "medio programar");
 
 } // namespace
 
-UploadController::UploadController(QStatusBar *statusBar, SenderFactory senders, ClockFactory clocks, QWidget *parent)
+UploadController::UploadController(QStatusBar *statusBar, SenderFactory senders, ClockFactory clocks,
+                                   const TimeSource &time, QWidget *parent)
     : QObject(parent), m_statusBar(statusBar), m_window(parent), m_senders(std::move(senders)),
-      m_clocks(std::move(clocks)), m_states(new UploadStates(this))
+      m_clocks(std::move(clocks)), m_time(time), m_states(new UploadStates(this))
 {
     m_unprogrammedCount = new QToolButton;
     m_unprogrammedCount->setObjectName(QStringLiteral("sinProgramar"));
@@ -71,8 +80,7 @@ void UploadController::start(const VerificationResult &verified, const QString &
     createProgress();
     m_progress->setFormat(progressFormat);
     m_progress->show();
-    m_cancel->setEnabled(true);
-    m_cancel->show();
+    showCancel();
     // The network given now serves the whole upload: the choice is locked while busy.
     sequence->start(verified, network, options);
 }
@@ -95,8 +103,27 @@ void UploadController::cancel()
     if (!m_current || m_current->isCancelling())
         return;
     m_progress->setFormat(QStringLiteral("Cancelando..."));
+    // The same button, in the same place, now says what a second press does; it answers once
+    // a double click's span has passed.
+    m_cancel->setText(stopText);
+    m_cancel->setToolTip(stopTip);
     m_cancel->setEnabled(false);
+    m_stopGuard->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     m_current->cancel();
+}
+
+void UploadController::stopNow()
+{
+    if (m_current)
+        m_current->abort();
+}
+
+void UploadController::cancelOrStop()
+{
+    if (m_current && m_current->isCancelling())
+        stopNow();
+    else
+        cancel();
 }
 
 bool UploadController::updateRetry(int revision, const QString &network)
@@ -156,11 +183,22 @@ void UploadController::createProgress()
     m_progress = new QProgressBar;
     m_progress->setFixedWidth(200);
     m_progress->setAccessibleName(QStringLiteral("Progreso de la subida"));
-    m_cancel = new QPushButton(QStringLiteral("Cancelar"));
-    m_cancel->setToolTip(QStringLiteral("Detener la subida al terminar el dispositivo en curso"));
-    connect(m_cancel, &QPushButton::clicked, this, &UploadController::cancel);
+    m_cancel = new QPushButton;
+    m_cancel->setObjectName(QStringLiteral("cancelarSubida"));
+    connect(m_cancel, &QPushButton::clicked, this, &UploadController::cancelOrStop);
+    m_stopGuard = new PauseTimer(m_time, this);
+    connect(m_stopGuard, &PauseTimer::timeout, this, [this] { m_cancel->setEnabled(!m_current.isNull()); });
     m_statusBar->addPermanentWidget(m_progress);
     m_statusBar->addPermanentWidget(m_cancel);
+}
+
+void UploadController::showCancel()
+{
+    m_stopGuard->stop();
+    m_cancel->setText(cancelText);
+    m_cancel->setToolTip(cancelTip);
+    m_cancel->setEnabled(true);
+    m_cancel->show();
 }
 
 void UploadController::showProgress(int sent, int total)

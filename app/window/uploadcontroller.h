@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The course of the window's uploads: busy, the running sequence, its progress and Cancelar,
-// what each device became, and what may be retried.
+// The course of the window's uploads: busy, the running sequence, its progress, Cancelar and
+// Detener ya, what each device became, and what may be retried.
 #pragma once
 
 #include "language/verificationresult.h"
@@ -16,11 +16,13 @@
 #include <vector>
 
 class Clock;
+class PauseTimer;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
 class QWidget;
+class TimeSource;
 class UnprogrammedDialog;
 class UploadStates;
 
@@ -36,8 +38,9 @@ public:
     using ClockFactory = std::function<std::unique_ptr<Clock>()>;
 
     // The progress, Cancelar and the count of unprogrammed devices go in statusBar. The
-    // clock is made at the first upload.
-    UploadController(QStatusBar *statusBar, SenderFactory senders, ClockFactory clocks, QWidget *parent);
+    // clock is made at the first upload; the pause before "Detener ya" answers is on time.
+    UploadController(QStatusBar *statusBar, SenderFactory senders, ClockFactory clocks, const TimeSource &time,
+                     QWidget *parent);
     ~UploadController() override;
 
     bool isBusy() const { return m_busy; }
@@ -47,8 +50,13 @@ public:
     // Sends verified to the devices of network, for the text at document revision `revision`.
     void start(const VerificationResult &verified, const QString &network, UploadSequence::Options options,
                int revision);
-    // The device in progress is programmed to its end; no further one starts.
+    // The device in progress is programmed to its end; no further one starts. Cancelar then
+    // reads "Detener ya".
     void cancel();
+    // Stops after the message already sent, as qcfc's second interrupt does: the devices in
+    // progress are left half-programmed, and the transcript names them. The upload has ended
+    // when this returns.
+    void stopNow();
 
     // What the running or last upload sends.
     const VerificationResult &uploaded() const { return m_uploaded; }
@@ -78,6 +86,8 @@ signals:
 
 private:
     void createProgress();
+    void cancelOrStop();
+    void showCancel();
     void showProgress(int sent, int total);
     void sequenceFinished();
     void showUnprogrammedCount();
@@ -86,6 +96,7 @@ private:
     QWidget *m_window;
     SenderFactory m_senders;
     ClockFactory m_clocks;
+    const TimeSource &m_time;
     std::unique_ptr<Clock> m_clock;
     QPointer<UploadSequence> m_current;
     VerificationResult m_uploaded;
@@ -97,6 +108,9 @@ private:
     bool m_retryEnabled = false;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_cancel = nullptr;
+    // Holds "Detener ya" off for a double click's span after Cancelar: the second click of a
+    // double click must not leave a device half-programmed.
+    PauseTimer *m_stopGuard = nullptr;
     QToolButton *m_unprogrammedCount = nullptr;
     bool m_warningIconShown = false; // the style's, in place of the blank it starts with
     QPointer<UnprogrammedDialog> m_unprogrammed;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cancelling and stopping an upload sequence, at every moment of a hand-moved clock: a
 // cancel takes effect at a device boundary, an abort after the message sent, one after
-// another and side by side.
+// another and side by side; and a stop after a cancel, as the window's "Detener ya" and
+// qcfc's second interrupt ask for it.
 #include "loggedupload.h"
 
 #include <QtTest>
@@ -15,6 +16,8 @@ private slots:
     void cancelDuringTheLastDevice_data();
     void cancelDuringTheLastDevice();
     void abortStopsAfterTheMessageSent();
+    void stopAfterCancelDuringALongDevice_data();
+    void stopAfterCancelDuringALongDevice();
     void sideBySideCancelLeavesNoDeviceHalfProgrammed();
 };
 
@@ -108,6 +111,91 @@ void TestUploadCancel::abortStopsAfterTheMessageSent()
                           "  5 (192.168.1.5): falló: subida interrumpida; quedó a medio programar\n"
                           "  7 (192.168.1.7): no alcanzado: subida interrumpida\n"
                           "  9 (192.168.1.9): no alcanzado: subida interrumpida\n\nSubida cancelada.\n")));
+}
+
+namespace {
+
+// n send records of device `sender` to device 7, each "/send 0 1 7 7 0 0 0 0".
+QString longDevice(int sender, int records)
+{
+    return QStringLiteral("%1->t1:7\n").arg(sender).repeated(records);
+}
+
+} // namespace
+
+void TestUploadCancel::stopAfterCancelDuringALongDevice_data()
+{
+    // clang-format off
+    QTest::addColumn<bool>("parallel");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<int>("cancelAfter"); // datagrams out at the cancel, and at the stop
+    QTest::addColumn<int>("stopAfter");
+    QTest::addColumn<qint64>("into");     // how far into the pause after that datagram
+    QTest::addColumn<QStringList>("halfway");
+    QTest::addColumn<QString>("summary");
+    const QString serial = longDevice(5, 2000) + "7<-t1:5@Vol\n";
+    const QString serialSummary = QString::fromUtf8(
+        "  5 (192.168.1.5): falló: subida interrumpida; quedó a medio programar\n"
+        "  7 (192.168.1.7): no alcanzado: subida cancelada\n");
+    QTest::newRow("one after another, in a pause") << false << serial << 10 << 600 << pause / 2
+                                                   << QStringList{"5"} << serialSummary;
+    QTest::newRow("one after another, at once") << false << serial << 10 << 10 << qint64(0)
+                                                << QStringList{"5"} << serialSummary;
+    QTest::newRow("one after another, after /initprog") << false << serial << 1 << 1 << pause - 1
+                                                        << QStringList{"5"} << serialSummary;
+    QTest::newRow("side by side") << true << longDevice(5, 2000) + longDevice(6, 2000) + "7<-t1:5@Vol\n"
+                                  << 100 << 1201 << pause / 3
+                                  << QStringList{"5", "6"}
+                                  << QString::fromUtf8(
+                                         "  5 (192.168.1.5): falló: subida interrumpida; quedó a medio programar\n"
+                                         "  6 (192.168.1.6): falló: subida interrumpida; quedó a medio programar\n");
+    // clang-format on
+}
+
+// A cancel lets the devices in progress go on; the stop that follows leaves each of them as
+// its last datagram left it, says so, and sends nothing more however long the clock runs.
+void TestUploadCancel::stopAfterCancelDuringALongDevice()
+{
+    QFETCH(bool, parallel);
+    QFETCH(QString, rules);
+    QFETCH(int, cancelAfter);
+    QFETCH(int, stopAfter);
+    QFETCH(qint64, into);
+    QFETCH(QStringList, halfway);
+    QFETCH(QString, summary);
+    LoggedUpload upload;
+    upload.start(rules, QStringLiteral("192.168.1."), parallel ? sideBySide() : UploadSequence::Options());
+    upload.runUntilDatagrams(cancelAfter);
+    upload.sequence->cancel();
+    upload.runUntilDatagrams(stopAfter);
+    upload.clock.advance(into);
+    const QStringList sent = upload.log.datagrams();
+    upload.sequence->abort();
+    QVERIFY(upload.finished);
+    QVERIFY(!upload.clock.pending());
+    upload.clock.advance(600000 * ms);
+    QCOMPARE(upload.log.datagrams(), sent);
+    QCOMPARE(upload.outcome, UploadSequence::Outcome::Cancelled);
+    for (const DeviceReport &report : upload.sequence->reports()) {
+        const QString address = QStringLiteral("192.168.1.%1").arg(report.id);
+        const QStringList to = datagramsTo(upload.log, address);
+        QCOMPARE(report.messagesSent, to.size());
+        if (!halfway.contains(QString::number(report.id)))
+            continue;
+        QCOMPARE(report.state, DeviceState::Failed);
+        QVERIFY(report.incomplete);
+        QVERIFY(to.size() < 2003);
+        QStringList expected = {address + " /initprog 0"};
+        while (expected.size() < to.size())
+            expected << address + " /send 0 1 7 7 0 0 0 0";
+        QCOMPARE(to, expected);
+        QVERIFY(upload.console.contains(
+            QString::fromUtf8("Aviso: el dispositivo %1 quedó a medio programar: no recibió /commit ni /endprog.\n")
+                .arg(report.id)));
+    }
+    QVERIFY2(upload.console.endsWith(QString::fromUtf8("\nDispositivos sin programar:\n") + summary
+                                     + QStringLiteral("\nSubida cancelada.\n")),
+             qPrintable(upload.console.right(400)));
 }
 
 void TestUploadCancel::sideBySideCancelLeavesNoDeviceHalfProgrammed()

@@ -146,11 +146,7 @@ QProgressBar *progressBar(QMainWindow &window)
 
 QPushButton *cancelButton(QMainWindow &window)
 {
-    for (QPushButton *button : window.statusBar()->findChildren<QPushButton *>()) {
-        if (button->text() == QStringLiteral("Cancelar"))
-            return button;
-    }
-    return nullptr;
+    return window.statusBar()->findChild<QPushButton *>(QStringLiteral("cancelarSubida"));
 }
 
 } // namespace
@@ -247,8 +243,10 @@ void TestWindowUpload::cancelProgramsNoFurtherDevice()
     while (window.senders.datagrams().size() < sentBefore)
         QVERIFY(window.clock->advanceToWake());
     window.clock->advance(into);
+    QCOMPARE(cancelButton(window)->text(), QStringLiteral("Cancelar"));
     cancelButton(window)->click();
     QCOMPARE(progressBar(window)->format(), QStringLiteral("Cancelando..."));
+    QCOMPARE(cancelButton(window)->text(), QStringLiteral("Detener ya"));
     QVERIFY(!cancelButton(window)->isEnabled());
     window.clock->runToEnd();
     QCOMPARE(window.senders.datagrams().size(), 4);
