@@ -26,6 +26,7 @@
 namespace {
 
 int outputError = 0; // errno of the first failed write to standard output
+bool outputFailureSaid = false;
 bool errorOutputFailed = false;
 
 QByteArray forTerminal(int fd, const QString &text, TerminalText::Style style)
@@ -161,6 +162,14 @@ bool CommandLine::outputFailed()
     return outputError != 0;
 }
 
+void CommandLine::sayOutputFailed()
+{
+    if (outputError == 0 || outputFailureSaid)
+        return;
+    fail(QStringLiteral("no se pudo escribir la salida: ") + SystemError::describe(outputError));
+    outputFailureSaid = true;
+}
+
 void CommandLine::warn(const QString &line)
 {
     writeError(forTerminal(STDERR_FILENO, line, TerminalText::Style::Console) + '\n');
@@ -190,7 +199,7 @@ int CommandLine::fail(const QString &message)
 
 int CommandLine::exitStatus(int status)
 {
-    if (outputError != 0 && outputError != EPIPE)
+    if (outputError != 0 && outputError != EPIPE && !outputFailureSaid)
         fail(QStringLiteral("no se pudo escribir la salida: ") + SystemError::describe(outputError));
     return outputError != 0 || errorOutputFailed ? usageError : status;
 }

@@ -53,6 +53,9 @@ public:
     // Bytes as they are (a picture, Graphviz's language).
     static bool printBytes(const QByteArray &bytes);
     static bool outputFailed();
+    // Says now, on standard error, why standard output failed (a closed pipe too), ahead of
+    // a command's own account of what it did; exitStatus() does not say it again.
+    static void sayOutputFailed();
     // One line on standard error, escaped on a terminal like print().
     static void warn(const QString &line);
     // Many lines of UTF-8 for standard error, gathered into few writes: write each line (its
@@ -84,7 +87,7 @@ public:
     static int fail(const QString &message);
 
     // The status to exit with: status itself, or usageError when standard output or standard
-    // error failed (said on standard error while it works, except for a closed pipe, which
-    // ends quietly).
+    // error failed (said on standard error while it works, unless sayOutputFailed() said it,
+    // except for a closed pipe, which ends quietly).
     static int exitStatus(int status);
 };

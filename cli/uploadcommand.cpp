@@ -3,6 +3,7 @@
 #include "cli/uploadcommand.h"
 
 #include "cli/commandline.h"
+#include "cli/uploadrecap.h"
 #include "upload/transcripttext.h"
 #include "cli/devicelist.h"
 #include "files/documentfile.h"
@@ -273,6 +274,12 @@ int UploadCommand::run(const QStringList &arguments)
         CommandLine::print(QStringLiteral("--- datagrams ---\n"));
         for (const QString &line : qAsConst(datagrams))
             CommandLine::print(line + QLatin1Char('\n'));
+    }
+    // Whoever reads the output was not told what the devices now hold.
+    if (CommandLine::outputFailed() && !dry && !sequence.reports().empty()) {
+        CommandLine::sayOutputFailed();
+        for (const QString &line : UploadRecap::lines(sequence.reports()))
+            CommandLine::warn(QStringLiteral("qcfc: ") + line);
     }
     if (parser.isSet(stateOutOption) && sequence.outcome() != UploadSequence::Outcome::NoNetwork) {
         // Devices that failed or were not reached are left out: the next --changed programs them.
