@@ -6,6 +6,7 @@
 #include "files/fullwrite.h"
 #include "files/systemerror.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -57,13 +58,13 @@ bool syncFolder(const QByteArray &target)
     return synced;
 }
 
-// A new file beside target named after it, created with mode (less the umask or as the
+// A new file named stem and six random letters, created with mode (less the umask or as the
 // folder's default ACL says); its name in name. A descriptor below 0 with errno on failure.
-int createBeside(const QByteArray &target, mode_t mode, QByteArray *name)
+int createNamed(const QByteArray &stem, mode_t mode, QByteArray *name)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray candidate = target + '.';
+        QByteArray candidate = stem + '.';
         for (int i = 0; i < 6; ++i)
             candidate += letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))];
         const int fd = ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
@@ -74,6 +75,14 @@ int createBeside(const QByteArray &target, mode_t mode, QByteArray *name)
     }
     errno = EEXIST;
     return -1;
+}
+
+// The system's temporary folder: $TMPDIR, or /tmp. Taken as it is given (QDir::tempPath()
+// gives an empty path for a $TMPDIR that does not exist, which would mean the root folder).
+QString temporaryFolder()
+{
+    const QString given = qEnvironmentVariable("TMPDIR");
+    return given.isEmpty() ? QStringLiteral("/tmp") : QDir::cleanPath(given);
 }
 
 // The names of the extended attributes of path; empty when it has none or the file system
@@ -211,15 +220,34 @@ bool FileReplacement::prepare(QString *error)
         return false;
     // A file of the old one's content starts private; a new file gets what any program's would.
     m_madeForNewFile = !exists;
-    m_temporary = createBeside(m_target, exists ? 0600 : 0666, &m_temporaryName);
-    if (m_temporary < 0) {
+    m_inPlaceOnly = false;
+    m_temporary = createNamed(m_target, exists ? 0600 : 0666, &m_temporaryName);
+    if (m_temporary >= 0)
+        return true;
+    const int code = errno;
+    m_temporaryName.clear();
+    const QString folder = QFile::decodeName(folderOf(m_target));
+    if (!exists || (code != EACCES && code != EPERM)) {
         // The file itself may well be writable: the folder is what refuses.
-        const int code = errno;
-        m_temporaryName.clear();
         *error = failure(QString::fromUtf8("no se puede crear un archivo en la carpeta «%1»: %2")
-                             .arg(QFile::decodeName(folderOf(m_target)), SystemError::describe(code)));
+                             .arg(folder, SystemError::describe(code)));
         return false;
     }
+    // A folder the user may not add to, holding a file the user may write: the file is written
+    // in place, its old content kept meanwhile in the temporary folder.
+    const QString backups = temporaryFolder();
+    const QString stem = backups + QLatin1Char('/') + QFileInfo(QFile::decodeName(m_target)).fileName();
+    m_temporary = createNamed(QFile::encodeName(stem), 0600, &m_temporaryName);
+    if (m_temporary < 0) {
+        const int backupCode = errno;
+        m_temporaryName.clear();
+        *error = failure(
+            QString::fromUtf8("la carpeta «%1» no admite archivos nuevos (%2) y no se pudo dejar una copia "
+                              "del contenido anterior en «%3»: %4")
+                .arg(folder, SystemError::describe(code), backups, SystemError::describe(backupCode)));
+        return false;
+    }
+    m_inPlaceOnly = true;
     return true;
 }
 
@@ -238,7 +266,7 @@ bool FileReplacement::commit(const QByteArray &bytes, QString *error)
         if (!prepare(error))
             return false;
     }
-    if (!exists || existing.st_nlink == 1) {
+    if (!m_inPlaceOnly && (!exists || existing.st_nlink == 1)) {
         bool carried = true;
         if (!replace(bytes, exists ? &existing : nullptr, &carried, error))
             return false;
@@ -348,7 +376,7 @@ bool FileReplacement::writeInPlace(const QByteArray &bytes, const struct stat &e
     QByteArray old;
     if (!readAll(file, &old))
         return failUntouched(errno);
-    if (::fchmod(m_temporary, 0600) != 0 || !overwrite(m_temporary, old) || !syncFolder(m_target))
+    if (::fchmod(m_temporary, 0600) != 0 || !overwrite(m_temporary, old) || !syncFolder(m_temporaryName))
         return failUntouched(errno);
 
     // 2. Room for a longer content, so that a full disk shows up before anything changed.

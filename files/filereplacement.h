@@ -27,6 +27,17 @@
 // file; a failed save never leaves the file changed without saying where the old content is.
 // Asking the user instead was weighed and left out: there is no sound answer other than
 // "keep every name", and qcfc has nobody to ask.
+//
+// A file the user may write in a folder the user may not add to (the new file cannot be
+// created beside it) is written in place as well, the backup of step 1 going to the
+// temporary folder ($TMPDIR, or /tmp) instead, private to the user (mode 0600). The backup is
+// what is left when a failed write cannot be undone either, and it is named in the message
+// then; the temporary folder keeps that promise as well as the file's own. What it keeps less
+// well is a crash: a temporary folder may live in memory or be emptied at start-up, so after
+// a power cut the old content may be lost with the half-written file, where a backup beside
+// it would be found. Writing no backup at all would lose that case every time, and the one
+// above too, for the cost of one more copy of a document; so the copy is made, and when the
+// temporary folder cannot take it the save fails before the file is touched, saying so.
 #pragma once
 
 #include <QByteArray>
@@ -50,7 +61,8 @@ public:
 
     // Proves that the file can be replaced, before anything else is done: it is a regular
     // file that may be written (or does not exist yet), and a file can be created beside it,
-    // which the temporary file now is. False with a Spanish sentence naming the file.
+    // which the temporary file now is, or, when the folder refuses, in the temporary folder
+    // for the backup of a write in place. False with a Spanish sentence naming the file.
     bool prepare(QString *error);
     // Puts bytes in place of the file's content as described above (prepare() first, when not
     // done yet). False with the reason, and the file as it was unless the reason says where
@@ -72,6 +84,7 @@ private:
     QByteArray m_temporaryName;
     int m_temporary = -1;
     bool m_madeForNewFile = false; // the temporary file has a new file's mode
+    bool m_inPlaceOnly = false;    // the folder takes no new file: the temporary file is the backup
     bool m_keepTemporary = false;
     QString m_readOnlyAdvice;
 };
