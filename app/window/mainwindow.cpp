@@ -8,6 +8,7 @@
 #include "app/window/mappluginloader.h"
 #include "app/window/networkchoice.h"
 #include "app/window/toolbarpictures.h"
+#include "app/window/uploadcontroller.h"
 #include "app/window/windowicon.h"
 #include "base/pausetimer.h"
 #include "language/linewalker.h"
@@ -270,11 +271,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (busy()) {
-        // The device in progress is programmed to its end; then the window closes.
+    if (m_upload->isRunning()) {
+        // The answer closes the window or withdraws the close; the upload goes on meanwhile.
         m_closeConfirmed = true;
-        m_closeAfterUpload = true;
-        cancel_upload();
+        ask_stop_to_close();
+        event->ignore();
+        return;
+    }
+    if (busy()) {
+        // A question of Subir is open in front of the window (its file name, its devices): it
+        // is answered first.
+        m_closeConfirmed = false;
         event->ignore();
         return;
     }

@@ -10,6 +10,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,7 @@ class QPrinter;
 class QSplitter;
 class QToolButton;
 class RuleEditor;
+class StopUploadQuestion;
 class ToolbarPictures;
 class Clock;
 class UploadController;
@@ -184,6 +186,10 @@ private:
     void enable_when_idle(QAction *action);
     void start_upload(const VerificationResult &verified, UploadSequence::Options options);
     void upload_finished();
+    // A close during an upload: asks whether to stop it now, beside the window.
+    void ask_stop_to_close();
+    void stop_and_close();
+    void keep_uploading();
     void update_retry();
     void retry(const std::vector<int> &devices);
     void create_upload_states();
@@ -212,7 +218,7 @@ private:
     QAction *m_parallelAction = nullptr;
     QAction *m_retryAction = nullptr;
     UploadController *m_upload = nullptr;
-    bool m_closeAfterUpload = false;
-    bool m_closeConfirmed = false; // the unsaved-changes question was answered for this close
-    bool m_painted = false;        // the window has been painted once: its icon is on its way
+    QPointer<StopUploadQuestion> m_stopQuestion; // open while a close waits on its answer
+    bool m_closeConfirmed = false;               // the unsaved-changes question was answered for this close
+    bool m_painted = false;                      // the window has been painted once: its icon is on its way
 };

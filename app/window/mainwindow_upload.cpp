@@ -10,6 +10,7 @@
 #include "app/window/devicechoicedialog.h"
 #include "app/window/networkchoice.h"
 #include "app/window/mapdockhost.h"
+#include "app/window/stopuploadquestion.h"
 #include "app/editor/ruleeditor.h"
 #include "base/clock.h"
 #include "upload/udpdatagramsender.h"
@@ -162,12 +163,46 @@ void MainWindow::start_upload(const VerificationResult &verified, UploadSequence
     m_upload->start(verified, network(), options, m_editor->document()->revision());
 }
 
+// An upload that ends by itself while a close asks about it leaves nothing to stop: the
+// question goes and the window closes, as was asked.
 void MainWindow::upload_finished()
 {
-    if (m_closeAfterUpload) {
-        m_closeAfterUpload = false;
-        close();
+    if (!m_stopQuestion)
+        return;
+    delete m_stopQuestion;
+    close();
+}
+
+// Opened, not executed (a nested event loop inside the close would run the wake-ups of the
+// upload and every other command under it); asked once however many closes come meanwhile.
+void MainWindow::ask_stop_to_close()
+{
+    if (m_stopQuestion) {
+        m_stopQuestion->raise();
+        m_stopQuestion->activateWindow();
+        return;
     }
+    m_stopQuestion = new StopUploadQuestion(m_upload->states(), this);
+    m_stopQuestion->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_stopQuestion, &StopUploadQuestion::stopChosen, this, &MainWindow::stop_and_close);
+    connect(m_stopQuestion, &StopUploadQuestion::keepChosen, this, &MainWindow::keep_uploading);
+    m_stopQuestion->open();
+}
+
+// The upload has ended when stopNow() returns, so the window closes at once: nothing waits on
+// the paced messages a device had left.
+void MainWindow::stop_and_close()
+{
+    m_stopQuestion = nullptr;
+    m_upload->stopNow();
+    close();
+}
+
+void MainWindow::keep_uploading()
+{
+    m_stopQuestion = nullptr;
+    // A later close asks about unsaved changes again: there may be new ones by then.
+    m_closeConfirmed = false;
 }
 
 // The states of the last uploads, and retrying, make sense for the same text on the same

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Stopping an upload now from the window: "Detener ya" after Cancelar, on a hand-moved clock
-// with a logging sender.
+// Stopping an upload now from the window: "Detener ya" after Cancelar, and a close during an
+// upload, on a hand-moved clock with a logging sender.
 #include "testwindow.h"
 
 #include "app/editor/ruleeditor.h"
+#include "app/window/stopuploadquestion.h"
 
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -54,6 +55,15 @@ void runUntilDatagrams(TestWindow &window, int count)
     QCOMPARE(window.senders.datagrams().size(), count);
 }
 
+StopUploadQuestion *shownQuestion(QWidget &window)
+{
+    for (StopUploadQuestion *question : window.findChildren<StopUploadQuestion *>()) {
+        if (question->isVisible())
+            return question;
+    }
+    return nullptr;
+}
+
 int doubleClickSpan()
 {
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
@@ -68,6 +78,10 @@ private slots:
     void stopNowAfterCancel_data();
     void stopNowAfterCancel();
     void doubleClickOnCancelarOnlyCancels();
+    void closeAsksWhetherToStopNow();
+    void keepUploadingWithdrawsTheClose_data();
+    void keepUploadingWithdrawsTheClose();
+    void uploadEndingWhileAskedCloses();
 
 private:
     QTemporaryDir m_dir;
@@ -174,6 +188,116 @@ void TestWindowStopNow::doubleClickOnCancelarOnlyCancels()
     QCOMPARE(window.senders.datagrams().last(), QStringLiteral("127.0.0.5 /endprog 0"));
     QVERIFY(window.console()->toPlainText().endsWith(
         summary + QStringLiteral("  7 (127.0.0.7): no alcanzado: subida cancelada\n\nSubida cancelada.\n")));
+}
+
+// The unsaved changes are asked about first; then a question opened beside the window,
+// while the upload goes on under it, and its "Detener y cerrar" closes the window at once,
+// leaving the device's remaining 1,950 messages unsent.
+void TestWindowStopNow::closeAsksWhetherToStopNow()
+{
+    auto *window = new TestWindow({{"10.0.0.5"}});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TestWindow> alive(window);
+    window->editor()->setPlainText(longDevice(5, 2000) + "7<-t1:5@Vol\n");
+    window->savePaths << m_dir.filePath("cerrar");
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->upload();
+    SenderLog &senders = window->senders;
+    ManualClock *clock = window->clock;
+    runUntilDatagrams(*window, 50);
+    window->editor()->insertPlainText("# nota\n");
+    window->answers << TestWindow::UnsavedAnswer::Cancel << TestWindow::UnsavedAnswer::Discard;
+    window->close();
+    QCOMPARE(window->questions, 1);
+    QVERIFY(!shownQuestion(*window));
+
+    window->close();
+    QCOMPARE(window->questions, 2);
+    StopUploadQuestion *question = shownQuestion(*window);
+    QVERIFY(question);
+    QCOMPARE(question->windowModality(), Qt::WindowModal);
+    QCOMPARE(question->text(), QString::fromUtf8("La subida sigue en curso. ¿Detenerla ya y cerrar la ventana?"));
+    QCOMPARE(question->informativeText(), QString::fromUtf8("El dispositivo 5 quedará a medio programar."));
+    QCOMPARE(question->stopButton()->text(), QStringLiteral("Detener y cerrar"));
+    QCOMPARE(question->keepButton()->text(), QStringLiteral("Seguir subiendo"));
+    QVERIFY(window->isVisible());
+    // The upload goes on while the question waits, and a further close asks nothing more.
+    QVERIFY(clock->advanceToWake());
+    QCOMPARE(senders.datagrams().size(), 51);
+    window->close();
+    QCOMPARE(window->questions, 2);
+    QCOMPARE(window->findChildren<StopUploadQuestion *>().size(), 1);
+
+    question->stopButton()->click();
+    QVERIFY(!window->isVisible());
+    QVERIFY(!clock->pending());
+    QCOMPARE(senders.datagrams(), firstDatagrams("10.0.0.5", 51));
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 1000);
+}
+
+void TestWindowStopNow::keepUploadingWithdrawsTheClose_data()
+{
+    QTest::addColumn<int>("key"); // the key that answers, 0 for a click on "Seguir subiendo"
+    QTest::newRow("Seguir subiendo") << 0;
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+// "Seguir subiendo", the default and escape answer, leaves the window open and the upload
+// going to its end; a later close asks again from the start.
+void TestWindowStopNow::keepUploadingWithdrawsTheClose()
+{
+    QFETCH(int, key);
+    TestWindow window({{"10.0.0.5"}});
+    window.editor()->setPlainText(longDevice(5, 3) + "7<-t1:5@Vol\n");
+    window.savePaths << m_dir.filePath("seguir");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.upload();
+    window.editor()->insertPlainText("# nota\n");
+    window.answers << TestWindow::UnsavedAnswer::Discard << TestWindow::UnsavedAnswer::Cancel;
+    window.close();
+    StopUploadQuestion *question = shownQuestion(window);
+    QVERIFY(question);
+    // The question follows the upload: device 5 has had its /endprog, then 7 its /initprog.
+    QCOMPARE(question->informativeText(), QString::fromUtf8("El dispositivo 5 quedará a medio programar."));
+    runUntilDatagrams(window, 6);
+    QCOMPARE(question->informativeText(), QString::fromUtf8("Ningún dispositivo quedará a medio programar."));
+    QVERIFY(window.clock->advanceToWake());
+    QCOMPARE(question->informativeText(), QString::fromUtf8("El dispositivo 7 quedará a medio programar."));
+    if (key)
+        QTest::keyClick(question, Qt::Key(key));
+    else
+        question->keepButton()->click();
+    QTRY_VERIFY(!shownQuestion(window));
+    QVERIFY(window.isVisible());
+    window.clock->runToEnd();
+    QCOMPARE(window.senders.datagrams().size(), 10);
+    QVERIFY(window.console()->toPlainText().endsWith(QStringLiteral("\nSubido... OK.\n")));
+    window.close();
+    QCOMPARE(window.questions, 2);
+    QVERIFY(window.isVisible());
+}
+
+// Nothing is left to stop: the question goes and the window closes, as was asked.
+void TestWindowStopNow::uploadEndingWhileAskedCloses()
+{
+    auto *window = new TestWindow({{"10.0.0.5"}});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TestWindow> alive(window);
+    window->editor()->setPlainText("5->t1:7\n");
+    window->savePaths << m_dir.filePath("terminar");
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->upload();
+    window->close();
+    QVERIFY(shownQuestion(*window));
+    SenderLog &senders = window->senders;
+    window->clock->runToEnd();
+    QCOMPARE(senders.datagrams().size(), 4);
+    QVERIFY(!window->isVisible());
+    QTRY_VERIFY(alive.isNull());
 }
 
 QTEST_MAIN(TestWindowStopNow)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Verificar and Subir in the window: the busy state, the upload beside the window, cancel and close.
+// Verificar and Subir in the window: the busy state, the upload beside the window, cancel.
 #include "faultcases.h"
 #include "testwindow.h"
 
@@ -33,7 +33,6 @@ private slots:
     void cancelProgramsNoFurtherDevice_data();
     void cancelProgramsNoFurtherDevice();
     void secondSubirWhileVerifyingIsIgnored();
-    void closingDuringUploadFinishesTheDevice();
     void uploadToChosenDevices();
     void retryFailedDevices();
     void uploadChangesOnly();
@@ -271,34 +270,6 @@ void TestWindowUpload::secondSubirWhileVerifyingIsIgnored()
     window.clock->runToEnd();
     QCOMPARE(window.senders.datagrams().size(), 4);
     QCOMPARE(window.console()->toPlainText().count(QStringLiteral("Subiendo...")), 1);
-}
-
-void TestWindowUpload::closingDuringUploadFinishesTheDevice()
-{
-    auto *window = new TestWindow({{"10.0.0.5"}});
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<TestWindow> alive(window);
-    window->editor()->setPlainText("5->t1:7\n7<-t1:5@Vol\n");
-    window->savePaths << m_dir.filePath("cerrar");
-    window->upload();
-    SenderLog &senders = window->senders;
-    ManualClock *clock = window->clock;
-    // An edit made during the upload is asked about first; the device in progress is then
-    // programmed to its end and the window closes.
-    window->editor()->insertPlainText("# nota\n");
-    window->answers << TestWindow::UnsavedAnswer::Discard;
-    window->close();
-    QCOMPARE(window->questions, 1);
-    QVERIFY(window->isVisible());
-    const QStringList datagrams = [&] {
-        QStringList seen;
-        while (alive && clock->advanceToWake())
-            seen = senders.datagrams();
-        return seen;
-    }();
-    QCOMPARE(datagrams, QStringList({"10.0.0.5 /initprog 0", "10.0.0.5 /send 0 1 7 7 0 0 0 0", "10.0.0.5 /commit 0",
-                                     "10.0.0.5 /endprog 0"}));
-    QTRY_VERIFY(alive.isNull());
 }
 
 void TestWindowUpload::uploadToChosenDevices()
