@@ -66,30 +66,6 @@ QString device(const DeviceReport &report)
 
 } // namespace
 
-namespace {
-
-template <typename Table>
-void writeTable(const Table &table, const std::function<void(const QByteArray &)> &write)
-{
-    QByteArray piece;
-    piece.reserve(80000);
-    piece += '{';
-    bool first = true;
-    for (const auto &entry : table) {
-        if (!first)
-            piece += ", ";
-        first = false;
-        Rendering::appendEntry(piece, entry.first, entry.second, Rendering::Keys::Quoted);
-        if (piece.size() > 65536) {
-            write(piece);
-            piece.resize(0); // keeps the reserved room
-        }
-    }
-    write(piece + '}');
-}
-
-} // namespace
-
 void JsonWriter::writeResult(const VerificationResult &result, const std::function<void(const QByteArray &)> &write)
 {
     if (result.error) {
@@ -103,9 +79,9 @@ void JsonWriter::writeResult(const VerificationResult &result, const std::functi
         return;
     }
     write("{\"ok\": true, \"send\": ");
-    writeTable(result.send, write);
+    Rendering::writeTable(result.send, Rendering::Keys::Quoted, write);
     write(", \"receive\": ");
-    writeTable(result.receive, write);
+    Rendering::writeTable(result.receive, Rendering::Keys::Quoted, write);
     write((QLatin1String(", \"keys\": ") + Rendering::list(result.keylist) + QStringLiteral("}\n")).toUtf8());
 }
 

@@ -263,7 +263,9 @@ int UploadCommand::run(const QStringList &arguments)
         });
     }
     QObject::connect(&sequence, &UploadSequence::finished, &sequence, [] { QCoreApplication::quit(); });
-    sequence.start(verified, prefix, options);
+    // Handed over, not copied: one device's records can be most of what the upload holds.
+    const auto tables = std::make_shared<const VerificationResult>(std::move(verified));
+    sequence.start(tables, prefix, options);
     if (sequence.isRunning())
         QCoreApplication::exec();
 
@@ -283,7 +285,7 @@ int UploadCommand::run(const QStringList &arguments)
     }
     if (parser.isSet(stateOutOption) && sequence.outcome() != UploadSequence::Outcome::NoNetwork) {
         // Devices that failed or were not reached are left out: the next --changed programs them.
-        previous.remember(verified, sequence.reports());
+        previous.remember(*tables, sequence.reports());
         if (!stateFile.commit(previous.toJson(), &stateError))
             return CommandLine::fail(stateError + staleState(sequence.reports()));
     }

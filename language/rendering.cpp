@@ -30,24 +30,41 @@ void appendRecord(QByteArray &out, const Record &record)
     out.append(text, int(at - text));
 }
 
-template <typename Records>
-void appendTableEntry(QByteArray &out, int device, const Records &records, Rendering::Keys keys)
+// The pieces are cut between records, once a piece holds pieceBytes; the buffer is reserved
+// once and refilled.
+template <typename Table>
+void writeTableIn(const Table &table, Rendering::Keys keys, const Rendering::PieceWriter &write)
 {
     const bool quoted = keys == Rendering::Keys::Quoted;
-    if (quoted)
-        out += '"';
-    Decimal::append(out, device);
-    if (quoted)
-        out += '"';
-    out += ": [";
-    bool first = true;
-    for (const auto &record : records) {
-        if (!first)
+    QByteArray out;
+    out.reserve(Rendering::pieceBytes + 256);
+    out += '{';
+    bool firstEntry = true;
+    for (const auto &entry : table) {
+        if (!firstEntry)
             out += ", ";
-        first = false;
-        appendRecord(out, record);
+        firstEntry = false;
+        if (quoted)
+            out += '"';
+        Decimal::append(out, entry.first);
+        if (quoted)
+            out += '"';
+        out += ": [";
+        bool first = true;
+        for (const auto &record : entry.second) {
+            if (!first)
+                out += ", ";
+            first = false;
+            appendRecord(out, record);
+            if (out.size() >= Rendering::pieceBytes) {
+                write(out);
+                out.resize(0); // keeps the reserved room
+            }
+        }
+        out += ']';
     }
-    out += ']';
+    out += '}';
+    write(out);
 }
 
 void appendRecord(QByteArray &out, const std::vector<int> &numbers)
@@ -74,16 +91,9 @@ QString renderRecord(const Record &record)
 template <typename Table>
 QString renderTable(const Table &table, Rendering::Keys keys)
 {
-    QByteArray out = "{";
-    bool first = true;
-    for (const auto &entry : table) {
-        if (!first)
-            out += ", ";
-        first = false;
-        appendTableEntry(out, entry.first, entry.second, keys);
-    }
-    out += '}';
-    return QString::fromLatin1(out);
+    QString text;
+    writeTableIn(table, keys, [&text](const QByteArray &piece) { text += QLatin1String(piece); });
+    return text;
 }
 
 } // namespace
@@ -109,12 +119,12 @@ QString Rendering::table(const ReceiveTable &table, Keys keys)
     return renderTable(table, keys);
 }
 
-void Rendering::appendEntry(QByteArray &out, int device, const std::vector<SendRecord> &records, Keys keys)
+void Rendering::writeTable(const SendTable &table, Keys keys, const PieceWriter &write)
 {
-    appendTableEntry(out, device, records, keys);
+    writeTableIn(table, keys, write);
 }
 
-void Rendering::appendEntry(QByteArray &out, int device, const std::vector<ReceiveRecord> &records, Keys keys)
+void Rendering::writeTable(const ReceiveTable &table, Keys keys, const PieceWriter &write)
 {
-    appendTableEntry(out, device, records, keys);
+    writeTableIn(table, keys, write);
 }

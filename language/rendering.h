@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class Rendering
 {
 public:
@@ -22,7 +24,11 @@ public:
     enum class Keys { Plain, Quoted };
     static QString table(const SendTable &table, Keys keys = Keys::Plain);
     static QString table(const ReceiveTable &table, Keys keys = Keys::Plain);
-    // One entry of a table, "7: [[0, 5, 5, 10, 100]]", appended to UTF-8 text.
-    static void appendEntry(QByteArray &out, int device, const std::vector<SendRecord> &records, Keys keys);
-    static void appendEntry(QByteArray &out, int device, const std::vector<ReceiveRecord> &records, Keys keys);
+    // The same text as table(), in UTF-8 pieces of about pieceBytes handed to write in order,
+    // so that a table of millions of records is never held whole as text (one device's table
+    // of a 64 MiB document renders to some 220 MB).
+    static constexpr int pieceBytes = 65536;
+    using PieceWriter = std::function<void(const QByteArray &)>;
+    static void writeTable(const SendTable &table, Keys keys, const PieceWriter &write);
+    static void writeTable(const ReceiveTable &table, Keys keys, const PieceWriter &write);
 };

@@ -14,6 +14,15 @@ QString summaryLine(int id, const QString &address, const QString &what)
     return QStringLiteral("  %1 (%2): %3\n").arg(id).arg(address, what);
 }
 
+template <typename Table>
+void writeTable(const QString &label, const Table &table, const TranscriptText::PieceWriter &write)
+{
+    write(label);
+    Rendering::writeTable(table, Rendering::Keys::Plain,
+                          [&write](const QByteArray &piece) { write(QString::fromLatin1(piece)); });
+    write(QStringLiteral("\n"));
+}
+
 } // namespace
 
 QString TranscriptText::deviceHeader(int id, const QString &address)
@@ -21,9 +30,9 @@ QString TranscriptText::deviceHeader(int id, const QString &address)
     return QLatin1Char('\n') + QString::number(id) + QStringLiteral(": ") + address + QLatin1Char('\n');
 }
 
-QString TranscriptText::sendTable(const SendTable &table)
+void TranscriptText::writeSendTable(const SendTable &table, const PieceWriter &write)
 {
-    return Rendering::sendLabel() + Rendering::table(table) + QLatin1Char('\n');
+    writeTable(Rendering::sendLabel(), table, write);
 }
 
 QString TranscriptText::sendRecord(const SendRecord &record)
@@ -31,9 +40,9 @@ QString TranscriptText::sendRecord(const SendRecord &record)
     return Rendering::sendLabel() + Rendering::record(record) + QLatin1Char('\n');
 }
 
-QString TranscriptText::receiveTable(const ReceiveTable &table)
+void TranscriptText::writeReceiveTable(const ReceiveTable &table, const PieceWriter &write)
 {
-    return Rendering::receiveLabel() + Rendering::table(table) + QLatin1Char('\n');
+    writeTable(Rendering::receiveLabel(), table, write);
 }
 
 QString TranscriptText::receiveRecord(const ReceiveRecord &record)

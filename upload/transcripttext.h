@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // Lines end in "\n"; a device block opens with an empty line.
@@ -27,10 +28,13 @@ public:
     static QString uploading() { return QStringLiteral("\nSubiendo...\n"); }
     static QString notice(const QString &text) { return QStringLiteral("Aviso: ") + text + QLatin1Char('\n'); }
     static QString deviceHeader(int id, const QString &address);
-    // "envía: " or "recibe: " before a whole table or one record.
-    static QString sendTable(const SendTable &table);
+    // "envía: " or "recibe: " before a whole table or one record. A whole table comes in
+    // pieces handed to write in order (see Rendering::writeTable): one device's table alone
+    // can be hundreds of megabytes of text.
+    using PieceWriter = std::function<void(const QString &)>;
+    static void writeSendTable(const SendTable &table, const PieceWriter &write);
     static QString sendRecord(const SendRecord &record);
-    static QString receiveTable(const ReceiveTable &table);
+    static void writeReceiveTable(const ReceiveTable &table, const PieceWriter &write);
     static QString receiveRecord(const ReceiveRecord &record);
     static QString invalidAddress(const QString &address);
     static QString sendFailed(const QString &address, const QString &reason);

@@ -4,7 +4,9 @@
 
 #include "upload/deviceaddress.h"
 #include "upload/ipv4address.h"
+#include "upload/pendingtext.h"
 #include "upload/transcripttext.h"
+#include "language/rendering.h"
 
 #include <algorithm>
 
@@ -32,29 +34,6 @@ QString interruptedReason()
     return QStringLiteral("subida interrumpida");
 }
 
-// A message and the transcript lines written just before it is sent.
-struct Step
-{
-    OscMessage message;
-    QString text;
-};
-
-template <typename Table, typename RenderTable, typename RenderRecord>
-void addRecordSteps(std::vector<Step> &steps, const Table &table, int id, const char *name, RenderTable renderTable,
-                    RenderRecord renderRecord)
-{
-    const auto records = table.find(id);
-    if (records == table.end())
-        return;
-    // The whole table is shown once, before the device's first record of that kind.
-    QString text = renderTable();
-    for (const auto &record : records->second) {
-        text += renderRecord(record);
-        steps.push_back({OscMessage(name, QVector<int>(record.values().begin(), record.values().end())), text});
-        text.clear();
-    }
-}
-
 } // namespace
 
 struct UploadSequence::Device
@@ -62,13 +41,15 @@ struct UploadSequence::Device
     enum class State { Waiting, Sending, Finishing, Done };
 
     DeviceReport report;
-    int messages = 0;        // how many it receives
-    std::vector<Step> steps; // made when it starts, dropped when it is done
-    size_t next = 0;
+    int messages = 0; // how many it receives: /initprog, its records, /commit and /endprog
+    int next = 0;     // the one to send next, counting from 0 for /initprog
+    // Its records in the verification result, found when it starts; none when it has none.
+    const std::vector<SendRecord> *sends = nullptr;
+    const std::vector<ReceiveRecord> *receives = nullptr;
     State state = State::Waiting;
     bool scheduled = false; // due holds the moment of its next action
     qint64 due = 0;
-    QString text; // written but not yet released to the transcript
+    PendingText text; // written but not yet released to the transcript
     std::unique_ptr<DatagramSender> sender;
 
     // A failed, invalid or unreached device counts as done for the progress bar.
@@ -136,7 +117,14 @@ std::vector<DeviceReport> UploadSequence::reports() const
 
 void UploadSequence::start(const VerificationResult &verified, const QString &network, const Options &options)
 {
+    start(std::make_shared<const VerificationResult>(verified), network, options);
+}
+
+void UploadSequence::start(std::shared_ptr<const VerificationResult> shared, const QString &network,
+                           const Options &options)
+{
     Q_ASSERT(!m_running);
+    const VerificationResult &verified = *shared;
     m_options = options;
     m_devices.clear();
     m_released = 0;
@@ -149,9 +137,7 @@ void UploadSequence::start(const VerificationResult &verified, const QString &ne
         return;
     }
 
-    m_verified = verified;
-    m_sendTable.clear();
-    m_receiveTable.clear();
+    m_verified = std::move(shared);
     for (int id : verified.keylist) {
         if (!wanted(options.devices, id))
             continue;
@@ -249,8 +235,8 @@ void UploadSequence::advance()
     m_advancing = true;
     while (Device *device = nextDue(m_clock.now()))
         act(*device, m_clock.now());
-    m_advancing = false;
     release();
+    m_advancing = false;
 
     qint64 earliest = 0;
     bool pending = false;
@@ -305,7 +291,10 @@ void UploadSequence::begin(Device &device, qint64 now)
         finishDevice(device, DeviceState::InvalidAddress);
         return;
     }
-    prepareSteps(device);
+    const auto sends = m_verified->send.find(device.report.id);
+    device.sends = sends == m_verified->send.end() ? nullptr : &sends->second;
+    const auto receives = m_verified->receive.find(device.report.id);
+    device.receives = receives == m_verified->receive.end() ? nullptr : &receives->second;
     QString error;
     device.sender = m_senders();
     if (!device.sender->open(address, devicePort, &error)) {
@@ -320,36 +309,39 @@ void UploadSequence::begin(Device &device, qint64 now)
     device.due = serial && m_anySent ? qMax(now, m_lastSend + pauseNanoseconds) : now;
 }
 
-void UploadSequence::prepareSteps(Device &device)
+// Writes the transcript lines of the device's next message and makes it: /initprog, its /send
+// records (the whole send table shown before the first), its /receive records (likewise the
+// receive table), /commit and /endprog.
+OscMessage UploadSequence::nextMessage(Device &device)
 {
-    const int id = device.report.id;
-    device.steps.push_back({OscMessage::initprog(), QString()});
-    addRecordSteps(
-        device.steps, m_verified.send, id, "/send",
-        [this] {
-            if (m_sendTable.isNull())
-                m_sendTable = TranscriptText::sendTable(m_verified.send);
-            return m_sendTable;
-        },
-        &TranscriptText::sendRecord);
-    addRecordSteps(
-        device.steps, m_verified.receive, id, "/receive",
-        [this] {
-            if (m_receiveTable.isNull())
-                m_receiveTable = TranscriptText::receiveTable(m_verified.receive);
-            return m_receiveTable;
-        },
-        &TranscriptText::receiveRecord);
-    device.steps.push_back({OscMessage::commit(), QString()});
-    device.steps.push_back({OscMessage::endprog(), QString()});
+    if (device.next == 0)
+        return OscMessage::initprog();
+    size_t record = size_t(device.next - 1);
+    const size_t sends = device.sends ? device.sends->size() : 0;
+    if (record < sends) {
+        if (record == 0)
+            device.text.addWholeSendTable();
+        const SendRecord &send = (*device.sends)[record];
+        write(device, TranscriptText::sendRecord(send));
+        return OscMessage("/send", QVector<int>(send.values().begin(), send.values().end()));
+    }
+    record -= sends;
+    const size_t receives = device.receives ? device.receives->size() : 0;
+    if (record < receives) {
+        if (record == 0)
+            device.text.addWholeReceiveTable();
+        const ReceiveRecord &receive = (*device.receives)[record];
+        write(device, TranscriptText::receiveRecord(receive));
+        return OscMessage("/receive", QVector<int>(receive.values().begin(), receive.values().end()));
+    }
+    return record == receives ? OscMessage::commit() : OscMessage::endprog();
 }
 
 void UploadSequence::sendNext(Device &device, qint64)
 {
-    const Step &step = device.steps[device.next];
-    write(device, step.text);
+    const OscMessage message = nextMessage(device);
     QString error;
-    if (!device.sender->send(step.message, &error)) {
+    if (!device.sender->send(message, &error)) {
         write(device, TranscriptText::sendFailed(device.report.address, error));
         device.report.incomplete = device.report.messagesSent > 0;
         if (device.report.incomplete)
@@ -362,11 +354,11 @@ void UploadSequence::sendNext(Device &device, qint64)
     m_anySent = true;
     ++device.report.messagesSent;
     // Told from the message that went out, not from where the sequence stands.
-    if (step.message.name() == OscMessage::commit().name())
+    if (message.name() == OscMessage::commit().name())
         device.report.committed = true;
     ++device.next;
     device.due = m_lastSend + pauseNanoseconds;
-    if (device.next == device.steps.size())
+    if (device.next == device.messages)
         device.state = Device::State::Finishing;
     announce(device);
     reportProgress();
@@ -377,7 +369,6 @@ void UploadSequence::finishDevice(Device &device, DeviceState state, const QStri
     device.report.state = state;
     device.report.reason = reason;
     device.state = Device::State::Done;
-    device.steps = std::vector<Step>();
     if (device.sender) {
         device.sender->close();
         device.sender.reset();
@@ -410,17 +401,28 @@ void UploadSequence::leaveUnstarted(const QString &reason)
 
 void UploadSequence::write(Device &device, const QString &text)
 {
-    device.text += text;
+    device.text.add(text);
 }
 
-// Lets out the text of the lowest device not yet done, and of every done device before it.
+// Lets out the text of the lowest device not yet done, and of every done device before it:
+// in one transcript() when it is short, in pieces of about Rendering::pieceBytes characters
+// when a whole table makes it long. It runs inside advance(), so that a listener that cancels
+// from a piece cannot start another release or end the upload before the rest is out.
 void UploadSequence::release()
 {
     QString out;
+    const auto add = [this, &out](const QString &piece) {
+        out += piece;
+        if (out.size() >= Rendering::pieceBytes) {
+            emit transcript(out);
+            out.clear();
+        }
+    };
     while (m_released < m_devices.size()) {
         Device &device = m_devices[m_released];
-        out += device.text;
-        device.text.clear();
+        // A listener may write more to the device while its pieces go out.
+        while (!device.text.isEmpty())
+            device.text.letOut(*m_verified, add);
         if (device.state != Device::State::Done)
             break;
         ++m_released;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,11 @@
 //
 // Whatever the mode, the transcript reads as one device after another in ascending order: a
 // device's text is held back until every lower device is done.
+//
+// Memory: the upload reads the records where the verification left them, shared, and makes
+// each message and its transcript lines when it is sent; a whole table is held back as a
+// mark and written out in pieces when it is let out. A device with millions of records so
+// costs its records and little more.
 class UploadSequence : public QObject
 {
     Q_OBJECT
@@ -61,7 +67,10 @@ public:
 
     // network is the prefix such as "192.168.1.", empty when there is no local address.
     // Writes "Subiendo..." and sends the first message before it returns; finished() may
-    // come before it returns too (nothing to send, no network).
+    // come before it returns too (nothing to send, no network). The upload keeps verified
+    // until the next start.
+    void start(std::shared_ptr<const VerificationResult> verified, const QString &network, const Options &options);
+    // The same with a copy of verified.
     void start(const VerificationResult &verified, const QString &network, const Options &options);
     void start(const VerificationResult &verified, const QString &network) { start(verified, network, Options()); }
     // No device starts any more; each device in progress is programmed to its end.
@@ -94,7 +103,7 @@ private:
     Device *nextDue(qint64 now);
     void act(Device &device, qint64 now);
     void begin(Device &device, qint64 now);
-    void prepareSteps(Device &device);
+    OscMessage nextMessage(Device &device);
     void sendNext(Device &device, qint64 now);
     void finishDevice(Device &device, DeviceState state, const QString &reason = QString());
     void leaveUnstarted(const QString &reason);
@@ -106,16 +115,12 @@ private:
 
     SenderFactory m_senders;
     Clock &m_clock;
-    VerificationResult m_verified;
-    // The whole tables as the transcript shows them, rendered once for every device.
-    QString m_sendTable;
-    QString m_receiveTable;
+    std::shared_ptr<const VerificationResult> m_verified;
     std::vector<Device> m_devices; // ascending ID
     Options m_options;
     qint64 m_lastSend = 0;
     bool m_anySent = false;
     size_t m_released = 0; // devices whose whole text is out
-    QString m_releasing;
     int m_total = 0;
     bool m_running = false;
     bool m_cancelled = false;
