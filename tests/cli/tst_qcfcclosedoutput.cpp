@@ -139,7 +139,7 @@ void TestQcfcClosedOutput::halfProgrammedDeviceIsNamed()
     process.setStandardOutputFile(QStringLiteral("/dev/full"));
     process.start(program, {"upload", "--json", "--network", sink.prefix(), data("long-device.qcf")});
     QVERIFY(process.waitForStarted());
-    QVERIFY(sink.waitForFirst(5));
+    QVERIFY(sink.waitFor(5));
     // Two signals of one kind sent at once may merge into one: the second waits for the first.
     ::kill(pid_t(process.processId()), SIGINT);
     readUntil(process, QProcess::StandardError, "Cancelando...");

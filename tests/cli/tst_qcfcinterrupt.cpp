@@ -2,6 +2,7 @@
 // qcfc upload interrupted by a signal, with real datagrams to loopback and the real pacing:
 // the device being programmed is finished, a second signal stops at once.
 #include "qcfcrun.h"
+#include "udpsink.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,6 +33,8 @@ private slots:
     void interruptFinishesTheDevice();
     void secondInterruptStopsAtOnce();
     void cancelDuringTheLastDevice();
+    void stoppedDeviceToldAsItWasReached_data();
+    void stoppedDeviceToldAsItWasReached();
 
 private:
     QTemporaryDir m_dir;
@@ -85,6 +88,63 @@ void TestQcfcInterrupt::cancelDuringTheLastDevice()
                                             "dispositivos quedaron programados.\n")
                               .toUtf8()),
              out.constData());
+}
+
+void TestQcfcInterrupt::stoppedDeviceToldAsItWasReached_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::addColumn<QString>("after"); // the message device 5 has received when Ctrl+C comes
+    QTest::newRow("after /initprog") << false << "/initprog";
+    QTest::newRow("after /commit") << false << "/commit";
+    QTest::newRow("after /initprog, --json") << true << "/initprog";
+    QTest::newRow("after /commit, --json") << true << "/commit";
+}
+
+// Ctrl+C twice during device 5, with receivers on loopback. Where the stop lands is the
+// real clock's to say (the aim is within the pause after the message named), so what device
+// 5 received is read from its receiver, and the transcript's warning and the JSON must say
+// exactly that.
+void TestQcfcInterrupt::stoppedDeviceToldAsItWasReached()
+{
+    QFETCH(bool, json);
+    QFETCH(QString, after);
+    UdpSink sink;
+    QVERIFY(sink.listen({5, 7}));
+    QProcess process;
+    process.start(program, QStringList{"upload", "--network", sink.prefix()}
+                               + (json ? QStringList{"--json"} : QStringList()) + QStringList{data("long-device.qcf")});
+    QVERIFY(process.waitForStarted());
+    QVERIFY(sink.waitFor(5, after));
+    ::kill(pid_t(process.processId()), SIGINT);
+    readUntil(process, QProcess::StandardError, "Cancelando...");
+    ::kill(pid_t(process.processId()), SIGINT);
+    const Run run = finished(process);
+    QCOMPARE(run.status, 130);
+
+    const QStringList got = sink.datagramsTo(5);
+    QVERIFY(sink.datagramsTo(7).isEmpty());
+    const QString prefix = QStringLiteral("{\"id\": 5, \"address\": \"%1\", \"messages\": %2, \"outcome\": ")
+                               .arg(sink.address(5))
+                               .arg(got.size());
+    if (got.last().endsWith(" /endprog 0")) {
+        // Too late after all: device 5 got everything.
+        QVERIFY2(!run.out.contains(QString::fromUtf8("medio programar")), qPrintable(run.out));
+        QVERIFY(!json || run.out.contains(prefix + QStringLiteral("\"ok\"}")));
+        return;
+    }
+    const bool committed = got.last().endsWith(" /commit 0");
+    if (json) {
+        QVERIFY2(run.out.contains(prefix
+                                  + QStringLiteral("\"failed\", \"reason\": \"subida interrumpida\", \"incomplete\": "
+                                                   "true, \"commit\": %1, \"endprog\": false}")
+                                        .arg(QLatin1String(committed ? "true" : "false"))),
+                 qPrintable(run.out));
+    } else {
+        QVERIFY2(run.out.contains(QString::fromUtf8("\nAviso: el dispositivo 5 quedó a medio programar: %1.\n")
+                                      .arg(QString::fromUtf8(committed ? "recibió /commit pero no /endprog"
+                                                                       : "no recibió /commit ni /endprog"))),
+                 qPrintable(run.out));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestQcfcInterrupt)

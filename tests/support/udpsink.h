@@ -49,11 +49,19 @@ public:
         collect();
         return m_received[id];
     }
-    // Waits up to ten seconds for a device's first datagram.
-    bool waitForFirst(int id)
+    // Waits for a device's first datagram, or for its first message of that name ("/commit"),
+    // as long as another datagram comes within ten seconds.
+    bool waitFor(int id, const QString &name = QString())
     {
-        QUdpSocket &socket = *m_sockets.at(id);
-        return !datagramsTo(id).isEmpty() || socket.waitForReadyRead(10000);
+        const QString wanted = address(id) + QLatin1Char(' ') + name;
+        while (true) {
+            for (const QString &datagram : datagramsTo(id)) {
+                if (datagram.startsWith(wanted))
+                    return true;
+            }
+            if (!m_sockets.at(id)->waitForReadyRead(10000))
+                return false;
+        }
     }
 
 private:
