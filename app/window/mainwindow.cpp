@@ -51,6 +51,7 @@ MainWindow::MainWindow(const NetworkSelection::Interfaces &interfaces, const Tim
     move(frame.topLeft());
 
     create_panes();
+    create_disk_watch();
     create_status_bar();
     create_map_dock();
     create_upload_states();

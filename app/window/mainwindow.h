@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/timesource.h"
+#include "files/diskwatch.h"
 #include "upload/datagramsender.h"
 #include "upload/networkselection.h"
 #include "upload/uploadsequence.h"
@@ -15,6 +16,7 @@
 #include <optional>
 
 class ConsolePane;
+class DiskChangeBar;
 class FindWindow;
 class MapDockHost;
 class MapPanelFactory;
@@ -182,6 +184,15 @@ private:
     void update_placeholder();
     // Replaces the editor's text as a fresh, unmodified document.
     void set_document_text(const QString &text);
+    // The document's file watched for changes made outside, and the bar that tells of them.
+    void create_disk_watch();
+    DiskChangeBar *disk_bar();
+    void show_disk_state(DiskWatch::State state);
+    // True, with the question on the bar, when saving to target would write over a change
+    // made outside since the document was read or saved.
+    bool stopped_by_outside_change(const QString &target);
+    void reload_from_disk();
+    void keep_mine();
     void set_busy(bool busy);
     void enable_when_idle(QAction *action);
     void start_upload(const VerificationResult &verified, UploadSequence::Options options);
@@ -201,6 +212,8 @@ private:
     ConsolePane *m_console = nullptr;
     QLabel *m_statusLabel = nullptr;
     std::optional<QString> m_path;
+    DiskWatch *m_disk = nullptr;
+    DiskChangeBar *m_diskBar = nullptr; // made the first time the file changes outside
     NetworkChoice *m_networkChoice = nullptr;
     QSplitter *m_splitter = nullptr;
     bool m_byteOrderMark = false; // the document's file begins with one

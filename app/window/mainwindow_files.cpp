@@ -4,6 +4,7 @@
 
 #include "files/documenttext.h"
 #include "files/documentfile.h"
+#include "files/fileidentity.h"
 #include "app/window/mapdockhost.h"
 #include "files/outputguard.h"
 #include "app/editor/ruleeditor.h"
@@ -103,6 +104,7 @@ void MainWindow::start_untitled(const QString &text)
     if (busy() || !maybe_save())
         return;
     m_path.reset();
+    m_disk->stop();
     m_byteOrderMark = false;
     set_document_text(text);
     m_console->reset();
@@ -120,6 +122,8 @@ void MainWindow::file_open()
 
 bool MainWindow::open_path(const QString &chosen)
 {
+    // Taken before reading: a change made while the file is read shows as soon as it is open.
+    const FileIdentity read = FileIdentity::of(chosen);
     QString text;
     QString error;
     bool mark = false;
@@ -133,6 +137,7 @@ bool MainWindow::open_path(const QString &chosen)
     m_console->reset();
     printerror(DocumentText::fileLoaded(QFileInfo(chosen).fileName()));
     update_title();
+    m_disk->watch(chosen, read);
     return true;
 }
 
@@ -153,10 +158,27 @@ void MainWindow::open_arguments(const QStringList &arguments)
         open_path(QFileInfo(arguments.first()).absoluteFilePath());
 }
 
+namespace {
+
+QString withExtension(QString path)
+{
+    if (!path.endsWith(QLatin1String(".qcf")))
+        path += QLatin1String(".qcf");
+    return path;
+}
+
+} // namespace
+
+// Every save under the document's own name comes here (Guardar, and the save before Verificar
+// and Subir, and the one the unsaved-changes question makes), and none writes over a change
+// made outside without asking. "Guardar como..." does not ask: its dialog has asked already
+// about the name chosen.
 bool MainWindow::file_save()
 {
     if (!m_path)
         return file_saveas();
+    if (stopped_by_outside_change(withExtension(*m_path)))
+        return false;
     return _save_to_path(*m_path);
 }
 
@@ -176,17 +198,22 @@ bool MainWindow::file_saveas()
 bool MainWindow::_save_to_path(QString p)
 {
     const QString text = m_editor->text();
-    if (!p.endsWith(QLatin1String(".qcf")))
-        p += QLatin1String(".qcf");
+    p = withExtension(p);
     QString error;
     // "Guardar como..." is this window's way round a file it may not write.
     if (!DocumentFile::write(p, text, &error, m_byteOrderMark,
                              QString::fromUtf8("use «Guardar como...» para guardarlo con otro nombre"))) {
+        // A failed save in place writes the old content back: the file holds what it held,
+        // under a new time, and that is no change made outside.
+        if (p == m_disk->path() && m_disk->state() == DiskWatch::State::Same)
+            m_disk->acceptCurrent();
         dialog_critical(error);
         return false;
     }
     m_path = p;
     m_editor->document()->setModified(false);
+    // Our own save is no change on disk: what it left is what the document holds.
+    m_disk->watch(p, FileIdentity::of(p));
     update_title();
     return true;
 }
