@@ -185,6 +185,13 @@ void UploadController::createProgress()
     m_progress->setAccessibleName(QStringLiteral("Progreso de la subida"));
     m_cancel = new QPushButton;
     m_cancel->setObjectName(QStringLiteral("cancelarSubida"));
+    // As wide as its wider label, so that it does not move under the pointer between presses.
+    int width = 0;
+    for (const QString &text : {stopText, cancelText}) {
+        m_cancel->setText(text);
+        width = qMax(width, m_cancel->sizeHint().width());
+    }
+    m_cancel->setMinimumWidth(width);
     connect(m_cancel, &QPushButton::clicked, this, &UploadController::cancelOrStop);
     m_stopGuard = new PauseTimer(m_time, this);
     connect(m_stopGuard, &PauseTimer::timeout, this, [this] { m_cancel->setEnabled(!m_current.isNull()); });

@@ -125,9 +125,14 @@ void TestWindowStopNow::stopNowAfterCancel()
     runUntilDatagrams(window, sentBefore - 10);
     QPushButton *button = cancelButton(window);
     QCOMPARE(button->text(), QStringLiteral("Cancelar"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect place = button->geometry();
     button->click();
     QCOMPARE(button->text(), QStringLiteral("Detener ya"));
     QVERIFY(button->isVisible() && !button->isEnabled());
+    // Where the first press was, the second one finds it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(button->geometry(), place);
     QCOMPARE(window.findChild<QProgressBar *>()->format(), QStringLiteral("Cancelando..."));
     // The devices in progress go on meanwhile.
     runUntilDatagrams(window, sentBefore);
