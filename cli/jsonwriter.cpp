@@ -92,22 +92,41 @@ QByteArray JsonWriter::result(const VerificationResult &result)
     return json;
 }
 
-QByteArray JsonWriter::upload(UploadSequence::Outcome outcome, const QString &network,
-                              const std::vector<DeviceReport> &devices, const QStringList *datagrams)
+void JsonWriter::writeUpload(UploadSequence::Outcome outcome, const QString &network,
+                             const std::vector<DeviceReport> &devices, const DatagramLog *datagrams,
+                             const std::function<void(const QByteArray &)> &write)
 {
     QStringList entries;
     for (const DeviceReport &report : devices)
         entries.append(device(report));
-    QString json = QStringLiteral("{\"ok\": %1, \"outcome\": \"%2\", \"network\": %3, \"devices\": [%4]")
-                       .arg(QLatin1String(outcome == UploadSequence::Outcome::Uploaded ? "true" : "false"),
-                            QLatin1String(outcomeName(outcome)),
-                            network.isEmpty() ? QStringLiteral("null") : quoted(network),
-                            entries.join(QStringLiteral(", ")));
+    const QString json = QStringLiteral("{\"ok\": %1, \"outcome\": \"%2\", \"network\": %3, \"devices\": [%4]")
+                             .arg(QLatin1String(outcome == UploadSequence::Outcome::Uploaded ? "true" : "false"),
+                                  QLatin1String(outcomeName(outcome)),
+                                  network.isEmpty() ? QStringLiteral("null") : quoted(network),
+                                  entries.join(QStringLiteral(", ")));
+    write(json.toUtf8());
     if (datagrams) {
-        QStringList lines;
-        for (const QString &line : *datagrams)
-            lines.append(quoted(line));
-        json += QStringLiteral(", \"datagrams\": [") + lines.join(QStringLiteral(", ")) + QLatin1Char(']');
+        QByteArray piece = ", \"datagrams\": [";
+        bool first = true;
+        datagrams->forEachLine([&](const QByteArray &line) {
+            if (!first)
+                piece += ", ";
+            first = false;
+            piece += JsonString::quoted(QString::fromUtf8(line));
+            if (piece.size() >= Rendering::pieceBytes) {
+                write(piece);
+                piece.resize(0);
+            }
+        });
+        write(piece + ']');
     }
-    return json.toUtf8() + "}\n";
+    write("}\n");
+}
+
+QByteArray JsonWriter::upload(UploadSequence::Outcome outcome, const QString &network,
+                              const std::vector<DeviceReport> &devices, const DatagramLog *datagrams)
+{
+    QByteArray json;
+    writeUpload(outcome, network, devices, datagrams, [&json](const QByteArray &piece) { json += piece; });
+    return json;
 }

@@ -2,6 +2,7 @@
 // The JSON forms of qcfc's results, with device IDs in ascending numeric order.
 #pragma once
 
+#include "upload/datagramlog.h"
 #include "upload/devicereport.h"
 #include "upload/uploadsequence.h"
 #include "language/verificationresult.h"
@@ -23,7 +24,7 @@ public:
     // ("line" and "column" absent for an empty document, "hint" when there is one). The
     // column counts characters (code points) from 1.
     static QByteArray result(const VerificationResult &result);
-    // The same in pieces of a device each, for tables too large to hold twice.
+    // The same in pieces of about 64 KiB, for tables too large to hold twice.
     static void writeResult(const VerificationResult &result, const std::function<void(const QByteArray &)> &write);
 
     // {"ok": ..., "outcome": "uploaded", "network": "10.0.0.", "devices": [{"id": 5,
@@ -31,5 +32,9 @@ public:
     // that were not programmed, "incomplete": true with "commit" and "endprog" (whether it
     // received each) on those left half-programmed, and "datagrams" when given (a dry run).
     static QByteArray upload(UploadSequence::Outcome outcome, const QString &network,
-                             const std::vector<DeviceReport> &devices, const QStringList *datagrams);
+                             const std::vector<DeviceReport> &devices, const DatagramLog *datagrams);
+    // The same in pieces of about 64 KiB: a dry run's datagrams can be hundreds of megabytes.
+    static void writeUpload(UploadSequence::Outcome outcome, const QString &network,
+                            const std::vector<DeviceReport> &devices, const DatagramLog *datagrams,
+                            const std::function<void(const QByteArray &)> &write);
 };

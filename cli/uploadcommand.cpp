@@ -18,6 +18,7 @@
 #include "base/steadyclock.h"
 #include "upload/udpdatagramsender.h"
 #include "upload/uploadsequence.h"
+#include "language/rendering.h"
 #include "language/verificationpass.h"
 
 #include <QCommandLineParser>
@@ -134,6 +135,21 @@ QString staleState(const std::vector<DeviceReport> &reports)
     return text + QString::fromUtf8(". Suba todos los dispositivos antes de volver a usarlo con --changed.");
 }
 
+// The dry run's datagrams, a line each, written some 64 KiB at a time.
+void printLines(const DatagramLog &datagrams)
+{
+    QString piece;
+    datagrams.forEachLine([&piece](const QByteArray &line) {
+        piece += QString::fromUtf8(line) + QLatin1Char('\n');
+        if (piece.size() >= Rendering::pieceBytes) {
+            CommandLine::print(piece);
+            piece.clear();
+        }
+    });
+    if (!piece.isEmpty())
+        CommandLine::print(piece);
+}
+
 int exitStatus(UploadSequence::Outcome outcome)
 {
     switch (outcome) {
@@ -236,7 +252,7 @@ int UploadCommand::run(const QStringList &arguments)
         return interrupted;
 
     const bool dry = parser.isSet(dryRun);
-    QStringList datagrams;
+    DatagramLog datagrams;
     const SenderFactory senders = dry ? RecordingSender::factory(&datagrams)
                                       : SenderFactory([] { return std::make_unique<UdpDatagramSender>(); });
     std::unique_ptr<Clock> clock;
@@ -270,12 +286,11 @@ int UploadCommand::run(const QStringList &arguments)
         QCoreApplication::exec();
 
     if (asJson) {
-        CommandLine::printJson(
-            JsonWriter::upload(sequence.outcome(), prefix, sequence.reports(), dry ? &datagrams : nullptr));
+        JsonWriter::writeUpload(sequence.outcome(), prefix, sequence.reports(), dry ? &datagrams : nullptr,
+                                [](const QByteArray &piece) { CommandLine::printJson(piece); });
     } else if (dry) {
         CommandLine::print(QStringLiteral("--- datagrams ---\n"));
-        for (const QString &line : qAsConst(datagrams))
-            CommandLine::print(line + QLatin1Char('\n'));
+        printLines(datagrams);
     }
     // Whoever reads the output was not told what the devices now hold.
     if (CommandLine::outputFailed() && !dry && !sequence.reports().empty()) {

@@ -5,20 +5,17 @@
 
 bool RecordingSender::open(const QString &address, quint16, QString *)
 {
-    m_address = address;
+    m_address = m_log->addressNumber(address);
     return true;
 }
 
 bool RecordingSender::send(const OscMessage &message, QString *)
 {
-    QStringList line = {m_address, QString::fromLatin1(message.name())};
-    for (int argument : message.arguments())
-        line.append(QString::number(argument));
-    m_log->append(line.join(QLatin1Char(' ')));
+    m_log->append(m_address, message);
     return true;
 }
 
-SenderFactory RecordingSender::factory(QStringList *log)
+SenderFactory RecordingSender::factory(DatagramLog *log)
 {
     return [log] { return std::make_unique<RecordingSender>(log); };
 }

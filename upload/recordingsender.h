@@ -3,24 +3,23 @@
 // lists them, and tests compare them.
 #pragma once
 
+#include "upload/datagramlog.h"
 #include "upload/datagramsender.h"
-
-#include <QStringList>
 
 class RecordingSender : public DatagramSender
 {
 public:
     // Every datagram of an upload goes to one shared log, whichever device sender records it.
-    explicit RecordingSender(QStringList *log) : m_log(log) {}
+    explicit RecordingSender(DatagramLog *log) : m_log(log) {}
 
     bool open(const QString &address, quint16 port, QString *error) override;
     // Appends "<address> <name> <integers separated by single blanks>".
     bool send(const OscMessage &message, QString *error) override;
     void close() override {}
 
-    static SenderFactory factory(QStringList *log);
+    static SenderFactory factory(DatagramLog *log);
 
 private:
-    QStringList *m_log;
-    QString m_address;
+    DatagramLog *m_log;
+    int m_address = 0;
 };
