@@ -241,10 +241,14 @@ int UploadCommand::run(const QStringList &arguments)
         options.notices.prepend(maskWarning);
     }
 
-    // The state file can be written, before anything is sent: its temporary file now exists.
+    // The state file can be written, before anything is sent: its temporary file now exists,
+    // holding room for the largest state this upload can leave.
     FileReplacement stateFile(stateOut);
     QString stateError;
-    if (parser.isSet(stateOutOption) && !stateFile.prepare(&stateError))
+    if (parser.isSet(stateOutOption)
+        && !stateFile.reserve(
+            previous.ifProgrammed(verified, prefix, options.devices.value_or(verified.keylist)).toJson().size(),
+            &stateError))
         return CommandLine::fail(stateError);
 
     InterruptWatch interrupts;

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <acl/libacl.h>
@@ -167,7 +168,22 @@ FileReplacement::FileReplacement(const QString &path) : m_path(path), m_target(Q
 
 FileReplacement::~FileReplacement()
 {
+    releaseReservation();
     dropTemporary();
+}
+
+// Blocks reserved past the end of the file and not used go back to the disk: cutting a file
+// to its own length frees what lies beyond it.
+void FileReplacement::releaseReservation()
+{
+    if (!std::exchange(m_reservedInFile, false))
+        return;
+    const int file = ::open(m_target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    struct stat now = {};
+    if (file >= 0 && ::fstat(file, &now) == 0) [[maybe_unused]]
+        const int ignored = ::ftruncate(file, now.st_size);
+    if (file >= 0)
+        ::close(file);
 }
 
 void FileReplacement::dropTemporary()
@@ -251,6 +267,42 @@ bool FileReplacement::prepare(QString *error)
     return true;
 }
 
+bool FileReplacement::reserve(qint64 size, QString *error)
+{
+    if (!prepare(error))
+        return false;
+    struct stat existing = {};
+    bool exists = false;
+    if (!judgeTarget(&existing, &exists, error))
+        return false;
+    const auto fail = [&](int code) {
+        releaseReservation();
+        dropTemporary();
+        *error = failure(SystemError::describe(code));
+        return false;
+    };
+    if (!m_inPlaceOnly && (!exists || existing.st_nlink == 1)) {
+        // The new file is written into these blocks (zeros written, where the file system
+        // cannot reserve).
+        const int code = ::posix_fallocate(m_temporary, 0, qMax<qint64>(size, 1));
+        return code == 0 || fail(code);
+    }
+    // In place: the backup holds the old content, the file grows into blocks past its end.
+    if (const int code = ::posix_fallocate(m_temporary, 0, qMax<qint64>(existing.st_size, 1)))
+        return fail(code);
+    if (size <= existing.st_size)
+        return true;
+    const int file = ::open(m_target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (file < 0)
+        return fail(errno);
+    m_reservedInFile = true;
+    const bool reserved = ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, size) == 0 || errno == EOPNOTSUPP
+                       || errno == ENOSYS;
+    const int code = errno;
+    ::close(file);
+    return reserved || fail(code);
+}
+
 bool FileReplacement::commit(const QByteArray &bytes, QString *error)
 {
     if (!prepare(error))
@@ -302,6 +354,7 @@ bool FileReplacement::replace(const QByteArray &bytes, const struct stat *existi
     if (::rename(m_temporaryName.constData(), m_target.constData()) != 0)
         return fail(errno);
     m_temporaryName.clear();
+    m_reservedInFile = false; // the old file and whatever it held are gone
     // The rename itself reaches the disk with the folder. The file is replaced whether or not
     // this succeeds, so a failure here is no failed save.
     syncFolder(m_target);
@@ -387,8 +440,10 @@ bool FileReplacement::writeInPlace(const QByteArray &bytes, const struct stat &e
         return failUntouched(code);
     }
 
-    // 3. The new content over the old one.
+    // 3. The new content over the old one, cut to its length (which frees any block reserved
+    // past it).
     if (overwrite(file, bytes)) {
+        m_reservedInFile = false;
         if (::close(file) != 0) {
             m_keepTemporary = true;
             return fail(QString::fromUtf8("%1; el contenido anterior está a salvo en «%2»")

@@ -64,6 +64,12 @@ public:
     // which the temporary file now is, or, when the folder refuses, in the temporary folder
     // for the backup of a write in place. False with a Spanish sentence naming the file.
     bool prepare(QString *error);
+    // Proves there is room for a content of up to size bytes (prepare() first, when not done
+    // yet): the blocks a commit() of that size needs are taken now, in the temporary file and,
+    // for a write in place, past the end of the file itself, where its content does not change.
+    // So a full disk or a quota shows up here and not after an upload. False with the reason,
+    // the file untouched.
+    bool reserve(qint64 size, QString *error);
     // Puts bytes in place of the file's content as described above (prepare() first, when not
     // done yet). False with the reason, and the file as it was unless the reason says where
     // its old content is kept.
@@ -78,6 +84,7 @@ private:
     bool writeInPlace(const QByteArray &bytes, const struct stat &existing, QString *error);
     QString failure(const QString &reason) const;
     void dropTemporary();
+    void releaseReservation();
 
     QString m_path;
     QByteArray m_target; // the file itself, links followed
@@ -86,5 +93,6 @@ private:
     bool m_madeForNewFile = false; // the temporary file has a new file's mode
     bool m_inPlaceOnly = false;    // the folder takes no new file: the temporary file is the backup
     bool m_keepTemporary = false;
+    bool m_reservedInFile = false; // blocks taken past the file's end, given back unless committed
     QString m_readOnlyAdvice;
 };

@@ -200,6 +200,15 @@ void ProgrammedDevices::remember(const VerificationResult &verified, const std::
     }
 }
 
+ProgrammedDevices ProgrammedDevices::ifProgrammed(const VerificationResult &verified, const QString &network,
+                                                  const std::vector<int> &devices) const
+{
+    ProgrammedDevices all = *this;
+    for (int id : devices)
+        all.m_devices[DeviceAddress::of(network, id)] = recordsOf(verified, id);
+    return all;
+}
+
 QByteArray ProgrammedDevices::toJson() const
 {
     // Laid out by hand so that every record stays on one line and the file reads well.

@@ -25,6 +25,11 @@ public:
     // device of the upload is in an unknown state and is forgotten.
     void remember(const VerificationResult &verified, const std::vector<DeviceReport> &reports);
 
+    // What remember() would keep if every one of devices were programmed on network: the
+    // largest state an upload of them can leave, whose size the state file must find room for.
+    ProgrammedDevices ifProgrammed(const VerificationResult &verified, const QString &network,
+                                   const std::vector<int> &devices) const;
+
     bool isEmpty() const { return m_devices.empty(); }
 
     // A state file: {"formato": "quimbelo-estado", "version": 1, "dispositivos":

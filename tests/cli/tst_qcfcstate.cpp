@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qcfc upload with a state file: only the devices that changed (--changed), the state
 // written after an upload (--state-out), and a state that cannot be read or written.
+#include "installationtext.h"
 #include "qcfcrun.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@ private slots:
     void stateFileOfAnotherShape_data();
     void stateFileOfAnotherShape();
     void unwritableStateSendsNothing();
+    void noRoomForTheStateSendsNothing_data();
+    void noRoomForTheStateSendsNothing();
     void stateNotSavedAfterAllNamesTheDevices();
 
 private:
@@ -106,29 +109,77 @@ void TestQcfcState::unwritableStateSendsNothing()
     QVERIFY2(!run.out.contains("Subiendo"), qPrintable(run.out));
 }
 
-// The disk fills while the devices are programmed: they are, and the message names them, so
-// that nobody trusts the old state. A 4 KiB tmpfs, filled, in a mount namespace (root only).
-void TestQcfcState::stateNotSavedAfterAllNamesTheDevices()
+void TestQcfcState::noRoomForTheStateSendsNothing_data()
 {
-    const QString folder = m_dir.filePath("llena");
+    // clang-format off
+    QTest::addColumn<QString>("limit");
+    // A file size limit of 1 KiB for qcfc, which root too is held to: runs everywhere.
+    QTest::newRow("file size limit") << "trap '' XFSZ; ulimit -f 1; shift; \"$0\" \"$@\"";
+    // An 8 KiB tmpfs in a mount namespace, filled but for the old state (root only).
+    QTest::newRow("full disk")
+        << "unshare -m bash -c 'mount -t tmpfs -o size=8k none \"$1\" || exit 99; printf viejo > \"$1/estado.json\"; "
+           "head -c 8192 /dev/zero > \"$1/relleno\" 2>/dev/null; folder=$1; shift; \"$0\" \"$@\"; status=$?; "
+           "ls -A \"$folder\"; cat \"$folder/estado.json\"; exit $status' \"$0\" \"$@\"";
+    // clang-format on
+}
+
+// No room for the largest state the upload could leave: found out before the first datagram,
+// with the old state untouched and no temporary file left behind. (A 20-device installation,
+// whose state takes some 3 KiB.)
+void TestQcfcState::noRoomForTheStateSendsNothing()
+{
+    QFETCH(QString, limit);
+    const QString folder = m_dir.filePath(QTest::currentDataTag());
     QVERIFY(QDir().mkpath(folder));
-    const Run run = shell(QStringLiteral(
-                              "unshare -m sh -c 'mount -t tmpfs -o size=4k none \"$1\" || exit 99; "
-                              "head -c 4096 /dev/zero > \"$1/relleno\"; "
-                              "\"$0\" upload --parallel --network 127.0.1. --state-out \"$1/estado.json\" \"$2\"; "
-                              "status=$?; ls -A \"$1\"; exit $status' \"$0\" \"$1\" \"$2\""),
-                          {folder, data("example.qcf")});
+    const QString state = folder + QStringLiteral("/estado.json");
+    writeFile(state, "viejo");
+    const QString rules = m_dir.filePath("veinte.qcf");
+    writeFile(rules, InstallationText::threeDestinations(20).toUtf8());
+    const Run run = shell(limit,
+                          {folder, "upload", "--parallel", "--network", "127.0.1.", "--state-out", state, rules});
     if (run.status == 99 || run.err.contains("unshare"))
         QSKIP("skipped: needs root (a mount namespace for a small tmpfs)");
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.out.contains(QString::fromUtf8("\nSubido... OK.\n")), qPrintable(run.out));
-    QVERIFY2(run.err.contains(QString::fromUtf8("No se pudo guardar «%1/estado.json»: no queda espacio en el "
-                                                "dispositivo. El archivo de estado no refleja esta subida: se "
-                                                "programaron los dispositivos 5, 7, 9.")
-                                  .arg(folder)),
+    QVERIFY2(run.out.startsWith(QString::fromUtf8("Analizando...\nVerificado... OK.\n"))
+                 && !run.out.contains("Subiendo"),
+             qPrintable(run.out));
+    QVERIFY2(run.err.startsWith(QString::fromUtf8("qcfc: No se pudo guardar «%1»: ").arg(state))
+                 && run.err.count(QLatin1Char('\n')) == 1,
              qPrintable(run.err));
-    // Only the filler: no temporary file left behind.
-    QVERIFY2(run.out.endsWith("Subido... OK.\nrelleno\n"), qPrintable(run.out));
+    if (QTest::currentDataTag() == QLatin1String("full disk")) {
+        QVERIFY2(run.out.endsWith("estado.json\nrelleno\nviejo"), qPrintable(run.out));
+    } else {
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"estado.json"});
+        QFile old(state);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("viejo"));
+    }
+}
+
+// The state cannot be saved after all (here it was made read-only while device 7 was being
+// programmed): the devices are programmed, and the message names them, so that nobody trusts
+// the old state.
+void TestQcfcState::stateNotSavedAfterAllNamesTheDevices()
+{
+    const QString folder = m_dir.filePath("tarde");
+    QVERIFY(QDir().mkpath(folder));
+    const QString state = folder + QStringLiteral("/estado.json");
+    writeFile(state, "viejo");
+    QProcess process;
+    process.start(program, {"upload", "--network", "127.0.1.", "--state-out", state, data("example.qcf")});
+    QByteArray out = readUntil(process, QProcess::StandardOutput, "\n7: 127.0.1.7\n");
+    QVERIFY2(out.contains("\n7: 127.0.1.7\n"), out.constData());
+    QVERIFY(QFile::setPermissions(state, QFile::ReadOwner | QFile::ReadGroup));
+    Run run = finished(process);
+    run.out.prepend(QString::fromUtf8(out));
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.out.endsWith(QString::fromUtf8("\nSubido... OK.\n")), qPrintable(run.out));
+    QCOMPARE(run.err, QString::fromUtf8("qcfc: No se pudo guardar «%1»: el archivo es de solo lectura. El archivo de "
+                                        "estado no refleja esta subida: se programaron los dispositivos 5, 7, 9. "
+                                        "Suba todos los dispositivos antes de volver a usarlo con --changed.\n")
+                          .arg(state));
+    // No temporary file left behind.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"estado.json"});
 }
 
 QTEST_APPLESS_MAIN(TestQcfcState)
