@@ -45,6 +45,8 @@ private slots:
     void init();
     void outsideChangeNoticed_data();
     void outsideChangeNoticed();
+    void everySaveAsks_data();
+    void everySaveAsks();
     void deletedFileIsSaidAndSavingRecreatesIt_data();
     void deletedFileIsSaidAndSavingRecreatesIt();
     void ownSavesShowNoBar();
@@ -159,6 +161,44 @@ void TestWindowDisk::outsideChangeNoticed()
     QVERIFY(!shownBar(window));
     QCOMPARE(fileBytes(m_file), window.editor()->text().toUtf8());
     QVERIFY(!window.isWindowModified());
+}
+
+void TestWindowDisk::everySaveAsks_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Guardar") << "&Archivo" << "Guardar";
+    QTest::newRow("Verificar saves first") << "&Configurar" << "Verificar";
+    QTest::newRow("Subir saves first") << "&Configurar" << "Subir";
+    QTest::newRow("Nuevo, saving the changes") << "&Archivo" << "Nuevo";
+    QTest::newRow("Cerrar, saving the changes") << "&Archivo" << "Cerrar";
+    // clang-format on
+}
+
+// Every way the window saves the document under its own name stops before a change made
+// outside, and the command that wanted the save goes no further than it would after a
+// failed save.
+void TestWindowDisk::everySaveAsks()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, command);
+    TestWindow window({{"127.0.0.2"}});
+    open(window);
+    changeOutside(OutsideChange::Append, m_file, outside.mid(opened.size()));
+    window.answers << TestWindow::UnsavedAnswer::Save;
+    entry(window, menu, command)->trigger();
+    QCOMPARE(fileBytes(m_file), outside);
+    QVERIFY(shownBar(window));
+    QCOMPARE(shownBar(window)->reason(), DiskChangeBar::Reason::SaveWaiting);
+    // Nothing lost meanwhile: the document and its window are still there.
+    QCOMPARE(window.editor()->text(), mine);
+    QVERIFY(window.isVisible());
+    if (window.clock)
+        window.clock->runToEnd();
+    QVERIFY(!window.busy());
+    shownBar(window)->keepButton()->click();
+    QCOMPARE(fileBytes(m_file), mine.toUtf8());
 }
 
 void TestWindowDisk::deletedFileIsSaidAndSavingRecreatesIt_data()
