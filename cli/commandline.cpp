@@ -2,6 +2,7 @@
 // What the qcfc subcommands share: exit statuses, argument parsing, checked output.
 #include "cli/commandline.h"
 
+#include "cli/interruptwatch.h"
 #include "files/documentfile.h"
 #include "files/fullwrite.h"
 #include "language/linewalker.h"
@@ -124,6 +125,9 @@ bool CommandLine::verifyDocument(const QString &path, VerificationPass &pass, Ro
     const qint64 size = QFileInfo(path).size();
     qint64 read = 0;
     const auto feed = [&](QStringView piece) {
+        // An interrupt ends the command here; what was verified so far is not shown.
+        if (InterruptWatch::pending())
+            return false;
         const bool more = walker.feed(piece);
         read += piece.size();
         if (read > 0 && walker.lines() > 0)
@@ -135,6 +139,8 @@ bool CommandLine::verifyDocument(const QString &path, VerificationPass &pass, Ro
         fail(error);
         return false;
     }
+    if (InterruptWatch::pending())
+        return false;
     walker.finish();
     *result = pass.finish();
     return true;
@@ -197,9 +203,20 @@ int CommandLine::fail(const QString &message)
     return usageError;
 }
 
+int CommandLine::stopInterrupted(const QString &message)
+{
+    warn(QStringLiteral("qcfc: ") + message);
+    return interrupted;
+}
+
 int CommandLine::exitStatus(int status)
 {
     if (outputError != 0 && outputError != EPIPE && !outputFailureSaid)
         fail(QStringLiteral("no se pudo escribir la salida: ") + SystemError::describe(outputError));
-    return outputError != 0 || errorOutputFailed ? usageError : status;
+    if (outputError != 0 || errorOutputFailed)
+        return usageError;
+    // A command that stopped for the interrupt said so already.
+    if (InterruptWatch::pending())
+        return status == interrupted ? status : stopInterrupted();
+    return status;
 }

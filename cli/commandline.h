@@ -20,6 +20,7 @@ public:
     static constexpr int success = 0;
     static constexpr int ruleError = 1;
     static constexpr int usageError = 2; // also: unreadable file, failed output
+    static constexpr int interrupted = 130;
 
     // Before any output: a closed pipe must show up as a failed write, not kill the process
     // in the middle of an upload.
@@ -41,7 +42,8 @@ public:
 
     // Reads and verifies a document as it is read, never holding its whole text: each line is
     // read once, for pass and for routing when given (which goes on past the first error).
-    // On a file that cannot be read, says why on standard error and returns false.
+    // On a file that cannot be read, says why on standard error and returns false; false
+    // too, saying nothing, when an interrupt came meanwhile.
     static bool verifyDocument(const QString &path, VerificationPass &pass, RoutingCheck *routing,
                                VerificationResult *result);
 
@@ -85,9 +87,12 @@ public:
     };
     // "qcfc: " and one line on standard error; returns usageError.
     static int fail(const QString &message);
+    // The same for a command that stops for an interrupt; returns interrupted.
+    static int stopInterrupted(const QString &message = QStringLiteral("interrumpido"));
 
-    // The status to exit with: status itself, or usageError when standard output or standard
-    // error failed (said on standard error while it works, unless sayOutputFailed() said it,
-    // except for a closed pipe, which ends quietly).
+    // The status to exit with: usageError when standard output or standard error failed
+    // (said on standard error while it works, unless sayOutputFailed() said it, except for a
+    // closed pipe, which ends quietly); otherwise interrupted after an interrupt at any moment
+    // (said on standard error unless the command already did), or status itself.
     static int exitStatus(int status);
 };

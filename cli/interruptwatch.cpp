@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SIGINT and SIGTERM turned into a signal of the event loop, counted.
+// SIGINT and SIGTERM counted from the program's first instruction, and turned into a signal
+// of the event loop once there is one.
 #include "cli/interruptwatch.h"
 
 #include <QSocketNotifier>
@@ -19,41 +20,74 @@ void onInterrupt(int)
     const int saved = errno;
     arrived = 1;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(pipeEnds[1], &byte, 1);
+    if (pipeEnds[1] >= 0) {
+        [[maybe_unused]] const ssize_t ignored = ::write(pipeEnds[1], &byte, 1);
+    }
     errno = saved;
 }
 
-} // namespace
-
-InterruptWatch::InterruptWatch(QObject *parent) : QObject(parent)
+sigset_t interruptSignals()
 {
-    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &InterruptWatch::drain);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+void setAction(void (*handler)(int))
+{
     struct sigaction action = {};
-    action.sa_handler = onInterrupt;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
 
-InterruptWatch::~InterruptWatch()
+} // namespace
+
+void InterruptWatch::install()
 {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    for (int &end : pipeEnds) {
-        if (end >= 0)
-            ::close(end);
-        end = -1;
-    }
+    // Without the pipe an interrupt is still remembered; only the event loop would not hear it.
+    if (pipeEnds[0] < 0 && ::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
+        pipeEnds[0] = pipeEnds[1] = -1;
+    setAction(onInterrupt);
+    letGo();
+}
+
+void InterruptWatch::uninstall()
+{
+    setAction(SIG_DFL);
+}
+
+void InterruptWatch::holdAcrossExec()
+{
+    const sigset_t set = interruptSignals();
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void InterruptWatch::letGo()
+{
+    const sigset_t set = interruptSignals();
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 bool InterruptWatch::pending()
 {
     return arrived != 0;
 }
+
+InterruptWatch::InterruptWatch(QObject *parent) : QObject(parent)
+{
+    if (pipeEnds[0] < 0)
+        return;
+    m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &InterruptWatch::drain);
+}
+
+// The handler stays: an interrupt after the watch is gone is still counted, not fatal.
+InterruptWatch::~InterruptWatch() = default;
 
 void InterruptWatch::drain()
 {

@@ -2,6 +2,7 @@
 // qcfc: checks and uploads Quimbelo rule documents without a window, and serves editors.
 #include "cli/checkcommand.h"
 #include "cli/commandline.h"
+#include "cli/interruptwatch.h"
 #include "cli/lsp/lspcommand.h"
 #include "cli/mapprogram.h"
 #include "base/quotedvalue.h"
@@ -63,6 +64,8 @@ int runCommand(char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // Before anything that takes time: an interrupt at any moment ends the command with 130.
+    InterruptWatch::install();
     CommandLine::prepareOutput();
     QCoreApplication app(argc, argv);
     CommandLine::prepareApplication();

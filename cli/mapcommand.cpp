@@ -3,6 +3,7 @@
 #include "cli/mapcommand.h"
 
 #include "cli/commandline.h"
+#include "cli/interruptwatch.h"
 #include "map/devicegraph.h"
 #include "map/devicetablemodel.h"
 #include "files/documentfile.h"
@@ -56,6 +57,8 @@ int MapCommand::run(const QStringList &arguments)
     QString error;
     if (!DocumentFile::read(path, &text, &error))
         return CommandLine::fail(error);
+    if (InterruptWatch::pending())
+        return CommandLine::stopInterrupted();
     const DeviceGraph graph = DeviceGraph::fromText(text);
     if (!graph.verified()) {
         // The map is drawn only from rules that verify; the error goes where errors go.
@@ -83,6 +86,9 @@ int MapCommand::run(const QStringList &arguments)
         const QString title = QFileInfo(path).fileName();
         bytes = kind == QLatin1String("png") ? painter.png(graph, layout) : painter.svg(graph, layout, title);
     }
+    // Nothing is written after an interrupt.
+    if (InterruptWatch::pending())
+        return CommandLine::stopInterrupted();
     if (parser.isSet(output)) {
         if (!DocumentFile::writeBytes(parser.value(output), bytes, &error))
             return CommandLine::fail(error);

@@ -2,6 +2,7 @@
 #include "cli/mapprogram.h"
 
 #include "cli/commandline.h"
+#include "cli/interruptwatch.h"
 #include "files/systemerror.h"
 
 #include <QDir>
@@ -15,9 +16,18 @@
 int MapProgram::replaceProcess(char *argv[])
 {
     const QByteArray program = path();
+    // Between the exec and the map program's own handlers, an interrupt waits instead of
+    // ending the process with the signal's default action.
+    InterruptWatch::holdAcrossExec();
+    // One that came before would be forgotten across the exec.
+    if (InterruptWatch::pending()) {
+        InterruptWatch::letGo();
+        return CommandLine::stopInterrupted();
+    }
     if (!program.isEmpty())
         ::execv(program.constData(), argv);
     const int error = program.isEmpty() ? ENOENT : errno;
+    InterruptWatch::letGo();
     CommandLine::fail(QString::fromUtf8("no se puede dibujar el mapa: %1: %2")
                           .arg(QFile::decodeName(program.isEmpty() ? QByteArray("qcfc-map") : program),
                                SystemError::describe(error)));

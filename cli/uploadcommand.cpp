@@ -150,6 +150,18 @@ void printLines(const DatagramLog &datagrams)
         CommandLine::print(piece);
 }
 
+// An interrupt before anything was sent ends the command where it is; the JSON says that no
+// device was reached.
+int stoppedBeforeSending(bool asJson, bool dry, const QString &prefix)
+{
+    if (asJson) {
+        const DatagramLog noDatagrams;
+        CommandLine::printJson(
+            JsonWriter::upload(UploadSequence::Outcome::Cancelled, prefix, {}, dry ? &noDatagrams : nullptr));
+    }
+    return CommandLine::stopInterrupted(QString::fromUtf8("interrumpido; no se envió nada"));
+}
+
 int exitStatus(UploadSequence::Outcome outcome)
 {
     switch (outcome) {
@@ -203,8 +215,14 @@ int UploadCommand::run(const QStringList &arguments)
     QString path;
     if (const std::optional<int> ended = CommandLine::parse(parser, arguments, &path))
         return *ended;
+    const bool asJson = parser.isSet(json);
+    const bool dry = parser.isSet(dryRun);
     QString prefix;
+    // Wherever the command could stop before the upload begins, it asks whether to.
+    const auto stopped = [&] { return stoppedBeforeSending(asJson, dry, prefix); };
     QString maskWarning;
+    if (InterruptWatch::pending())
+        return stopped();
     if (!choosePrefix(parser, &prefix, &maskWarning))
         return CommandLine::usageError;
     QString listError;
@@ -216,6 +234,8 @@ int UploadCommand::run(const QStringList &arguments)
     ProgrammedDevices previous;
     if (parser.isSet(changedOption) && !readState(parser.value(changedOption), &previous))
         return CommandLine::usageError;
+    if (InterruptWatch::pending())
+        return stopped();
     const QString stateOut = parser.value(stateOutOption);
     const QString overRules = parser.isSet(stateOutOption) ? OutputGuard::problem(stateOut, path) : QString();
     if (!overRules.isEmpty())
@@ -223,9 +243,11 @@ int UploadCommand::run(const QStringList &arguments)
 
     VerificationPass pass;
     VerificationResult verified;
-    if (!CommandLine::verifyDocument(path, pass, nullptr, &verified))
+    const bool read = CommandLine::verifyDocument(path, pass, nullptr, &verified);
+    if (InterruptWatch::pending())
+        return stopped();
+    if (!read)
         return CommandLine::usageError;
-    const bool asJson = parser.isSet(json);
     if (asJson && verified.error)
         CommandLine::printJson(JsonWriter::result(verified));
     if (!asJson)
@@ -253,9 +275,8 @@ int UploadCommand::run(const QStringList &arguments)
 
     InterruptWatch interrupts;
     if (InterruptWatch::pending())
-        return interrupted;
+        return stopped();
 
-    const bool dry = parser.isSet(dryRun);
     DatagramLog datagrams;
     const SenderFactory senders = dry ? RecordingSender::factory(&datagrams)
                                       : SenderFactory([] { return std::make_unique<UdpDatagramSender>(); });

@@ -3,6 +3,7 @@
 #include "cli/lsp/lspcommand.h"
 
 #include "cli/commandline.h"
+#include "cli/interruptwatch.h"
 #include "files/fullwrite.h"
 #include "cli/lsp/lspserver.h"
 
@@ -30,6 +31,11 @@ int LspCommand::run(const QStringList &arguments)
     }
     if (parser.positionalArguments().size() != 1)
         return CommandLine::fail(QString::fromUtf8("lsp no lleva documentos: los abre el editor"));
+
+    // An editor ends its server with a signal: the server keeps the default action.
+    InterruptWatch::uninstall();
+    if (InterruptWatch::pending())
+        return CommandLine::stopInterrupted();
 
     // Standard output carries the protocol's messages and nothing else.
     bool writeFailed = false;

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// qcfc upload interrupted by a signal, with real datagrams to loopback and the real pacing:
-// the device being programmed is finished, a second signal stops at once.
+// qcfc interrupted by a signal: from its first instruction, during the first verification,
+// and during an upload with real datagrams to loopback and the real pacing, where the device
+// being programmed is finished and a second signal stops at once.
 #include "qcfcrun.h"
 #include "udpsink.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -24,12 +27,35 @@ QByteArray terminatedDuringDevice5(QProcess &process, const QString &rules)
     return out + process.readAllStandardOutput();
 }
 
+// True once the process holds path open; false when it ended first.
+bool waitUntilOpen(QProcess &process, const QString &path)
+{
+    const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    do {
+        // A few descriptors are open: the standard three, the interrupt pipe, the document.
+        for (int fd = 0; fd < 32; ++fd) {
+            char link[4096];
+            const QByteArray name = QStringLiteral("/proc/%1/fd/%2").arg(process.processId()).arg(fd).toLatin1();
+            const ssize_t length = ::readlink(name.constData(), link, sizeof link);
+            if (length > 0 && QByteArray(link, int(length)) == target)
+                return true;
+        }
+    } while (!process.waitForFinished(1));
+    return false;
+}
+
+const QByteArray cancelledBeforeSending =
+    "{\"ok\": false, \"outcome\": \"cancelled\", \"network\": null, \"devices\": [], \"datagrams\": []}\n";
+
 } // namespace
 
 class TestQcfcInterrupt : public QObject
 {
     Q_OBJECT
 private slots:
+    void signalBeforeTheFirstInstruction_data();
+    void signalBeforeTheFirstInstruction();
+    void signalDuringTheFirstVerification();
     void interruptFinishesTheDevice();
     void secondInterruptStopsAtOnce();
     void cancelDuringTheLastDevice();
@@ -145,6 +171,66 @@ void TestQcfcInterrupt::stoppedDeviceToldAsItWasReached()
                                                                        : "no recibió /commit ni /endprog"))),
                  qPrintable(run.out));
     }
+}
+
+void TestQcfcInterrupt::signalBeforeTheFirstInstruction_data()
+{
+    // clang-format off
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("err");
+    const QString interrupted = QStringLiteral("qcfc: interrumpido\n");
+    const QString nothingSent = QString::fromUtf8("qcfc: interrumpido; no se envió nada\n");
+    const QStringList upload = {"upload", "--dry-run", "--network", "127.0.1."};
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const char *name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+        QTest::addRow("%s, upload --json", name) << signal << upload + QStringList{"--json"} << cancelledBeforeSending << nothingSent;
+        QTest::addRow("%s, upload", name) << signal << upload << QByteArray() << nothingSent;
+        QTest::addRow("%s, check", name) << signal << QStringList{"check", "--json"} << QByteArray() << interrupted;
+        // Held across the exec into the map's own program, and nothing written.
+        QTest::addRow("%s, map", name) << signal << QStringList{"map", "-o", "MAP"} << QByteArray() << interrupted;
+    }
+    // clang-format on
+}
+
+// No moment is earlier than this, and the default action (143 for SIGTERM, no JSON) would
+// end the process there if the handlers came any later than the first thing main does.
+void TestQcfcInterrupt::signalBeforeTheFirstInstruction()
+{
+    QFETCH(int, signal);
+    QFETCH(QStringList, command);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+    const QString map = m_dir.filePath("mapa.svg");
+    command.replaceInStrings(QRegularExpression("^MAP$"), map);
+    QProcess process;
+    process.start(QStringLiteral(PENDING_SIGNAL),
+                  QStringList{QString::number(signal), program} + command + QStringList{data("example.qcf")});
+    QCOMPARE(process.waitForFinished(20000), true);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    QCOMPARE(process.readAllStandardOutput(), out);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
+    QVERIFY(!QFileInfo::exists(map));
+}
+
+// A document of 32 MiB takes the best part of a second to verify, and the signal is sent
+// once qcfc holds it open: it lands while the document is read, the moment a signal used to
+// end qcfc with the default action. The network was chosen; nothing was sent.
+void TestQcfcInterrupt::signalDuringTheFirstVerification()
+{
+    const QString rules = m_dir.filePath("largo.qcf");
+    writeFile(rules, QByteArray(32 << 20, '\n') + "5->t1:7\n");
+    QProcess process;
+    process.start(program, {"upload", "--json", "--dry-run", "--network", "127.0.1.", rules});
+    QVERIFY(process.waitForStarted());
+    QVERIFY2(waitUntilOpen(process, rules), "qcfc ended before it was seen reading the document");
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray(cancelledBeforeSending).replace("null", "\"127.0.1.\""));
 }
 
 QTEST_APPLESS_MAIN(TestQcfcInterrupt)
