@@ -5,6 +5,7 @@
 #include "cli/interruptwatch.h"
 #include "files/documentfile.h"
 #include "files/fullwrite.h"
+#include "files/outputguard.h"
 #include "language/linewalker.h"
 #include "base/quotedvalue.h"
 #include "base/version.h"
@@ -91,6 +92,23 @@ std::optional<int> CommandLine::parse(QCommandLineParser &parser, const QStringL
         return fail(positional.size() < 2 ? QStringLiteral("falta el documento .qcf")
                                           : QStringLiteral("se espera un solo documento .qcf"));
     *path = positional.at(1);
+    return refuseStreamsOver(*path);
+}
+
+std::optional<int> CommandLine::refuseStreamsOver(const QString &rules)
+{
+    const QString outProblem = OutputGuard::problem(STDOUT_FILENO, rules);
+    const QString errorProblem = OutputGuard::problem(STDERR_FILENO, rules);
+    if (!errorProblem.isEmpty()) {
+        // Not a word more on standard error, which would land in the rules; the reason goes
+        // to standard output when that is somewhere else.
+        errorOutputFailed = true;
+        if (outProblem.isEmpty())
+            print(QString::fromUtf8("qcfc: no se escribe la salida de error: %1\n").arg(errorProblem));
+        return usageError;
+    }
+    if (!outProblem.isEmpty())
+        return fail(QString::fromUtf8("no se escribe la salida estándar: %1").arg(outProblem));
     return std::nullopt;
 }
 

@@ -31,8 +31,14 @@ public:
 
     // Parses a subcommand's arguments, which must end in exactly one file path. Returns the
     // status to exit with when the command ends here (help shown, usage error written to
-    // standard error), or nothing when it goes on.
+    // standard error, an output that is the rules: refuseStreamsOver()), or nothing when it
+    // goes on.
     static std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments, QString *path);
+
+    // Refuses to go on when standard output or standard error is the rules file (the same
+    // file by any name), as cat does; returns the status to exit with then. When standard
+    // error is the rules, the reason goes to standard output, never into them.
+    static std::optional<int> refuseStreamsOver(const QString &rules);
 
     // Why parsing failed, with an unknown option quoted cut to a readable length.
     static QString parseError(const QCommandLineParser &parser);

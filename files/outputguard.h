@@ -14,4 +14,8 @@ public:
     // Why output may not be written when input is the rules being read, or an empty string.
     // The reason goes after the name of the output: "…: es el mismo archivo que …".
     static QString problem(const QString &output, const QString &input);
+    // The same for an output already open (standard output or error, which the shell opened
+    // with `>>` or `1<>`): only a regular file can be the rules; a terminal or /dev/null,
+    // which many share, never is.
+    static QString problem(int output, const QString &input);
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What qcfc refuses, with status 2 and one line on standard error, before it does anything:
-// wrong arguments, what is no document, an output over the rules; and an output that
-// cannot be written, which never looks like success.
+// wrong arguments, what is no document, an output over the rules (standard output and
+// error included); and an output that cannot be written, which never looks like success.
 #include "qcfcrun.h"
 
 #include <QDir>
@@ -22,6 +22,8 @@ private slots:
     void refusesWhatIsNoDocument();
     void outputOverTheRulesIsRefused_data();
     void outputOverTheRulesIsRefused();
+    void streamOverTheRulesIsRefused_data();
+    void streamOverTheRulesIsRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -182,6 +184,64 @@ void TestQcfcCommandLine::outputOverTheRulesIsRefused()
                         .arg(dir.filePath(name), rules),
              qPrintable(run.err));
     QCOMPARE(run.out, QString());
+    QFile file(rules);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+}
+
+void TestQcfcCommandLine::streamOverTheRulesIsRefused_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("script"); // $1 the rules, $2 another hard link of them
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString onOut = QString::fromUtf8("qcfc: no se escribe la salida estándar: es el mismo archivo que el "
+                                            "documento de reglas «%1», que se perdería\n");
+    const QString onError = QString::fromUtf8("qcfc: no se escribe la salida de error: es el mismo archivo que el "
+                                              "documento de reglas «%1», que se perdería\n");
+    QTest::newRow("check >>") << "\"$0\" check \"$1\" >> \"$1\"" << 2 << "" << onOut;
+    QTest::newRow("check --json >>") << "\"$0\" check --json \"$1\" >> \"$1\"" << 2 << "" << onOut;
+    QTest::newRow("map 1<>") << "\"$0\" map --format dot \"$1\" 1<> \"$1\"" << 2 << "" << onOut;
+    QTest::newRow("map -o elsewhere, 1<>") << "\"$0\" map -o /dev/null \"$1\" 1<> \"$1\"" << 2 << "" << onOut;
+    QTest::newRow("upload >>") << "\"$0\" upload --dry-run --network 127.0.1. \"$1\" >> \"$1\"" << 2 << "" << onOut;
+    QTest::newRow("upload --json 1<>")
+        << "\"$0\" upload --json --dry-run --network 127.0.1. \"$1\" 1<> \"$1\"" << 2 << "" << onOut;
+    // Read by its other name, the rules are named so.
+    QTest::newRow("another name >>") << "\"$0\" check \"$2\" >> \"$1\"" << 2 << "" << onOut.arg("%2");
+    // Standard error is the rules: the reason goes to standard output, or nowhere.
+    QTest::newRow("check --warnings 2>>") << "\"$0\" check --warnings \"$1\" 2>> \"$1\"" << 2 << onError << "";
+    QTest::newRow("another name 2>>") << "\"$0\" check --warnings \"$1\" 2>> \"$2\"" << 2 << onError << "";
+    QTest::newRow("upload 2>>") << "\"$0\" upload --dry-run --network 127.0.1. \"$1\" 2>> \"$1\"" << 2 << onError << "";
+    QTest::newRow("both >>") << "\"$0\" check \"$1\" >> \"$1\" 2>&1" << 2 << "" << "";
+    // What many share is no input, nor is another file.
+    QTest::newRow("/dev/null") << "\"$0\" check --warnings \"$1\" > /dev/null 2> /dev/null" << 0 << "" << "";
+    QTest::newRow("another file")
+        << "\"$0\" check \"$1\" >> \"$1.txt\" 2>> \"$1.txt\"; s=$?; rm \"$1.txt\"; exit $s" << 0 << "" << "";
+    // clang-format on
+}
+
+// The rules stay byte for byte, whatever the command and however the shell opened them.
+void TestQcfcCommandLine::streamOverTheRulesIsRefused()
+{
+    QFETCH(QString, script);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    const QString rules = dir.filePath("reglas.qcf");
+    const QString other = dir.filePath("otro-nombre.qcf");
+    // A rule never met: --warnings has something to write.
+    const QByteArray bytes = "5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n8<-t2:5@Vol\n";
+    writeFile(rules, bytes);
+    QCOMPARE(::link(QFile::encodeName(rules).constData(), QFile::encodeName(other).constData()), 0);
+
+    const Run run = shell(script, {rules, other});
+    QCOMPARE(run.status, status);
+    // %1 stands for the rules' first name, %2 for the other.
+    const auto named = [&](QString text) { return text.replace("%1", rules).replace("%2", other); };
+    QCOMPARE(run.out, named(out));
+    QCOMPARE(run.err, named(err));
     QFile file(rules);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
