@@ -3,6 +3,7 @@
 // milliseconds since the launcher's timestamp and the peak memory so far; then quits.
 // With "bare" after the timestamp it starts a plain QMainWindow holding one QPlainTextEdit
 // instead, in the same way, for comparison.
+#include "app/window/fontconfigpreload.h"
 #include "app/window/mainwindow.h"
 #include "app/window/startup.h"
 
@@ -47,9 +48,11 @@ int main(int argc, char *argv[])
 {
     // argv[1]: the launcher's time in milliseconds since the epoch, taken just before exec.
     const qint64 launched = argc > 1 ? QByteArray(argv[1]).toLongLong() : 0;
+    FontConfigPreload fonts;
     Startup::prepareEnvironment();
     QApplication app(argc, argv);
     Startup::configure(app);
+    fonts.wait();
     FirstExpose probe(launched);
     app.installEventFilter(&probe);
     if (argc > 2 && QByteArray(argv[2]) == "bare") {

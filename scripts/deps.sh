@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5network5 libqt5printsupport5 qttranslations5-l10n
-  libqt5svg5-dev liblo-dev libgraphviz-dev libbenchmark-dev libacl1-dev acl
+  libqt5svg5-dev liblo-dev libgraphviz-dev libbenchmark-dev libacl1-dev acl libfontconfig-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   desktop-file-utils appstream
