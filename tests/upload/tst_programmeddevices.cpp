@@ -33,6 +33,7 @@ private slots:
     void changedAndRemoved();
     void failedDevicesAreForgotten();
     void stateFileRoundTrip();
+    void largestStateHoldsEveryOutcome();
     void stateFiles_data();
     void stateFiles();
 };
@@ -82,6 +83,30 @@ void TestProgrammedDevices::stateFileRoundTrip()
     QVERIFY2(ProgrammedDevices::fromJson(json, &read, &error), qPrintable(error));
     QCOMPARE(read.changed(verified, network), std::vector<int>());
     QCOMPARE(read.toJson(), json);
+}
+
+// Whatever becomes of each device of an upload, the state left is no larger than the one of
+// ifProgrammed(), the room qcfc takes for it before the upload: here a state of an earlier
+// text with longer records for device 7, and every outcome of three devices.
+void TestProgrammedDevices::largestStateHoldsEveryOutcome()
+{
+    ProgrammedDevices before;
+    const VerificationResult earlier = Verifier::verify(
+        QStringLiteral("5->t1:7\n7<-t1:5@Vol[10,100]\n7<-t1:5@Onda1\n7<-t1:5@Frec2[3,90]\n12<-t1:5@Play\n"));
+    before.remember(earlier, allOk(earlier, network));
+    const VerificationResult verified = Verifier::verify(example);
+    const int largest = before.ifProgrammed(verified, network, verified.keylist).toJson().size();
+    const DeviceState outcomes[] = {DeviceState::Programmed, DeviceState::Failed, DeviceState::NotReached};
+    for (int combination = 0; combination < 27; ++combination) {
+        std::vector<DeviceReport> reports = allOk(verified, network);
+        for (int i = 0, rest = combination; i < 3; ++i, rest /= 3)
+            reports.at(size_t(i)).state = outcomes[rest % 3];
+        ProgrammedDevices after = before;
+        after.remember(verified, reports);
+        QVERIFY2(after.toJson().size() <= largest, qPrintable(QString::number(combination)));
+        if (combination == 0)
+            QCOMPARE(after.toJson(), before.ifProgrammed(verified, network, verified.keylist).toJson());
+    }
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Documents in the window: new, open, save, save as, the unsaved-changes question.
+#include "lockedfolder.h"
 #include "testwindow.h"
 
 #include "app/map/mapview.h"
@@ -23,6 +24,7 @@ private slots:
     void saveAs();
     void saveWithPathIsSilent();
     void failedSaveKeepsPathAndShowsBox();
+    void savesInPlaceInALockedFolder();
     void openCrLf();
     void openInvalidBytesKeepsDocument();
     void openArgument();
@@ -98,6 +100,36 @@ void TestWindowFiles::failedSaveKeepsPathAndShowsBox()
     QVERIFY2(box->text().contains("no/such/folder/reglas.qcf"), qPrintable(box->text()));
     QVERIFY(!box->isModal());
     QCOMPARE(window.console()->toPlainText(), QString());
+}
+
+// A document the user may write, in a folder the user may not add to: saved, twice, with no
+// box and no word of an outside change, and still the same file.
+void TestWindowFiles::savesInPlaceInALockedFolder()
+{
+    const QString folder = m_dir.filePath("cerrada");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + "/reglas.qcf";
+    writeFile(file, "5->t1:7\n");
+    struct stat before = {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+    TestWindow window;
+    window.openPaths << file;
+    window.file_open();
+    const LockedFolder locked(folder);
+    QVERIFY(locked.refuses());
+    for (const char *added : {"7<-t1:5@Vol\n", "# fin\n"}) {
+        window.editor()->moveCursor(QTextCursor::End);
+        window.editor()->insertPlainText(added);
+        QVERIFY(window.file_save());
+        QVERIFY(!visibleCriticalBox(window));
+        QVERIFY(!window.isWindowModified());
+    }
+    QCOMPARE(fileBytes(file), QByteArray("5->t1:7\n7<-t1:5@Vol\n# fin\n"));
+    struct stat after = {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"reglas.qcf"});
+    QCOMPARE(window.questions, 0);
 }
 
 void TestWindowFiles::openCrLf()
