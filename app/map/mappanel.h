@@ -68,5 +68,7 @@ public:
     virtual MapPanel *createPanel(MapPanel::Listener *listener, QWidget *parent) const = 0;
 };
 
-#define MapPanelFactory_iid "org.quimbelo.configurador.MapPanelFactory/1"
+// Raised whenever a type that crosses this interface changes (`DeviceUploadState` among them),
+// so that a plugin left over from another build is refused rather than misread.
+#define MapPanelFactory_iid "org.quimbelo.configurador.MapPanelFactory/2"
 Q_DECLARE_INTERFACE(MapPanelFactory, MapPanelFactory_iid)
