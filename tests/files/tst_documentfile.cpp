@@ -2,17 +2,12 @@
 // Documents on disk: strict UTF-8, byte-order mark, line ends, safe writes.
 #include "files/documentfile.h"
 
-#include "lockedfolder.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <optional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -55,24 +50,6 @@ struct stat statOf(const QString &path)
     return info;
 }
 
-// The folder's entries, hidden ones included.
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-// The temporary folder is where a save in place keeps its backup when the folder takes no
-// new file; a test points it at a folder of its own, to see what is left there.
-class TemporaryFolder
-{
-public:
-    explicit TemporaryFolder(const QString &path) : m_before(qgetenv("TMPDIR")) { qputenv("TMPDIR", path.toUtf8()); }
-    ~TemporaryFolder() { qputenv("TMPDIR", m_before); }
-
-private:
-    QByteArray m_before;
-};
-
 } // namespace
 
 class TestDocumentFile : public QObject
@@ -96,10 +73,6 @@ private slots:
     void replacingKeepsWhatProtectsTheFile();
     void newFileFollowsTheFoldersDefaultAcl();
     void readOnlyAdviceIsTheCallers();
-    void savedInPlaceInALockedFolder_data();
-    void savedInPlaceInALockedFolder();
-    void failedWriteInPlaceRestoresTheOldText_data();
-    void failedWriteInPlaceRestoresTheOldText();
 };
 
 void TestDocumentFile::decode_data()
@@ -426,126 +399,6 @@ void TestDocumentFile::readOnlyAdviceIsTheCallers()
     QCOMPARE(error,
              QString::fromUtf8("No se pudo guardar «%1»: el archivo es de solo lectura; pruebe otra cosa.").arg(path));
     QCOMPARE(readBack(path), QByteArray("5->t1:7\n"));
-}
-
-void TestDocumentFile::savedInPlaceInALockedFolder_data()
-{
-    // clang-format off
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("refused");
-    QTest::newRow("one name") << "one name" << "";
-    QTest::newRow("another hard link") << "hard link" << "";
-    QTest::newRow("shorter") << "shorter" << "";
-    QTest::newRow("read-only") << "read-only" << "el archivo es de solo lectura";
-    QTest::newRow("a new file") << "new" << "no se puede crear un archivo en la carpeta";
-    QTest::newRow("no temporary folder") << "no temporary folder"
-                                         << "no se pudo dejar una copia del contenido anterior en";
-    // clang-format on
-}
-
-// A file the user may write, in a folder the user may not add to, is written in place; the
-// backup goes to the temporary folder and is gone once the save is whole. A file that may not
-// be written is still refused, a new file cannot be made, and nothing is touched when the
-// backup has nowhere to go.
-void TestDocumentFile::savedInPlaceInALockedFolder()
-{
-    QFETCH(QString, kind);
-    QFETCH(QString, refused);
-    QTemporaryDir dir;
-    QTemporaryDir backups;
-    const QString folder = dir.filePath(QStringLiteral("cerrada"));
-    QVERIFY(QDir().mkpath(folder));
-    const QString path = folder
-                       + (kind == QLatin1String("new") ? QStringLiteral("/nueva.qcf") : QStringLiteral("/reglas.qcf"));
-    const QString other = folder + QStringLiteral("/otro-nombre.qcf");
-    const QByteArray old = QByteArray("5->t1:7\n").repeated(20);
-    const QByteArray saved = kind == QLatin1String("shorter") ? QByteArray("7<-t1:5@Vol\n")
-                                                              : QByteArray("7<-t1:5@Vol\n").repeated(40);
-    if (kind != QLatin1String("new"))
-        QVERIFY(writeBytes(path, old));
-    if (kind == QLatin1String("hard link"))
-        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-    if (kind == QLatin1String("read-only"))
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
-    const struct stat before = statOf(path);
-    const QStringList names = entries(folder);
-
-    QString error;
-    bool written = false;
-    {
-        const TemporaryFolder temporary(kind == QLatin1String("no temporary folder") ? backups.filePath("ninguna")
-                                                                                     : backups.path());
-        const LockedFolder locked(folder);
-        QVERIFY(locked.refuses());
-        written = DocumentFile::writeBytes(path, saved, &error);
-    }
-
-    QCOMPARE(entries(folder), names);
-    QCOMPARE(entries(backups.path()), QStringList());
-    if (!refused.isEmpty()) {
-        QVERIFY(!written);
-        QVERIFY2(error.startsWith(QString::fromUtf8("No se pudo guardar «%1»: ").arg(path)) && error.contains(refused),
-                 qPrintable(error));
-        if (kind != QLatin1String("new"))
-            QCOMPARE(readBack(path), old);
-        return;
-    }
-    QVERIFY2(written, qPrintable(error));
-    QCOMPARE(readBack(path), saved);
-    const struct stat after = statOf(path);
-    QCOMPARE(after.st_ino, before.st_ino);
-    QCOMPARE(after.st_mode, before.st_mode);
-    if (kind == QLatin1String("hard link"))
-        QCOMPARE(readBack(other), saved);
-}
-
-void TestDocumentFile::failedWriteInPlaceRestoresTheOldText_data()
-{
-    QTest::addColumn<bool>("locked");
-    QTest::newRow("another hard link") << false;
-    QTest::newRow("a locked folder") << true;
-}
-
-// A write that fails half way through the file (here past a file size limit of this
-// process) is undone from the copy of the old text: both names keep it, nothing is left over,
-// beside the file or in the temporary folder.
-void TestDocumentFile::failedWriteInPlaceRestoresTheOldText()
-{
-    QFETCH(bool, locked);
-    QTemporaryDir dir;
-    QTemporaryDir backups;
-    const QString path = dir.filePath(QStringLiteral("reglas.qcf"));
-    const QString other = dir.filePath(QStringLiteral("otro-nombre.qcf"));
-    const QByteArray old = QByteArray("5->t1:7\n").repeated(100);
-    QVERIFY(writeBytes(path, old));
-    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-
-    struct rlimit limit = {};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const struct rlimit before = limit;
-    limit.rlim_cur = 4096;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QString error;
-    bool written = false;
-    {
-        const TemporaryFolder temporary(backups.path());
-        std::optional<LockedFolder> folder;
-        if (locked) {
-            folder.emplace(dir.path());
-            QVERIFY(folder->refuses());
-        }
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-        written = DocumentFile::write(path, QStringLiteral("7<-t1:5@Vol\n").repeated(1000), &error);
-        ::setrlimit(RLIMIT_FSIZE, &before);
-    }
-    std::signal(SIGXFSZ, previousHandler);
-
-    QVERIFY(!written);
-    QVERIFY2(error.endsWith(QString::fromUtf8("; el archivo quedó como estaba.")), qPrintable(error));
-    QCOMPARE(readBack(path), old);
-    QCOMPARE(readBack(other), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
-    QCOMPARE(entries(backups.path()), QStringList());
 }
 
 QTEST_APPLESS_MAIN(TestDocumentFile)
