@@ -15,7 +15,8 @@ bool needsEscape(uint code)
     if (code < 0x20 || (code >= 0x7f && code <= 0x9f))
         return true;
     const QChar::Category category = QChar::category(code);
-    return category == QChar::Other_Format || category == QChar::Separator_Line
+    // Half a surrogate pair alone: a byte of a file name that is not UTF-8 (FileName).
+    return category == QChar::Other_Surrogate || category == QChar::Other_Format || category == QChar::Separator_Line
         || category == QChar::Separator_Paragraph;
 }
 
@@ -30,6 +31,8 @@ QString escaped(uint code, TerminalText::Style style)
         }
         return QStringLiteral("\\u%1").arg(code, 4, 16, QLatin1Char('0'));
     }
+    if (code >= 0xdc80 && code <= 0xdcff)
+        code -= 0xdc00; // the byte it stands for
     if (code <= 0xff)
         return QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
     if (code <= 0xffff)

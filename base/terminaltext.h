@@ -15,7 +15,9 @@ public:
     };
 
     // Escapes control characters other than line feed and tab, format characters (the
-    // bidirectional controls among them) and the line and paragraph separators. Text with
+    // bidirectional controls among them), the line and paragraph separators, and half a
+    // surrogate pair alone, which stands for a byte of a file name that is not UTF-8
+    // (FileName): "\xff" on the console. Text with
     // nothing to escape comes back as it is, without a copy.
     static QString escape(const QString &text, Style style);
 };

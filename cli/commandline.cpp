@@ -7,6 +7,7 @@
 #include "files/fullwrite.h"
 #include "files/outputguard.h"
 #include "language/linewalker.h"
+#include "base/filename.h"
 #include "base/quotedvalue.h"
 #include "base/version.h"
 #include "language/routingcheck.h"
@@ -23,6 +24,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,9 +33,11 @@ int outputError = 0; // errno of the first failed write to standard output
 bool outputFailureSaid = false;
 bool errorOutputFailed = false;
 
+// On a terminal, control characters escaped; elsewhere the text exactly, but for the bytes of
+// a file name that is not UTF-8, which are shown "\xff" there too.
 QByteArray forTerminal(int fd, const QString &text, TerminalText::Style style)
 {
-    return (::isatty(fd) ? TerminalText::escape(text, style) : text).toUtf8();
+    return (::isatty(fd) ? TerminalText::escape(text, style) : FileName::shown(text)).toUtf8();
 }
 
 void writeError(const QByteArray &bytes)
@@ -140,7 +144,8 @@ bool CommandLine::verifyDocument(const QString &path, VerificationPass &pass, Ro
     });
     // Lines still to come, told from the share of the file read so far (in characters, which
     // is close enough for rules).
-    const qint64 size = QFileInfo(path).size();
+    struct stat status = {};
+    const qint64 size = ::stat(FileName::toBytes(path).constData(), &status) == 0 ? qint64(status.st_size) : 0;
     qint64 read = 0;
     const auto feed = [&](QStringView piece) {
         // An interrupt ends the command here; what was verified so far is not shown.

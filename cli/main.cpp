@@ -5,6 +5,7 @@
 #include "cli/interruptwatch.h"
 #include "cli/lsp/lspcommand.h"
 #include "cli/mapprogram.h"
+#include "base/filename.h"
 #include "base/quotedvalue.h"
 #include "base/version.h"
 #include "cli/uploadcommand.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-int runCommand(char *argv[])
+int runCommand(int argc, char *argv[])
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -33,7 +34,8 @@ int runCommand(char *argv[])
     parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check, upload, map o lsp"));
     // Everything after the subcommand belongs to it.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    const QStringList arguments = QCoreApplication::arguments();
+    // Not QCoreApplication::arguments(), which loses the bytes of a name that is not UTF-8.
+    const QStringList arguments = FileName::arguments(argc, argv);
     if (!parser.parse(arguments))
         return CommandLine::fail(CommandLine::parseError(parser));
     if (parser.isSet(QStringLiteral("help"))) {
@@ -69,5 +71,5 @@ int main(int argc, char *argv[])
     CommandLine::prepareOutput();
     QCoreApplication app(argc, argv);
     CommandLine::prepareApplication();
-    return CommandLine::exitStatus(runCommand(argv));
+    return CommandLine::exitStatus(runCommand(argc, argv));
 }

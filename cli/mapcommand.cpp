@@ -2,6 +2,7 @@
 // "qcfc map": the map of who sends what to whom, as SVG, PNG, Graphviz's language or a table.
 #include "cli/mapcommand.h"
 
+#include "base/filename.h"
 #include "cli/commandline.h"
 #include "cli/interruptwatch.h"
 #include "map/devicegraph.h"
@@ -77,13 +78,13 @@ int MapCommand::run(const QStringList &arguments)
     } else if (table) {
         DeviceTableModel model;
         model.setGraph(graph);
-        bytes = model.html(QFileInfo(path).fileName());
+        bytes = model.html(FileName::shown(QFileInfo(path).fileName()));
     } else {
         const MapPainter painter;
         MapLayout layout;
         if (!GraphLayout::layout(graph, painter.measure(graph), &layout, &error))
             return CommandLine::fail(error);
-        const QString title = QFileInfo(path).fileName();
+        const QString title = FileName::shown(QFileInfo(path).fileName());
         bytes = kind == QLatin1String("png") ? painter.png(graph, layout) : painter.svg(graph, layout, title);
     }
     // Nothing is written after an interrupt.

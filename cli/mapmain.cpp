@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qcfc-map: "qcfc map", started by qcfc with qcfc's own arguments.
+#include "base/filename.h"
 #include "cli/commandline.h"
 #include "cli/interruptwatch.h"
 #include "cli/mapcommand.h"
@@ -16,5 +17,5 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     CommandLine::prepareApplication();
-    return CommandLine::exitStatus(MapCommand::run(QCoreApplication::arguments()));
+    return CommandLine::exitStatus(MapCommand::run(FileName::arguments(argc, argv)));
 }

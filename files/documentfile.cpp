@@ -3,6 +3,7 @@
 // and saved all or nothing.
 #include "files/documentfile.h"
 
+#include "base/filename.h"
 #include "base/textblocks.h"
 #include "files/filereplacement.h"
 #include "files/systemerror.h"
@@ -83,7 +84,7 @@ namespace {
 // reason otherwise. Nothing else is opened: a FIFO would block, a device may never end.
 int openDocument(const QString &path, qint64 *size, QString *error)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileName::toBytes(path);
     // Judged before opening: opening a device can have effects of its own.
     struct stat before = {};
     if (::stat(name.constData(), &before) != 0) {

@@ -2,7 +2,7 @@
 // What tells one state of a file on disk from another.
 #include "files/fileidentity.h"
 
-#include <QFile>
+#include "base/filename.h"
 
 #include <sys/stat.h>
 
@@ -10,7 +10,7 @@ FileIdentity FileIdentity::of(const QString &path)
 {
     FileIdentity identity;
     struct stat status = {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (path.isEmpty() || ::stat(FileName::toBytes(path).constData(), &status) != 0)
         return identity;
     identity.m_exists = true;
     identity.m_device = quint64(status.st_dev);

@@ -2,16 +2,17 @@
 // Replacing a file's content, all or nothing, keeping what protected the file.
 #include "files/filereplacement.h"
 
+#include "base/filename.h"
 #include "files/documentfile.h"
 #include "files/fullwrite.h"
 #include "files/systemerror.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -25,17 +26,23 @@
 
 namespace {
 
-// The file a path leads to, through any chain of symbolic links.
-QString followLinks(const QString &path)
+// The file a path leads to, through any chain of symbolic links; a relative link is read
+// from the link's own folder, as the system reads it.
+QByteArray followLinks(const QByteArray &path)
 {
-    QString target = path;
+    QByteArray target = path;
     for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(target);
-        if (!info.isSymLink())
+        struct stat status = {};
+        if (::lstat(target.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
             break;
-        const QString next = info.symLinkTarget();
-        if (next.isEmpty())
+        QByteArray next(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(target.constData(), next.data(), size_t(next.size()));
+        if (length <= 0 || length >= next.size())
             break;
+        next.resize(int(length));
+        const int slash = target.lastIndexOf('/');
+        if (!next.startsWith('/') && slash >= 0)
+            next.prepend(target.left(slash + 1));
         target = next;
     }
     return target;
@@ -43,7 +50,7 @@ QString followLinks(const QString &path)
 
 QByteArray folderOf(const QByteArray &target)
 {
-    return QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    return FileName::toBytes(QFileInfo(FileName::absolute(FileName::fromBytes(target))).path());
 }
 
 // False with errno when the folder's entries could not be flushed to disk.
@@ -164,7 +171,7 @@ bool readAll(int fd, QByteArray *bytes)
 
 } // namespace
 
-FileReplacement::FileReplacement(const QString &path) : m_path(path), m_target(QFile::encodeName(followLinks(path))) {}
+FileReplacement::FileReplacement(const QString &path) : m_path(path), m_target(followLinks(FileName::toBytes(path))) {}
 
 FileReplacement::~FileReplacement()
 {
@@ -242,7 +249,7 @@ bool FileReplacement::prepare(QString *error)
         return true;
     const int code = errno;
     m_temporaryName.clear();
-    const QString folder = QFile::decodeName(folderOf(m_target));
+    const QString folder = FileName::fromBytes(folderOf(m_target));
     if (!exists || (code != EACCES && code != EPERM)) {
         // The file itself may well be writable: the folder is what refuses.
         *error = failure(QString::fromUtf8("no se puede crear un archivo en la carpeta «%1»: %2")
@@ -252,8 +259,8 @@ bool FileReplacement::prepare(QString *error)
     // A folder the user may not add to, holding a file the user may write: the file is written
     // in place, its old content kept meanwhile in the temporary folder.
     const QString backups = temporaryFolder();
-    const QString stem = backups + QLatin1Char('/') + QFileInfo(QFile::decodeName(m_target)).fileName();
-    m_temporary = createNamed(QFile::encodeName(stem), 0600, &m_temporaryName);
+    const QString stem = backups + QLatin1Char('/') + QFileInfo(FileName::fromBytes(m_target)).fileName();
+    m_temporary = createNamed(FileName::toBytes(stem), 0600, &m_temporaryName);
     if (m_temporary < 0) {
         const int backupCode = errno;
         m_temporaryName.clear();
@@ -447,7 +454,7 @@ bool FileReplacement::writeInPlace(const QByteArray &bytes, const struct stat &e
         if (::close(file) != 0) {
             m_keepTemporary = true;
             return fail(QString::fromUtf8("%1; el contenido anterior está a salvo en «%2»")
-                            .arg(SystemError::describe(errno), QFile::decodeName(m_temporaryName)));
+                            .arg(SystemError::describe(errno), FileName::fromBytes(m_temporaryName)));
         }
         // 4. No longer needed.
         dropTemporary();
@@ -461,5 +468,5 @@ bool FileReplacement::writeInPlace(const QByteArray &bytes, const struct stat &e
     ::close(file);
     m_keepTemporary = true;
     return fail(QString::fromUtf8("%1; el contenido anterior está a salvo en «%2»")
-                    .arg(SystemError::describe(code), QFile::decodeName(m_temporaryName)));
+                    .arg(SystemError::describe(code), FileName::fromBytes(m_temporaryName)));
 }

@@ -2,7 +2,7 @@
 // Refuses to write an output over the rules it is made from.
 #include "files/outputguard.h"
 
-#include <QFile>
+#include "base/filename.h"
 
 #include <sys/stat.h>
 
@@ -20,8 +20,8 @@ bool OutputGuard::sameFile(const QString &a, const QString &b)
     // stat() follows every link, in the name and in its folders, to the file itself.
     struct stat first = {};
     struct stat second = {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0
-        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+    return ::stat(FileName::toBytes(a).constData(), &first) == 0
+        && ::stat(FileName::toBytes(b).constData(), &second) == 0 && first.st_dev == second.st_dev
         && first.st_ino == second.st_ino;
 }
 
@@ -37,7 +37,7 @@ QString OutputGuard::problem(int output, const QString &input)
     struct stat opened = {};
     struct stat rules = {};
     if (::fstat(output, &opened) != 0 || !S_ISREG(opened.st_mode)
-        || ::stat(QFile::encodeName(input).constData(), &rules) != 0)
+        || ::stat(FileName::toBytes(input).constData(), &rules) != 0)
         return QString();
     if (opened.st_dev != rules.st_dev || opened.st_ino != rules.st_ino)
         return QString();
