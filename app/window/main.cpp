@@ -2,6 +2,7 @@
 // Quimbelo Configurador: creates the application and its window, then runs the event loop.
 #include "app/window/fontconfigpreload.h"
 #include "app/window/mainwindow.h"
+#include "base/filename.h"
 #include "app/window/startup.h"
 
 #include <QApplication>
@@ -15,7 +16,8 @@ int main(int argc, char *argv[])
     fonts.wait();
 
     MainWindow window;
-    // The toolkit has taken its own options from the list; what remains is ours.
-    window.open_arguments(QApplication::arguments().mid(1));
+    // The toolkit has taken its own options from argv; what remains is ours, read as the
+    // system's bytes (QApplication::arguments() loses those of a name that is not UTF-8).
+    window.open_arguments(FileName::arguments(argc, argv).mid(1));
     return app.exec();
 }

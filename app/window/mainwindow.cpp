@@ -10,6 +10,7 @@
 #include "app/window/toolbarpictures.h"
 #include "app/window/uploadcontroller.h"
 #include "app/window/windowicon.h"
+#include "base/filename.h"
 #include "base/pausetimer.h"
 #include "language/linewalker.h"
 #include "base/clock.h"
@@ -245,7 +246,7 @@ void MainWindow::split_four_to_one()
 
 void MainWindow::update_title()
 {
-    const QString name = m_path ? QFileInfo(*m_path).fileName() : QStringLiteral("Sin título");
+    const QString name = m_path ? FileName::shown(QFileInfo(*m_path).fileName()) : QStringLiteral("Sin título");
     // "[*]" shows an asterisk only while the document has unsaved changes.
     setWindowTitle(name + QStringLiteral("[*] | Quimbelo Configurador"));
     // The title follows every change of the document's file, and so does the map's guard.

@@ -5,6 +5,7 @@
 
 #include "app/editor/ruleeditor.h"
 #include "app/window/diskchangebar.h"
+#include "base/filename.h"
 #include "files/documentfile.h"
 
 #include <QFileInfo>
@@ -64,7 +65,7 @@ DiskChangeBar *MainWindow::disk_bar()
 
 void MainWindow::show_disk_state(DiskWatch::State state)
 {
-    const QString name = QFileInfo(m_disk->path()).fileName();
+    const QString name = FileName::shown(QFileInfo(m_disk->path()).fileName());
     switch (state) {
     case DiskWatch::State::Same:
         if (m_diskBar)
@@ -88,7 +89,7 @@ bool MainWindow::stopped_by_outside_change(const QString &target)
     if (target != m_disk->path() || m_disk->check() != DiskWatch::State::Changed)
         return false;
     // The question is the bar: nothing waits for it, and its answer saves or reloads.
-    disk_bar()->showFor(DiskChangeBar::Reason::SaveWaiting, QFileInfo(target).fileName());
+    disk_bar()->showFor(DiskChangeBar::Reason::SaveWaiting, FileName::shown(QFileInfo(target).fileName()));
     return true;
 }
 

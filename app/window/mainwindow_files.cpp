@@ -2,10 +2,12 @@
 // The "&Archivo" menu: new, open, save, save as, print, close, and the error box.
 #include "app/window/mainwindow.h"
 
+#include "base/filename.h"
 #include "files/documenttext.h"
 #include "files/documentfile.h"
 #include "files/fileidentity.h"
 #include "app/window/mapdockhost.h"
+#include "app/window/opendialog.h"
 #include "files/outputguard.h"
 #include "app/editor/ruleeditor.h"
 #include "app/window/consolepane.h"
@@ -48,8 +50,8 @@ void MainWindow::create_file_menu()
 
 QString MainWindow::ask_open_path()
 {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir archivo"), QString(),
-                                        QStringLiteral("QCF archivos (*.qcf)"));
+    OpenDialog dialog(this);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenPath() : QString();
 }
 
 QString MainWindow::ask_save_path()
@@ -155,7 +157,7 @@ void MainWindow::set_document_text(const QString &text)
 void MainWindow::open_arguments(const QStringList &arguments)
 {
     if (arguments.size() == 1)
-        open_path(QFileInfo(arguments.first()).absoluteFilePath());
+        open_path(FileName::absolute(arguments.first()));
 }
 
 namespace {
@@ -260,7 +262,7 @@ void MainWindow::dialog_critical(const QString &s)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QStringLiteral("Quimbelo Configurador"));
     box->setIcon(QMessageBox::Critical);
-    box->setText(s);
+    box->setText(FileName::shown(s));
     box->setWindowModality(Qt::NonModal);
     box->show();
 }

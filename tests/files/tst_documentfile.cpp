@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Documents on disk: strict UTF-8, byte-order mark, line ends, safe writes.
+#include "base/filename.h"
 #include "files/documentfile.h"
+#include "files/toolkitfilename.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -73,6 +78,7 @@ private slots:
     void replacingKeepsWhatProtectsTheFile();
     void newFileFollowsTheFoldersDefaultAcl();
     void readOnlyAdviceIsTheCallers();
+    void namesThatAreNotUtf8();
 };
 
 void TestDocumentFile::decode_data()
@@ -399,6 +405,58 @@ void TestDocumentFile::readOnlyAdviceIsTheCallers()
     QCOMPARE(error,
              QString::fromUtf8("No se pudo guardar «%1»: el archivo es de solo lectura; pruebe otra cosa.").arg(path));
     QCOMPARE(readBack(path), QByteArray("5->t1:7\n"));
+}
+
+namespace {
+
+// The names in folder, as the system has them.
+QList<QByteArray> entries(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    DIR *listing = ::opendir(folder.constData());
+    while (const dirent *entry = listing ? ::readdir(listing) : nullptr) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    }
+    if (listing)
+        ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// Written through a link and read back under names Qt alone would lose, in a folder whose
+// name is no UTF-8 either; and a name from the toolkit, U+FFFD for each lost byte, leads
+// back to the file when one entry alone reads that way.
+void TestDocumentFile::namesThatAreNotUtf8()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/carpeta\xfe";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    const auto removeNames = qScopeGuard([&] {
+        for (const QByteArray &name : entries(folder))
+            ::unlink((folder + '/' + name).constData());
+        ::rmdir(folder.constData());
+    });
+    const QString rules = FileName::fromBytes(folder + "/bad\xff.qcf");
+    const QString link = FileName::fromBytes(folder + "/enlace\xfd.qcf");
+    QString error;
+    QVERIFY2(DocumentFile::write(rules, QStringLiteral("5->t1:7\n"), &error), qPrintable(error));
+    QCOMPARE(::symlink("bad\xff.qcf", FileName::toBytes(link).constData()), 0);
+    QVERIFY2(DocumentFile::write(link, QStringLiteral("7<-t1:5@Vol\n"), &error), qPrintable(error));
+    QString text;
+    QVERIFY2(DocumentFile::read(rules, &text, &error), qPrintable(error));
+    QCOMPARE(text, QStringLiteral("7<-t1:5@Vol\n"));
+    QCOMPARE(entries(folder), (QList<QByteArray>{"bad\xff.qcf", "enlace\xfd.qcf"}));
+
+    const QString lost = QFile::decodeName(folder + "/bad\xff.qcf");
+    QVERIFY(lost.contains(QChar(0xfffd)));
+    QCOMPARE(ToolkitFileName::resolve(lost), rules);
+    QCOMPARE(ToolkitFileName::resolve(dir.path()), dir.path());
+    // Two names read alike: neither is taken for the other.
+    QVERIFY(DocumentFile::write(FileName::fromBytes(folder + "/bad\xfe.qcf"), QString(), &error));
+    QCOMPARE(ToolkitFileName::resolve(lost), lost);
 }
 
 QTEST_APPLESS_MAIN(TestDocumentFile)

@@ -5,14 +5,19 @@
 
 #include "app/map/mapview.h"
 #include "app/window/mapimageexport.h"
+#include "app/window/opendialog.h"
+#include "base/filename.h"
 #include "app/editor/ruleeditor.h"
 
 #include <QDir>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTextBlock>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +33,7 @@ private slots:
     void openCrLf();
     void openInvalidBytesKeepsDocument();
     void openArgument();
+    void namesThatAreNotUtf8Open();
     void unsavedChanges_data();
     void unsavedChanges();
     void openRefusesWhatIsNoDocument_data();
@@ -175,6 +181,59 @@ void TestWindowFiles::openArgument()
     QVERIFY(visibleCriticalBox(unreadable));
     QCOMPARE(unreadable.editor()->toPlainText(), QString());
     QVERIFY(!unreadable.path());
+}
+
+// A file named bad\xff\xfe.qcf, in a folder whose name is no UTF-8 either: opened from the
+// command line (relative to that folder, argv's bytes as main hands them over), saved, and
+// found by the open dialog from the name the toolkit reads for it.
+void TestWindowFiles::namesThatAreNotUtf8Open()
+{
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/carpeta\xfe";
+    const QByteArray file = folder + "/bad\xff\xfe.qcf";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "5->t1:7\n", 8), ssize_t(8));
+    ::close(fd);
+    char here[4096];
+    QVERIFY(::getcwd(here, sizeof here));
+    const auto cleanUp = qScopeGuard([&] {
+        QCOMPARE(::chdir(here), 0);
+        ::unlink(file.constData());
+        ::rmdir(folder.constData());
+    });
+
+    QCOMPARE(::chdir(folder.constData()), 0);
+    char program[] = "quimbelo-configurador";
+    char name[] = "bad\xff\xfe.qcf";
+    char *argv[] = {program, name};
+    TestWindow window;
+    window.open_arguments(FileName::arguments(2, argv).mid(1));
+    QCOMPARE(window.editor()->toPlainText(), QStringLiteral("5->t1:7\n"));
+    QVERIFY(window.path());
+    QCOMPARE(FileName::toBytes(*window.path()), file);
+    QCOMPARE(shownTitle(window), QStringLiteral("bad\\xff\\xfe.qcf | Quimbelo Configurador"));
+    QVERIFY2(window.console()->toPlainText().contains(QStringLiteral("Archivo bad\\xff\\xfe.qcf cargado.")),
+             qPrintable(window.console()->toPlainText()));
+    window.editor()->setPlainText(QStringLiteral("7<-t1:5@Vol\n"));
+    QVERIFY(window.file_save());
+    QFile saved;
+    QVERIFY(saved.open(::open(file.constData(), O_RDONLY), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(saved.readAll(), QByteArray("7<-t1:5@Vol\n"));
+
+    // The toolkit's own dialog would refuse the name it reads as a file that does not exist,
+    // with a modal box: closed here, should it come.
+    OpenDialog dialog(&window);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDirectory(m_dir.path());
+    dialog.selectFile(QFile::decodeName(file.mid(file.indexOf("/carpeta") + 1)));
+    QTimer::singleShot(2000, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(FileName::toBytes(dialog.chosenPath()), file);
 }
 
 void TestWindowFiles::unsavedChanges_data()
