@@ -54,7 +54,7 @@ RuleEditor::RuleEditor(const TimeSource &time, QWidget *parent)
     connect(this, &QPlainTextEdit::updateRequest, this, &RuleEditor::updateLineNumberArea);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &RuleEditor::onCursorMoved);
     connect(this, &QPlainTextEdit::selectionChanged, this, &RuleEditor::onSelectionChanged);
-    updateLineNumberAreaWidth();
+    // The gutter's width waits for the font the editor is shown in (see event()).
     updateExtraSelections();
 
     m_warningTimer->setInterval(warningDelayMilliseconds);
@@ -362,6 +362,11 @@ QVector<Diagnostic> RuleEditor::diagnosticsBeside(int gutterY) const
 
 bool RuleEditor::event(QEvent *event)
 {
+    // Before it first shows: the editor is made in the application's font and usually given
+    // its own right after, and measuring the gutter's digits in a font never shown would
+    // load that font's glyphs for nothing (a font change measures them again anyway).
+    if (event->type() == QEvent::Polish)
+        updateLineNumberAreaWidth();
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QPoint inViewport = viewport()->mapFrom(this, help->pos());
