@@ -29,11 +29,12 @@ const char *outcomeName(UploadSequence::Outcome outcome)
     return "";
 }
 
-const char *outcomeName(DeviceState state)
+// A device's "state". Its messages all left: "sent", since nothing comes back from a device.
+const char *stateName(DeviceState state)
 {
     switch (state) {
     case DeviceState::Programmed:
-        return "ok";
+        return "sent";
     case DeviceState::Failed:
         return "failed";
     case DeviceState::InvalidAddress:
@@ -46,13 +47,21 @@ const char *outcomeName(DeviceState state)
     return "";
 }
 
+// The device's "outcome" is what its "state" was called before: "ok" for "sent", the other
+// names the same. Kept for this release, so that scripts reading it go on working.
+const char *outcomeName(DeviceState state)
+{
+    return state == DeviceState::Programmed ? "ok" : stateName(state);
+}
+
 QString device(const DeviceReport &report)
 {
-    QString json = QStringLiteral("{\"id\": %1, \"address\": %2, \"messages\": %3, \"outcome\": \"%4\"")
+    QString json = QStringLiteral("{\"id\": %1, \"address\": %2, \"messages\": %3, \"state\": \"%4\", "
+                                  "\"outcome\": \"%5\"")
                        .arg(report.id)
                        .arg(quoted(report.address))
                        .arg(report.messagesSent)
-                       .arg(QLatin1String(outcomeName(report.state)));
+                       .arg(QLatin1String(stateName(report.state)), QLatin1String(outcomeName(report.state)));
     if (report.state == DeviceState::InvalidAddress)
         json += QStringLiteral(", \"reason\": ") + quoted(DeviceAddress::invalid());
     else if (report.state != DeviceState::Programmed)

@@ -17,6 +17,10 @@ struct DeviceUploadState
     QString reason;          // why it failed or was not reached
     bool incomplete = false; // it received /initprog but not /endprog
     bool committed = false;  // it received /commit
+    // What the device itself holds, in its virtual device's words ("programado", "incompleto",
+    // "con errores", "esperando"): only a virtual device on this computer can tell. Empty for
+    // a real device, of which nothing comes back: once its messages are out it is "enviado".
+    QString received;
 
     // Finished without being programmed: failed, invalid or not reached.
     bool unprogrammed() const
@@ -25,11 +29,16 @@ struct DeviceUploadState
     }
     // Another upload of the same text may program it; an invalid address stays invalid.
     bool retryable() const { return kind == DeviceState::Failed || kind == DeviceState::NotReached; }
+    // Its virtual device received every message, in order and at the pace.
+    bool programmed() const { return kind == DeviceState::Programmed && received == QLatin1String("programado"); }
+    // What a device whose every message left is called, wherever it is shown.
+    QString doneWord() const { return received.isEmpty() ? QStringLiteral("enviado") : received; }
 
     bool operator==(const DeviceUploadState &other) const
     {
         return kind == other.kind && address == other.address && sent == other.sent && total == other.total
-            && reason == other.reason && incomplete == other.incomplete && committed == other.committed;
+            && reason == other.reason && incomplete == other.incomplete && committed == other.committed
+            && received == other.received;
     }
     bool operator!=(const DeviceUploadState &other) const { return !(*this == other); }
 };

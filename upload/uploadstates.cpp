@@ -6,6 +6,8 @@
 #include "upload/transcripttext.h"
 #include "upload/uploadsequence.h"
 
+#include <algorithm>
+
 void UploadStates::follow(const UploadSequence *sequence)
 {
     connect(sequence, &UploadSequence::deviceChanged, this, &UploadStates::set);
@@ -51,6 +53,12 @@ std::vector<int> UploadStates::retryable() const
     return idsWhere(&DeviceUploadState::retryable);
 }
 
+bool UploadStates::allProgrammed() const
+{
+    return !m_states.empty()
+        && std::all_of(m_states.begin(), m_states.end(), [](const auto &entry) { return entry.second.programmed(); });
+}
+
 std::vector<int> UploadStates::idsWhere(bool (DeviceUploadState::*test)() const) const
 {
     std::vector<int> ids;
@@ -69,7 +77,7 @@ QString UploadStates::outcomeText(const DeviceUploadState &state)
     case DeviceState::Programming:
         return QStringLiteral("programando: %1 de %2 mensajes").arg(state.sent).arg(state.total);
     case DeviceState::Programmed:
-        return QStringLiteral("programado");
+        return state.doneWord();
     case DeviceState::Failed:
         return TranscriptText::failedOutcome(state.reason, TranscriptText::halfway(state));
     case DeviceState::InvalidAddress:

@@ -36,6 +36,9 @@ public:
     // The unprogrammed ones another upload may program, ascending.
     std::vector<int> retryable() const;
     int unprogrammedCount() const { return m_unprogrammed; }
+    // Every device reached is known to hold what was sent (DeviceUploadState::programmed()):
+    // virtual devices on this computer. Never true of a real network.
+    bool allProgrammed() const;
 
     // What became of a device, as the console's summary says it: "falló: ...".
     static QString outcomeText(const DeviceUploadState &state);

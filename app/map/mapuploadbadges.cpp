@@ -18,9 +18,11 @@ namespace {
 
 const double pillHeight = 15;
 
-// The states in the map's colours: programming in the IDs' blue, done in green, failures in
-// the errors' red, cancelled in amber, waiting in the dimmed text colour. Each has a light
-// and a dark variant, chosen after the view's palette like the rest of the map.
+// The states in the map's colours: programming, and sent to a real device (which answers
+// nothing), in the IDs' blue; programmed, which only a virtual device can tell, in green;
+// failures, and a virtual device that did not take its program whole, in the errors' red;
+// cancelled in amber, waiting in the dimmed text colour. Each has a light and a dark
+// variant, chosen after the view's palette like the rest of the map.
 struct BadgeColours
 {
     explicit BadgeColours(const QPalette &palette)
@@ -40,15 +42,17 @@ struct BadgeColours
         track.setAlphaF(dark ? 0.4 : 0.3);
     }
 
-    QColor of(DeviceState kind) const
+    QColor of(const DeviceUploadState &state) const
     {
-        switch (kind) {
+        switch (state.kind) {
         case DeviceState::Waiting:
             return waiting;
         case DeviceState::Programming:
             return programming;
         case DeviceState::Programmed:
-            return programmed;
+            if (state.received.isEmpty())
+                return programming;
+            return state.programmed() ? programmed : failed;
         case DeviceState::Failed:
         case DeviceState::InvalidAddress:
             return failed;
@@ -80,7 +84,12 @@ QString badgeText(const DeviceUploadState &state, bool sign = false)
     case DeviceState::Programming:
         return QStringLiteral("%1/%2").arg(state.sent).arg(state.total);
     case DeviceState::Programmed:
-        return pick("programado", "✓");
+        // The upload's arrow for sent; the check mark only for what a device received.
+        if (!sign)
+            return state.doneWord();
+        if (state.received.isEmpty())
+            return QString::fromUtf8("↑");
+        return QString::fromUtf8(state.programmed() ? "✓" : "✗");
     case DeviceState::Failed:
         return pick("falló", "✗");
     case DeviceState::InvalidAddress:
@@ -151,7 +160,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
-        const QColor colour = m_colours.of(m_state.kind);
+        const QColor colour = m_colours.of(m_state);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         QPen frame(colour, m_state.kind == DeviceState::Waiting ? 1.4 : 2.4);

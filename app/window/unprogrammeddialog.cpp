@@ -25,7 +25,7 @@ UnprogrammedDialog::UnprogrammedDialog(const UploadStates *states, QWidget *pare
     m_list->header()->setStretchLastSection(true);
     connect(m_list, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { emit deviceChosen(item->data(0, Qt::UserRole).toInt()); });
-    m_empty = new QLabel(QStringLiteral("Todos los dispositivos quedaron programados."));
+    m_empty = new QLabel;
     m_empty->hide();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
@@ -42,6 +42,9 @@ UnprogrammedDialog::UnprogrammedDialog(const UploadStates *states, QWidget *pare
     layout->addWidget(buttons);
     resize(660, 280);
     connect(states, &UploadStates::unprogrammedChanged, this, &UnprogrammedDialog::refresh);
+    // What the empty list says follows every state, also those that leave the list as it is.
+    connect(states, &UploadStates::deviceChanged, this, &UnprogrammedDialog::showEmptyText);
+    connect(states, &UploadStates::cleared, this, &UnprogrammedDialog::showEmptyText);
     refresh();
 }
 
@@ -72,5 +75,22 @@ void UnprogrammedDialog::refresh()
     m_list->resizeColumnToContents(1);
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
+    showEmptyText();
     m_empty->setVisible(m_list->topLevelItemCount() == 0);
+}
+
+void UnprogrammedDialog::showEmptyText()
+{
+    if (m_states)
+        m_empty->setText(emptyText(*m_states));
+}
+
+// Nothing is left unprogrammed: only virtual devices can say they hold what was sent.
+QString UnprogrammedDialog::emptyText(const UploadStates &states)
+{
+    if (states.isEmpty())
+        return QString::fromUtf8("Aún no se ha subido este texto.");
+    if (states.allProgrammed())
+        return QStringLiteral("Todos los dispositivos quedaron programados.");
+    return QStringLiteral("Se enviaron los mensajes de todos los dispositivos.");
 }

@@ -28,6 +28,8 @@ public:
     QTreeWidget *list() const { return m_list; }
     // "Reintentar fallidos".
     QPushButton *retryButton() const { return m_retryButton; }
+    // What shows in the list's place when it is empty.
+    QLabel *emptyLabel() const { return m_empty; }
 
 signals:
     // An entry was activated: show the device's rules.
@@ -37,6 +39,8 @@ signals:
 
 private:
     void refresh();
+    void showEmptyText();
+    static QString emptyText(const UploadStates &states);
 
     QPointer<const UploadStates> m_states;
     QTreeWidget *m_list = nullptr;

@@ -149,19 +149,20 @@ void TestQcfcInterrupt::stoppedDeviceToldAsItWasReached()
 
     const QStringList got = sink.datagramsTo(5);
     QVERIFY(sink.datagramsTo(7).isEmpty());
-    const QString prefix = QStringLiteral("{\"id\": 5, \"address\": \"%1\", \"messages\": %2, \"outcome\": ")
+    const QString prefix = QStringLiteral("{\"id\": 5, \"address\": \"%1\", \"messages\": %2, \"state\": ")
                                .arg(sink.address(5))
                                .arg(got.size());
     if (got.last().endsWith(" /endprog 0")) {
         // Too late after all: device 5 got everything.
         QVERIFY2(!run.out.contains(QString::fromUtf8("medio programar")), qPrintable(run.out));
-        QVERIFY(!json || run.out.contains(prefix + QStringLiteral("\"ok\"}")));
+        QVERIFY(!json || run.out.contains(prefix + QStringLiteral("\"sent\", \"outcome\": \"ok\"}")));
         return;
     }
     const bool committed = got.last().endsWith(" /commit 0");
     if (json) {
         QVERIFY2(run.out.contains(prefix
-                                  + QStringLiteral("\"failed\", \"reason\": \"subida interrumpida\", \"incomplete\": "
+                                  + QStringLiteral("\"failed\", \"outcome\": \"failed\", \"reason\": \"subida "
+                                                   "interrumpida\", \"incomplete\": "
                                                    "true, \"commit\": %1, \"endprog\": false}")
                                         .arg(QLatin1String(committed ? "true" : "false"))),
                  qPrintable(run.out));

@@ -3,6 +3,7 @@
 // side, and real datagrams refused in a network namespace of the test's own.
 #include "qcfcrun.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -88,12 +89,22 @@ void TestQcfcUpload::uploadJson()
     QCOMPARE(run.status, 3);
     QCOMPARE(run.out, QString::fromUtf8(
                           "{\"ok\": false, \"outcome\": \"errors\", \"network\": \"127.0.0.\", \"devices\": ["
-                          "{\"id\": 0, \"address\": \"127.0.0.0\", \"messages\": 0, \"outcome\": \"invalid-address\", "
-                          "\"reason\": \"dirección no válida\"}, "
-                          "{\"id\": 7, \"address\": \"127.0.0.7\", \"messages\": 4, \"outcome\": \"ok\"}], "
+                          "{\"id\": 0, \"address\": \"127.0.0.0\", \"messages\": 0, \"state\": \"invalid-address\", "
+                          "\"outcome\": \"invalid-address\", \"reason\": \"dirección no válida\"}, "
+                          "{\"id\": 7, \"address\": \"127.0.0.7\", \"messages\": 4, \"state\": \"sent\", "
+                          "\"outcome\": \"ok\"}], "
                           "\"datagrams\": [\"127.0.0.7 /initprog 0\", \"127.0.0.7 /receive 0 0 5 255 255\", "
                           "\"127.0.0.7 /commit 0\", \"127.0.0.7 /endprog 0\"]}\n"));
     QVERIFY(QJsonDocument::fromJson(run.out.toUtf8()).isObject());
+    // A device whose messages all left is "sent": nothing came back from it. Scripts written
+    // for the "outcome" it had before still read "ok" there, and every other outcome as it was.
+    const QJsonArray devices = QJsonDocument::fromJson(run.out.toUtf8()).object().value("devices").toArray();
+    QCOMPARE(devices.size(), 2);
+    for (const QJsonValue &device : devices) {
+        const QString state = device.toObject().value("state").toString();
+        const QString outcome = device.toObject().value("outcome").toString();
+        QCOMPARE(outcome, state == QLatin1String("sent") ? QStringLiteral("ok") : state);
+    }
 
     const Run error = qcfc({"upload", "--json", "--network", "127.0.0.", data("crlf-range-error.qcf")});
     QCOMPARE(error.status, 1);
@@ -115,8 +126,9 @@ void TestQcfcUpload::refusedDatagramsNameTheReason()
     QVERIFY(run->out.contains(QString::fromUtf8("  9 (10.98.0.9): falló: permiso denegado\n\nSubido con errores.\n"
                                                 "status 3\n")));
     // No route at all: the other reason, in the JSON too.
-    QVERIFY2(run->out.contains(QString::fromUtf8("{\"id\": 5, \"address\": \"10.99.0.5\", \"messages\": 0, "
-                                                 "\"outcome\": \"failed\", \"reason\": \"la red no es accesible\"}")),
+    QVERIFY2(run->out.contains(QString::fromUtf8(
+                 "{\"id\": 5, \"address\": \"10.99.0.5\", \"messages\": 0, "
+                 "\"state\": \"failed\", \"outcome\": \"failed\", \"reason\": \"la red no es accesible\"}")),
              qPrintable(run->out));
     QCOMPARE(run->status, 3);
 }

@@ -19,16 +19,17 @@ namespace {
 const qint64 ms = ManualClock::millisecond;
 const qint64 pause = UploadSequence::pauseNanoseconds;
 
-// "5 programando 1/4", "5 falló 1/4 (permiso denegado) incompleto".
+// "5 programando 1/4", "5 falló 1/4 (permiso denegado) incompleto", "5 enviado".
 inline QString describe(int id, const DeviceUploadState &state)
 {
     static const std::map<DeviceState, QString> names = {{DeviceState::Waiting, "espera"},
                                                          {DeviceState::Programming, "programando"},
-                                                         {DeviceState::Programmed, "programado"},
+                                                         {DeviceState::Programmed, QString()},
                                                          {DeviceState::Failed, QString::fromUtf8("falló")},
                                                          {DeviceState::InvalidAddress, "no válida"},
                                                          {DeviceState::NotReached, "no alcanzado"}};
-    QString text = QString::number(id) + QLatin1Char(' ') + names.at(state.kind);
+    const QString name = state.kind == DeviceState::Programmed ? state.doneWord() : names.at(state.kind);
+    QString text = QString::number(id) + QLatin1Char(' ') + name;
     if (state.kind == DeviceState::Programming || state.kind == DeviceState::Failed)
         text += QStringLiteral(" %1/%2").arg(state.sent).arg(state.total);
     if (!state.reason.isEmpty())

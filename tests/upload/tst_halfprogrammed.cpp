@@ -60,7 +60,8 @@ void TestHalfProgrammed::toldFromWhatWasSent_data()
         "Aviso: el dispositivo 5 quedó a medio programar: no recibió /commit ni /endprog.\n");
     const QString halfway = QString::fromUtf8("falló: subida interrumpida; quedó a medio programar");
     const auto halfJson = [](int messages, bool commit) {
-        return QStringLiteral("{\"id\": 5, \"address\": \"192.168.1.5\", \"messages\": %1, \"outcome\": \"failed\", "
+        return QStringLiteral("{\"id\": 5, \"address\": \"192.168.1.5\", \"messages\": %1, \"state\": \"failed\", "
+                              "\"outcome\": \"failed\", "
                               "\"reason\": \"subida interrumpida\", \"incomplete\": true, \"commit\": %2, "
                               "\"endprog\": false}")
             .arg(messages)
@@ -69,7 +70,7 @@ void TestHalfProgrammed::toldFromWhatWasSent_data()
     // clang-format off
     QTest::newRow("before /initprog") << Stop::Now << 0 << QString()
         << "no alcanzado: subida interrumpida"
-        << "{\"id\": 5, \"address\": \"192.168.1.5\", \"messages\": 0, \"outcome\": \"not-reached\", \"reason\": \"subida interrumpida\"}";
+        << "{\"id\": 5, \"address\": \"192.168.1.5\", \"messages\": 0, \"state\": \"not-reached\", \"outcome\": \"not-reached\", \"reason\": \"subida interrumpida\"}";
     QTest::newRow("after /initprog") << Stop::Now << 1 << neither << halfway << halfJson(1, false);
     QTest::newRow("between the /send records") << Stop::Now << 2 << neither << halfway << halfJson(2, false);
     QTest::newRow("between /send and /receive") << Stop::Now << 3 << neither << halfway << halfJson(3, false);
@@ -77,8 +78,8 @@ void TestHalfProgrammed::toldFromWhatWasSent_data()
     QTest::newRow("after /commit") << Stop::Now << 5
         << QString::fromUtf8("Aviso: el dispositivo 5 quedó a medio programar: recibió /commit pero no /endprog.\n")
         << halfway + QStringLiteral(": recibió /commit pero no /endprog") << halfJson(5, true);
-    QTest::newRow("after /endprog") << Stop::Now << 6 << QString() << "programado"
-        << "{\"id\": 5, \"address\": \"192.168.1.5\", \"messages\": 6, \"outcome\": \"ok\"}";
+    QTest::newRow("after /endprog") << Stop::Now << 6 << QString() << "enviado"
+        << "{\"id\": 5, \"address\": \"192.168.1.5\", \"messages\": 6, \"state\": \"sent\", \"outcome\": \"ok\"}";
     // Ctrl+C twice, as the sink of a real upload recorded it: the first lets device 5 go on.
     QTest::newRow("cancelled, then stopped after the last record") << Stop::CancelThenNow << 4 << neither << halfway
         << halfJson(4, false);
@@ -89,12 +90,12 @@ void TestHalfProgrammed::toldFromWhatWasSent_data()
     QTest::newRow("/commit refused") << Stop::Refused << 4
         << QString::fromUtf8("Error: no se pudo enviar a 192.168.1.5: permiso denegado.\n") + neither
         << QString::fromUtf8("falló: permiso denegado; quedó a medio programar")
-        << "{\"id\": 5, \"address\": \"192.168.1.5\", \"messages\": 4, \"outcome\": \"failed\", \"reason\": \"permiso denegado\", \"incomplete\": true, \"commit\": false, \"endprog\": false}";
+        << "{\"id\": 5, \"address\": \"192.168.1.5\", \"messages\": 4, \"state\": \"failed\", \"outcome\": \"failed\", \"reason\": \"permiso denegado\", \"incomplete\": true, \"commit\": false, \"endprog\": false}";
     QTest::newRow("/endprog refused") << Stop::Refused << 5
         << QString::fromUtf8("Error: no se pudo enviar a 192.168.1.5: permiso denegado.\n"
                              "Aviso: el dispositivo 5 quedó a medio programar: recibió /commit pero no /endprog.\n")
         << QString::fromUtf8("falló: permiso denegado; quedó a medio programar: recibió /commit pero no /endprog")
-        << "{\"id\": 5, \"address\": \"192.168.1.5\", \"messages\": 5, \"outcome\": \"failed\", \"reason\": \"permiso denegado\", \"incomplete\": true, \"commit\": true, \"endprog\": false}";
+        << "{\"id\": 5, \"address\": \"192.168.1.5\", \"messages\": 5, \"state\": \"failed\", \"outcome\": \"failed\", \"reason\": \"permiso denegado\", \"incomplete\": true, \"commit\": true, \"endprog\": false}";
     // clang-format on
 }
 
@@ -136,7 +137,7 @@ void TestHalfProgrammed::toldFromWhatWasSent()
         QCOMPARE(upload.log.datagrams().size(), beforeDevice5 + received);
 
     // The transcript: device 5's block ends in its warning, and the summary names it.
-    const QString programmed = QStringLiteral("programado");
+    const QString programmed = QStringLiteral("enviado");
     const int block = upload.console.indexOf(QStringLiteral("\n5: 192.168.1.5\n"));
     const int blockEnd = upload.console.indexOf(QStringLiteral("\n\n"), block + 1);
     if (received == 0) {

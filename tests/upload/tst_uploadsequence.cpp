@@ -283,7 +283,7 @@ void TestUploadSequence::deviceStatesAsTheyChange_data()
     const QStringList programming = {"5 programando 0/4", "5 programando 1/4", "5 programando 2/4",
                                      "5 programando 3/4", "5 programando 4/4"};
     QTest::newRow("programmed") << "5->t1:7\n" << 0 << -1 << false
-                                << QStringList{"5 espera"} + programming + QStringList{"5 programado"};
+                                << QStringList{"5 espera"} + programming + QStringList{"5 enviado"};
     QTest::newRow("invalid address") << "0->t1:7\n" << 0 << -1 << false
                                      << QStringList{"0 espera", QString::fromUtf8("0 no válida")};
     QTest::newRow("first message refused")
@@ -296,7 +296,7 @@ void TestUploadSequence::deviceStatesAsTheyChange_data()
     QTest::newRow("cancelled") << "5->t1:7\n7<-t1:5@Vol\n" << 0 << 1 << false
                                << QStringList{"5 espera", "7 espera", "5 programando 0/4", "5 programando 1/4",
                                               "7 no alcanzado (subida cancelada)"}
-            + programming.mid(2) + QStringList{"5 programado"};
+            + programming.mid(2) + QStringList{"5 enviado"};
     QTest::newRow("aborted") << "5->t1:7\n7<-t1:5@Vol\n" << 0 << 2 << true
                              << QStringList{"5 espera", "7 espera"} + programming.mid(0, 3)
             + QStringList{"7 no alcanzado (subida interrumpida)",

@@ -7,7 +7,9 @@
 #include "app/map/mapview.h"
 #include "app/editor/ruleeditor.h"
 #include "app/window/unprogrammeddialog.h"
+#include "upload/uploadstates.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -23,6 +25,7 @@ private slots:
     void mapFollowsTheUpload();
     void mapLabelsKeepApart();
     void mapOpenedAfterTheUpload();
+    void sentIsToldApartFromProgrammed();
     void unprogrammedCountAndList();
     void halfProgrammedSaysWhatItReceived();
 
@@ -39,7 +42,7 @@ const QString example = QStringLiteral("5->t1,ax:7,9-12\n7<-t1:5@Vol[10,100]\n9<
 
 namespace {
 
-// What each device's box on the map says of the upload, "5 programado 7 falló ...".
+// What each device's box on the map says of the upload, "5 enviado 7 falló ...".
 QString badges(const MapView *map, const QList<int> &ids)
 {
     QStringList shown;
@@ -89,18 +92,18 @@ void TestWindowUploadStates::mapFollowsTheUpload()
     while (map->uploadBadges()->text(7) != QString::fromUtf8("falló"))
         QVERIFY(window.clock->advanceToWake());
     // The next device starts at once; a cancel lets it finish and leaves the last one out.
-    QCOMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 falló, 9 1/4, 11 en espera"));
+    QCOMPARE(badges(map, ids), QString::fromUtf8("5 enviado, 7 falló, 9 1/4, 11 en espera"));
     QVERIFY(map->uploadBadges()->toolTip(7).startsWith(
         QString::fromUtf8("Subida: falló: no hay ruta hasta el equipo; quedó a medio programar\n")));
     window.cancel_upload();
-    QCOMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 falló, 9 1/4, 11 no alcanzado"));
+    QCOMPARE(badges(map, ids), QString::fromUtf8("5 enviado, 7 falló, 9 1/4, 11 no alcanzado"));
     window.clock->runToEnd();
     QVERIFY(!window.busy());
-    QCOMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 falló, 9 programado, 11 no alcanzado"));
+    QCOMPARE(badges(map, ids), QString::fromUtf8("5 enviado, 7 falló, 9 enviado, 11 no alcanzado"));
     QVERIFY(map->uploadBadges()->toolTip(7).contains(QStringLiteral("Pulse para reintentarlo.")));
     // A new map of the same text (another palette) keeps the states on its boxes.
     map->setPalette(QPalette(Qt::black));
-    QTRY_COMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 falló, 9 programado, 11 no alcanzado"));
+    QTRY_COMPARE(badges(map, ids), QString::fromUtf8("5 enviado, 7 falló, 9 enviado, 11 no alcanzado"));
 
     // Clicking the failed device shows its rule and offers to program it again, without
     // holding the window.
@@ -114,11 +117,11 @@ void TestWindowUploadStates::mapFollowsTheUpload()
     QCOMPARE(offer->actions().first()->text(), QStringLiteral("Reintentar el dispositivo 7"));
     offer->actions().first()->trigger();
     offer->close();
-    QCOMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 1/4, 9 programado, 11 no alcanzado"));
+    QCOMPARE(badges(map, ids), QString::fromUtf8("5 enviado, 7 1/4, 9 enviado, 11 no alcanzado"));
     window.clock->runToEnd();
     QCOMPARE(window.senders.datagrams().size(), 4);
     QVERIFY(window.senders.datagrams().first().startsWith(QStringLiteral("10.0.0.7 ")));
-    QCOMPARE(badges(map, ids), QString::fromUtf8("5 programado, 7 programado, 9 programado, 11 no alcanzado"));
+    QCOMPARE(badges(map, ids), QString::fromUtf8("5 enviado, 7 enviado, 9 enviado, 11 no alcanzado"));
     // A programmed device offers nothing; its click only shows its rule.
     QTest::mouseClick(map->viewport(), Qt::LeftButton, Qt::NoModifier, map->devicePoint(5));
     QTest::qWait(20);
@@ -129,7 +132,7 @@ void TestWindowUploadStates::mapFollowsTheUpload()
     QCOMPARE(badges(map, ids), QStringLiteral("5 , 7 , 9 , 11 "));
 }
 
-// Small boxes side by side leave no room for "programado" under each: a label too wide for
+// Small boxes side by side leave no room for "enviado" under each: a label too wide for
 // its place shows the state's sign, and no two labels cover each other.
 void TestWindowUploadStates::mapLabelsKeepApart()
 {
@@ -148,14 +151,14 @@ void TestWindowUploadStates::mapLabelsKeepApart()
     window.upload();
     window.clock->runToEnd();
     const QList<int> ids = {0, 2, 3, 4, 5, 6};
-    QCOMPARE(badges(map, ids), QString::fromUtf8("0 no válida, 2 programado, 3 programado, 4 programado, 5 falló, "
-                                                 "6 programado"));
+    QCOMPARE(badges(map, ids), QString::fromUtf8("0 no válida, 2 enviado, 3 enviado, 4 enviado, 5 falló, "
+                                                 "6 enviado"));
     const QStringList signs = {"!",
-                               QString::fromUtf8("✓"),
-                               QString::fromUtf8("✓"),
-                               QString::fromUtf8("✓"),
+                               QString::fromUtf8("↑"),
+                               QString::fromUtf8("↑"),
+                               QString::fromUtf8("↑"),
                                QString::fromUtf8("✗"),
-                               QString::fromUtf8("✓")};
+                               QString::fromUtf8("↑")};
     MapUploadBadges *labels = map->uploadBadges();
     for (int i = 0; i < ids.size(); ++i) {
         const QString shownText = labels->shownText(ids.at(i));
@@ -185,12 +188,66 @@ void TestWindowUploadStates::mapOpenedAfterTheUpload()
     auto *map = window.findChild<MapView *>();
     QSignalSpy shown(map, &MapView::shown);
     QVERIFY(shown.wait(10000));
-    QCOMPARE(badges(map, {5, 7, 9}), QString::fromUtf8("5 programado, 7 falló, 9 programado"));
+    QCOMPARE(badges(map, {5, 7, 9}), QString::fromUtf8("5 enviado, 7 falló, 9 enviado"));
     QVERIFY(map->uploadBadges()->retryEnabled());
     QVERIFY(map->uploadBadges()->toolTip(7).contains(QStringLiteral("Pulse para reintentarlo.")));
     window.editor()->insertPlainText("# x\n");
     QCOMPARE(badges(map, {5, 7, 9}), QStringLiteral("5 , 7 , 9 "));
     QVERIFY(!map->uploadBadges()->retryEnabled());
+}
+
+// On a real network nothing comes back from a device: its messages left, and the map says
+// "enviado", in the upload's blue; "programado", in green, is for a device that received them
+// (a virtual one), drawn over the same box here.
+void TestWindowUploadStates::sentIsToldApartFromProgrammed()
+{
+    TestWindow window({{"10.0.0.5"}});
+    window.resize(1100, 700);
+    window.editor()->setPlainText(QStringLiteral("5->t1:7\n7<-t1:5@Vol\n"));
+    window.savePaths << m_dir.filePath("enviado");
+    entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
+    auto *map = window.findChild<MapView *>();
+    QSignalSpy shown(map, &MapView::shown);
+    QVERIFY(shown.wait(10000));
+    window.senders.refuse = [](int, const QString &address) {
+        return address == QStringLiteral("10.0.0.7") ? QStringLiteral("permiso denegado") : QString();
+    };
+    window.upload();
+    window.clock->runToEnd();
+    // Retried from the list, the device left out is sent its messages too, and the list says so.
+    unprogrammedButton(window)->click();
+    auto *dialog = window.findChild<UnprogrammedDialog *>();
+    QVERIFY(dialog && !dialog->emptyLabel()->isVisibleTo(dialog));
+    window.senders.refuse = nullptr;
+    dialog->retryButton()->click();
+    window.clock->runToEnd();
+    QVERIFY(window.console()->toPlainText().endsWith(QStringLiteral("\nSubido... OK.\n")));
+    QVERIFY(rows(dialog->list()).isEmpty());
+    QVERIFY(dialog->emptyLabel()->isVisibleTo(dialog));
+    QCOMPARE(dialog->emptyLabel()->text(), QStringLiteral("Se enviaron los mensajes de todos los dispositivos."));
+    MapUploadBadges *labels = map->uploadBadges();
+    QCOMPARE(badges(map, {5, 7}), QStringLiteral("5 enviado, 7 enviado"));
+    QVERIFY2(labels->toolTip(5).startsWith(QStringLiteral("Subida: enviado\n")), qPrintable(labels->toolTip(5)));
+
+    // The label's fill, clear of its words, as the view draws it.
+    const auto fill = [&] {
+        const QRectF pill = labels->labelRect(5);
+        const QPoint at = map->mapFromScene(QPointF(pill.left() + 4, pill.center().y()));
+        return map->viewport()->grab().toImage().pixelColor(at);
+    };
+    const QColor sent = fill();
+    DeviceUploadState received;
+    received.kind = DeviceState::Programmed;
+    received.address = QStringLiteral("10.0.0.5");
+    received.sent = received.total = 4;
+    received.received = QStringLiteral("programado");
+    labels->setState(5, received, UploadStates::outcomeText(received));
+    QCOMPARE(labels->text(5), QStringLiteral("programado"));
+    QVERIFY(labels->toolTip(5).startsWith(QStringLiteral("Subida: programado\n")));
+    const QColor programmed = fill();
+    // Blue and green: hues some way apart.
+    QVERIFY2(qAbs(sent.hslHue() - programmed.hslHue()) > 60,
+             qPrintable(QStringLiteral("%1 %2").arg(sent.name(), programmed.name())));
 }
 
 void TestWindowUploadStates::unprogrammedCountAndList()
@@ -241,11 +298,14 @@ void TestWindowUploadStates::unprogrammedCountAndList()
     QCOMPARE(count->text(), QStringLiteral("1 dispositivo sin programar"));
     QCOMPARE(rows(dialog->list()).size(), 1);
     QVERIFY(!dialog->retryButton()->isEnabled());
+    QVERIFY(!dialog->emptyLabel()->isVisibleTo(dialog));
 
     // The text changed: nothing is left to show.
     window.editor()->insertPlainText("# x\n");
     QVERIFY(!count->isVisible());
     QVERIFY(rows(dialog->list()).isEmpty());
+    QVERIFY(dialog->emptyLabel()->isVisibleTo(dialog));
+    QCOMPARE(dialog->emptyLabel()->text(), QString::fromUtf8("Aún no se ha subido este texto."));
 
     // Changed during an upload, the text no longer is the one uploaded: the count shows
     // while the upload runs, and goes when it ends.
