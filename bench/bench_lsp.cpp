@@ -4,9 +4,12 @@
 // of 1,000, 10,000 and 100,000 lines.
 //
 //   bench_lsp [QCFC] [warned]
+//   bench_lsp [QCFC] uses
 //
 // "warned" uses the editor benchmarks' document, where most rules never meet; by default the
-// rules all meet, as in a finished installation.
+// rules all meet, as in a finished installation. "uses" opens documents of 1,000,000 lines
+// and asks for a device's definition, its references and the symbols: the time to the whole
+// answer, its size, and the server's peak memory while it answers.
 #include "benchdocument.h"
 #include "cli/lsp/lspframing.h"
 
@@ -16,6 +19,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +78,7 @@ public:
         return "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     }
     void send(const QJsonObject &message) { m_process.write(framed(message)); }
+    qint64 pid() const { return m_process.processId(); }
     void sendFramed(const QByteArray &bytes) { m_process.write(bytes); }
 
     // The diagnostics published for a version, told without reading the whole message: an
@@ -112,9 +118,28 @@ public:
         }
     }
 
+    // The body of the answer to request id, told from its start without parsing it: the
+    // server's objects put "id" first.
+    QByteArray waitForAnswer(int id)
+    {
+        const QByteArray start = "{\"id\":" + QByteArray::number(id) + ',';
+        for (;;) {
+            LspFraming::Frame frame;
+            while (m_framing.next(&frame)) {
+                if (frame.body.startsWith(start))
+                    return frame.body;
+            }
+            if (!m_process.waitForReadyRead(600000))
+                return {};
+            const QByteArray bytes = m_process.readAllStandardOutput();
+            m_framing.feed(bytes.constData(), bytes.size());
+        }
+    }
+
 private:
     QProcess m_process;
-    LspFraming m_framing;
+    // Answers as large as the server may make them.
+    LspFraming m_framing{qint64(1) << 32};
 };
 
 QJsonObject position(int line, int character)
@@ -203,6 +228,92 @@ void measure(const QString &program, int lines, bool warned)
     std::fflush(stdout);
 }
 
+// A line of a process's status in KiB: "VmHWM" (the peak resident memory since the last
+// reset) or "VmRSS" (what it holds now).
+qint64 statusKiB(qint64 pid, const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Sets the peak back to what the process holds now (Linux: "5" to clear_refs).
+void resetPeak(qint64 pid)
+{
+    QFile refs(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// A million lines of one device's rules: device 5 sends to 7 and 10-20, 7 listens to 5, 5
+// listens to 7. Every line names 5.
+QString oneDeviceDocument(int lines)
+{
+    static const char *const kinds[] = {"5->t1,ax:7,10-20 # escena\n", "7<-t1:5@Vol[10,100]\n",
+                                        "5<-ax:7@Onda2 # sube\n", "5->t2:7\n"};
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QLatin1String(kinds[i % 4]);
+    return text;
+}
+
+struct UsesRequest
+{
+    const char *label;
+    const char *method;
+    bool declaration;
+};
+
+// Each request in a server of its own, so that what an earlier answer left in the heap does
+// not hide what this one takes.
+void measureUses(const QString &program, const QString &name, const QString &text, int line, int character)
+{
+    std::printf("%s\n", qPrintable(name));
+    const UsesRequest requests[] = {{"definition", "textDocument/definition", false},
+                                    {"references", "textDocument/references", false},
+                                    {"references with the declaration", "textDocument/references", true},
+                                    {"documentSymbol", "textDocument/documentSymbol", false}};
+    for (const UsesRequest &request : requests) {
+        Client client(program);
+        client.send({{"id", 1}, {"method", "initialize"}, {"params", QJsonObject{{"capabilities", QJsonObject()}}}});
+        client.waitFor([](const QJsonObject &m) { return m.value("id").toInt() == 1; });
+        client.send({{"method", "initialized"}, {"params", QJsonObject()}});
+        client.send(
+            {{"method", "textDocument/didOpen"},
+             {"params",
+              QJsonObject{{"textDocument",
+                           QJsonObject{{"uri", uri}, {"languageId", "qcf"}, {"version", 1}, {"text", text}}}}}});
+        client.waitForDiagnostics(1);
+        const qint64 opening = statusKiB(client.pid(), "VmHWM");
+        resetPeak(client.pid());
+        const qint64 held = statusKiB(client.pid(), "VmRSS");
+        QJsonObject params{{"textDocument", QJsonObject{{"uri", uri}}}, {"position", position(line, character)}};
+        if (request.declaration)
+            params.insert("context", QJsonObject{{"includeDeclaration", true}});
+        std::vector<double> times;
+        QByteArray answer;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            client.send({{"id", 10 + run}, {"method", request.method}, {"params", params}});
+            answer = client.waitForAnswer(10 + run);
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        const qint64 peak = statusKiB(client.pid(), "VmHWM");
+        std::printf("  %-32s %8d results %10d bytes  median %8.1f ms (%.1f–%.1f)  peak %7lld KiB, "
+                    "%7lld above the %lld held once open (%lld while opening)\n",
+                    request.label, int(answer.count("\"range\"")), int(answer.size()), median(times),
+                    *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()), peak,
+                    peak - held, held, opening);
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -210,7 +321,17 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     const bool warned = arguments.removeAll(QStringLiteral("warned")) > 0;
+    const bool uses = arguments.removeAll(QStringLiteral("uses")) > 0;
     const QString program = arguments.value(0, QCoreApplication::applicationDirPath() + QStringLiteral("/qcfc"));
+    if (uses) {
+        // Device 5 at the start of the middle line, in both documents.
+        const int middle = 500000;
+        measureUses(program, QStringLiteral("rules that meet, 1,000,000 lines, device 5"), meetingDocument(1000000),
+                    middle + 12, 0);
+        measureUses(program, QStringLiteral("one device, 1,000,000 lines, device 5"), oneDeviceDocument(1000000),
+                    middle, 0);
+        return 0;
+    }
     for (int lines : {1000, 10000, 100000})
         measure(program, lines, warned);
     return 0;

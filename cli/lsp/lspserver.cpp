@@ -13,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 #include <cstring>
 
@@ -360,7 +361,10 @@ QJsonValue LspServer::definition(const QJsonObject &params, Failure *failure)
     const int device = deviceAt(params, &document, failure);
     if (device < 0)
         return QJsonValue::Null;
-    return LspConvert::locations(uriOf(params), DeviceUses::definitions(document->rules, device));
+    return someLocations(
+        params, DeviceUses::definitions(document->rules, device), [device](const QString &all, const QString &shown) {
+            return text("El dispositivo %1 tiene %2 reglas; se muestran las %3 primeras.").arg(device).arg(all, shown);
+        });
 }
 
 QJsonValue LspServer::references(const QJsonObject &params, Failure *failure)
@@ -371,5 +375,25 @@ QJsonValue LspServer::references(const QJsonObject &params, Failure *failure)
         return QJsonValue::Null;
     const bool own =
         params.value(QStringLiteral("context")).toObject().value(QStringLiteral("includeDeclaration")).toBool();
-    return LspConvert::locations(uriOf(params), DeviceUses::references(document->rules, device, own));
+    return someLocations(params, DeviceUses::references(document->rules, device, own),
+                         [device](const QString &all, const QString &shown) {
+                             return text("El dispositivo %1 aparece en %2 lugares; se muestran los %3 primeros.")
+                                 .arg(device)
+                                 .arg(all, shown);
+                         });
+}
+
+QJsonValue LspServer::someLocations(const QJsonObject &params, const QVector<TextRange> &ranges,
+                                    const std::function<QString(const QString &all, const QString &shown)> &note)
+{
+    if (ranges.size() <= maxLocations)
+        return LspConvert::locations(uriOf(params), ranges);
+    const QLocale spanish(QLocale::Spanish);
+    const int info = 3; // the protocol's MessageType.Info
+    send(QJsonObject{{QStringLiteral("method"), QStringLiteral("window/showMessage")},
+                     {QStringLiteral("params"),
+                      QJsonObject{{QStringLiteral("type"), info},
+                                  {QStringLiteral("message"),
+                                   note(spanish.toString(ranges.size()), spanish.toString(maxLocations))}}}});
+    return LspConvert::locations(uriOf(params), ranges.mid(0, maxLocations));
 }

@@ -35,6 +35,13 @@ public:
         ServerNotInitialized = -32002,
     };
 
+    // An answer of places (definition, references) holds at most this many, the first in
+    // document order, and a message tells the user how many there are: a device named on
+    // every line of a document of a million lines has a million places, over 100 MB of
+    // answer that took the server a gigabyte and seconds to write, and no editor lists
+    // usefully.
+    static constexpr int maxLocations = 10000;
+
     LspServer(Write write, Log log, qint64 maxBody = LspFraming::defaultMaxBody);
     ~LspServer();
 
@@ -82,6 +89,10 @@ private:
     QJsonValue documentSymbol(const QJsonObject &params, Failure *failure);
     QJsonValue definition(const QJsonObject &params, Failure *failure);
     QJsonValue references(const QJsonObject &params, Failure *failure);
+    // The first maxLocations of ranges; when there are more, note (given the number of all
+    // of them and the number shown) goes to the user first.
+    QJsonValue someLocations(const QJsonObject &params, const QVector<TextRange> &ranges,
+                             const std::function<QString(const QString &all, const QString &shown)> &note);
 
     Write m_write;
     Log m_log;

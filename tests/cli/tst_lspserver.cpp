@@ -159,6 +159,8 @@ private slots:
     void eachErrorHasItsCodeAndPart_data() { addFaultRows(false); }
     void eachErrorHasItsCodeAndPart();
     void positionsCountUtf16();
+    void placesStopAtTheLimit_data();
+    void placesStopAtTheLimit();
     void malformedInput_data();
     void malformedInput();
     void requestsBeforeInitialize();
@@ -290,6 +292,55 @@ void TestLspServer::positionsCountUtf16()
     // A position inside the pair is the character's start.
     const QJsonObject hover = session.ask(request(2, "textDocument/hover", at(0, 11))).value("result").toObject();
     QCOMPARE(rangeOf(hover.value("range")), QStringLiteral("0:0-0:12"));
+}
+
+void TestLspServer::placesStopAtTheLimit_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("column"); // of the device asked about, on the first line
+    QTest::addColumn<QString>("note");
+    const int limit = LspServer::maxLocations;
+    // clang-format off
+    QTest::newRow("definition, as many rules as the limit") << limit << "textDocument/definition" << 0 << "";
+    QTest::newRow("definition, one rule more")
+        << limit + 1 << "textDocument/definition" << 0
+        << QString::fromUtf8("El dispositivo 5 tiene 10.001 reglas; se muestran las 10.000 primeras.");
+    QTest::newRow("references, as many as the limit") << limit << "textDocument/references" << 6 << "";
+    QTest::newRow("references, one more")
+        << limit + 1 << "textDocument/references" << 6
+        << QString::fromUtf8("El dispositivo 7 aparece en 10.001 lugares; se muestran los 10.000 primeros.");
+    // clang-format on
+}
+
+// Past the limit, the first places in document order and a message that says how many there
+// are, before the answer; up to it, every place and no message.
+void TestLspServer::placesStopAtTheLimit()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, method);
+    QFETCH(int, column);
+    QFETCH(QString, note);
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("5->t1:7 # %1\n").arg(i);
+    Session session;
+    session.start();
+    session.send(open(text));
+    const QVector<QJsonObject> answers = session.send(request(2, method, at(0, column)));
+    QCOMPARE(answers.size(), note.isEmpty() ? 1 : 2);
+    if (!note.isEmpty()) {
+        QCOMPARE(answers.first().value("method").toString(), QStringLiteral("window/showMessage"));
+        QCOMPARE(answers.first().value("params").toObject().value("type").toInt(), 3);
+        QCOMPARE(answers.first().value("params").toObject().value("message").toString(), note);
+    }
+    const QJsonArray places = answers.last().value("result").toArray();
+    QCOMPARE(places.size(), LspServer::maxLocations);
+    const int length = column == 0 ? 7 : 1;
+    QCOMPARE(rangeOf(places.first().toObject().value("range")),
+             QStringLiteral("0:%1-0:%2").arg(column).arg(column + length));
+    QCOMPARE(rangeOf(places.last().toObject().value("range")),
+             QStringLiteral("%1:%2-%1:%3").arg(LspServer::maxLocations - 1).arg(column).arg(column + length));
 }
 
 void TestLspServer::malformedInput_data()
