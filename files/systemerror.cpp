@@ -13,7 +13,7 @@ struct Wording
     const char *text;
 };
 
-// The failures a save, a read or a datagram can meet. The interface is Spanish whatever
+// The failures a save, a read, a datagram or a listening socket can meet. The interface is Spanish whatever
 // the locale, so these do not come from the C library's catalogue.
 const Wording wordings[] = {
     {ENOSPC, "no queda espacio en el dispositivo"},
@@ -40,6 +40,7 @@ const Wording wordings[] = {
     {ENETDOWN, "la red está caída"},
     {EHOSTDOWN, "el equipo no responde"},
     {EADDRNOTAVAIL, "la dirección no está disponible"},
+    {EADDRINUSE, "la dirección ya está en uso"},
     {ECONNREFUSED, "conexión rechazada"},
     {ENOBUFS, "no queda espacio en el búfer de envío"},
     {EAGAIN, "el búfer de envío está lleno"},
