@@ -109,6 +109,17 @@ QString NetworkSelection::entryText(const QString &address)
     return address + QStringLiteral(" (") + prefix(address) + QStringLiteral("0)");
 }
 
+QString NetworkSelection::virtualEntryText(const QString &address)
+{
+    return address + QStringLiteral(" (dispositivos virtuales)");
+}
+
+QString NetworkSelection::virtualStatusText(const QString &address)
+{
+    return QStringLiteral("RED ") + prefix(address) + QStringLiteral("0   IP ") + virtualEntryText(address)
+         + QStringLiteral("    ");
+}
+
 QStringList NetworkSelection::allAddresses(const Interfaces &interfaces)
 {
     QStringList all;

@@ -33,6 +33,11 @@ public:
     static QString maskWarning(const QString &address, int prefixLength);
     // "192.168.1.23 (192.168.1.0)"
     static QString entryText(const QString &address);
+    // While virtual devices listen on the loopback network of address: "127.0.0.1
+    // (dispositivos virtuales)" in the choice, and in the status bar "RED 127.0.0.0   IP
+    // 127.0.0.1 (dispositivos virtuales)    ".
+    static QString virtualEntryText(const QString &address);
+    static QString virtualStatusText(const QString &address);
 
     // What the window shows when discovery finds no address.
     static QString noNetworkStatus() { return QStringLiteral("Sin red local    "); }

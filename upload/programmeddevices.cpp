@@ -200,6 +200,16 @@ void ProgrammedDevices::remember(const VerificationResult &verified, const std::
     }
 }
 
+void ProgrammedDevices::forget(const QString &network)
+{
+    for (auto entry = m_devices.begin(); entry != m_devices.end();) {
+        if (entry->first.startsWith(network))
+            entry = m_devices.erase(entry);
+        else
+            ++entry;
+    }
+}
+
 ProgrammedDevices ProgrammedDevices::ifProgrammed(const VerificationResult &verified, const QString &network,
                                                   const std::vector<int> &devices) const
 {

@@ -25,6 +25,10 @@ public:
     // device of the upload is in an unknown state and is forgotten.
     void remember(const VerificationResult &verified, const std::vector<DeviceReport> &reports);
 
+    // Every device of network is in an unknown state again: devices that start afresh there
+    // (virtual devices) hold nothing this window sent before.
+    void forget(const QString &network);
+
     // What remember() would keep if every one of devices were programmed on network: the
     // largest state an upload of them can leave, whose size the state file must find room for.
     ProgrammedDevices ifProgrammed(const VerificationResult &verified, const QString &network,

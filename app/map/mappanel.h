@@ -70,5 +70,5 @@ public:
 
 // Raised whenever a type that crosses this interface changes (`DeviceUploadState` among them),
 // so that a plugin left over from another build is refused rather than misread.
-#define MapPanelFactory_iid "org.quimbelo.configurador.MapPanelFactory/3"
+#define MapPanelFactory_iid "org.quimbelo.configurador.MapPanelFactory/4"
 Q_DECLARE_INTERFACE(MapPanelFactory, MapPanelFactory_iid)

@@ -89,6 +89,8 @@ QString badgeText(const DeviceUploadState &state, bool sign = false)
             return state.doneWord();
         if (state.received.isEmpty())
             return QString::fromUtf8("↑");
+        if (state.differs())
+            return QString::fromUtf8("≠");
         return QString::fromUtf8(state.programmed() ? "✓" : "✗");
     case DeviceState::Failed:
         return pick("falló", "✗");
@@ -131,6 +133,8 @@ public:
             m_pill = pill;
         }
         QString tip = QStringLiteral("Subida: ") + outcome;
+        if (state.differs())
+            tip += QStringLiteral("\nDifiere del texto:\n") + state.differences.join(QLatin1Char('\n'));
         if (offersRetry())
             tip += QStringLiteral("\nPulse para reintentarlo.");
         if (!m_boxTip.isEmpty())

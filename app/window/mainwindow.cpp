@@ -9,6 +9,7 @@
 #include "app/window/networkchoice.h"
 #include "app/window/toolbarpictures.h"
 #include "app/window/uploadcontroller.h"
+#include "app/window/virtualdeviceshost.h"
 #include "app/window/windowicon.h"
 #include "base/filename.h"
 #include "base/pausetimer.h"
@@ -287,5 +288,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // No device of this window goes on listening once it has gone.
+    if (m_virtual)
+        m_virtual->stop();
     event->accept();
 }

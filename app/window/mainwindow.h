@@ -34,6 +34,7 @@ class StopUploadQuestion;
 class ToolbarPictures;
 class Clock;
 class UploadController;
+class VirtualDevicesHost;
 
 // Commands run on the window's thread. An upload is started by its command and then goes on
 // beside the window, driven by its clock, while the window stays usable; the window is busy
@@ -103,6 +104,10 @@ public:
     void show_unprogrammed();
     void cancel_upload();
     void edit_toggle_ip();
+    // "Dispositivos virtuales": starts them for the document's devices, or stops them.
+    void virtual_devices();
+    void start_virtual_devices();
+    void stop_virtual_devices();
     // "Actualizar direcciones": reads the interfaces again, keeping the chosen address.
     void refresh_network();
     void sensors(QAction *entry);
@@ -150,6 +155,8 @@ protected:
     virtual NetworkSelection::Interfaces read_interfaces();
     // The device map's panels, asked for the first time the map shows: the map's plugin.
     virtual const MapPanelFactory *load_map(QString *error);
+    // The loopback network the virtual devices listen on: "127.0.0.".
+    virtual QString virtual_network();
 
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -206,6 +213,14 @@ private:
     void create_upload_states();
     void go_to_device(int id);
     void go_to_error_line(int line, int column);
+    // The senders of an upload: real sockets to the virtual devices while their network is
+    // the one chosen, create_sender() otherwise.
+    std::unique_ptr<DatagramSender> upload_sender();
+    void create_virtual_devices();
+    // The devices the text has rules of, ascending, as far as its lines are valid.
+    std::vector<int> document_devices() const;
+    void follow_virtual_devices();
+    void show_received(int id);
 
     const TimeSource &m_time;
     RuleEditor *m_editor = nullptr;
@@ -231,6 +246,8 @@ private:
     QAction *m_parallelAction = nullptr;
     QAction *m_retryAction = nullptr;
     UploadController *m_upload = nullptr;
+    QAction *m_virtualAction = nullptr;
+    VirtualDevicesHost *m_virtual = nullptr;     // made the first time they start
     QPointer<StopUploadQuestion> m_stopQuestion; // open while a close waits on its answer
     bool m_closeConfirmed = false;               // the unsaved-changes question was answered for this close
     bool m_painted = false;                      // the window has been painted once: its icon is on its way

@@ -68,6 +68,13 @@ void MainWindow::create_configure_menu()
     menu->addSeparator();
 
     m_networkChoice->setMenu(menu->addMenu(QString::fromUtf8("Dirección IP (Red)")));
+    // Beside the network choice it adds an entry to, after every entry that was there.
+    m_virtualAction = menu->addAction(QStringLiteral("Dispositivos virtuales"), this, &MainWindow::virtual_devices);
+    m_virtualAction->setObjectName(QStringLiteral("dispositivosVirtuales"));
+    m_virtualAction->setCheckable(true);
+    m_virtualAction->setToolTip(
+        QStringLiteral("Escuchar en este equipo como los dispositivos del texto, para ensayar la subida sin ellos"));
+    enable_when_idle(m_virtualAction);
     connect(this, &MainWindow::busy_changed, m_networkChoice, &NetworkChoice::setLocked);
     connect(m_networkChoice, &NetworkChoice::entryTriggered, this, &MainWindow::edit_toggle_ip);
     connect(m_networkChoice, &NetworkChoice::refreshRequested, this, &MainWindow::refresh_network);

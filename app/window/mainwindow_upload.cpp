@@ -15,6 +15,7 @@
 #include "base/clock.h"
 #include "upload/udpdatagramsender.h"
 #include "app/window/uploadcontroller.h"
+#include "app/window/virtualdeviceshost.h"
 #include "language/verifier.h"
 
 #include <QAction>
@@ -160,6 +161,11 @@ void MainWindow::start_upload(const VerificationResult &verified, UploadSequence
     const QString warning = m_networkChoice->maskWarning();
     if (!warning.isEmpty())
         options.notices.prepend(warning);
+    if (m_networkChoice->virtualChosen()) {
+        const QString unheard = m_virtual->prepareUpload(verified);
+        if (!unheard.isEmpty())
+            options.notices.append(unheard);
+    }
     m_upload->start(verified, network(), options, m_editor->document()->revision());
 }
 
@@ -167,6 +173,8 @@ void MainWindow::start_upload(const VerificationResult &verified, UploadSequence
 // question goes and the window closes, as was asked.
 void MainWindow::upload_finished()
 {
+    if (m_virtual && m_networkChoice->virtualChosen())
+        m_virtual->uploadEnded();
     if (!m_stopQuestion)
         return;
     delete m_stopQuestion;
@@ -217,7 +225,7 @@ void MainWindow::update_retry()
 void MainWindow::create_upload_states()
 {
     m_upload = new UploadController(
-        statusBar(), [this] { return create_sender(); }, [this] { return create_upload_clock(); }, m_time, this);
+        statusBar(), [this] { return upload_sender(); }, [this] { return create_upload_clock(); }, m_time, this);
     connect(m_upload, &UploadController::busyChanged, this, &MainWindow::busy_changed);
     connect(m_upload, &UploadController::transcript, m_console, &ConsolePane::append);
     connect(m_upload, &UploadController::finished, this, &MainWindow::upload_finished);

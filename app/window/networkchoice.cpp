@@ -57,17 +57,68 @@ void NetworkChoice::fillMenu()
             connect(entry, &QAction::triggered, this, &NetworkChoice::entryTriggered);
             m_entries.append(entry);
         }
-        m_entries.at(int(m_addresses.indexOf(m_local)))->setChecked(true);
     }
+    addVirtualEntry();
+    checkChosen();
     m_menu->addSeparator();
     m_refresh = m_menu->addAction(QStringLiteral("Actualizar direcciones"), this, &NetworkChoice::refreshRequested);
     setLocked(m_locked);
 }
 
+void NetworkChoice::addVirtualEntry()
+{
+    m_virtualEntry = nullptr;
+    if (m_virtual.isEmpty())
+        return;
+    m_virtualEntry = m_menu->addAction(NetworkSelection::virtualEntryText(m_virtual));
+    m_virtualEntry->setObjectName(QStringLiteral("redVirtual"));
+    m_virtualEntry->setCheckable(true);
+    m_group->addAction(m_virtualEntry);
+    connect(m_virtualEntry, &QAction::triggered, this, &NetworkChoice::entryTriggered);
+}
+
+void NetworkChoice::checkChosen()
+{
+    if (m_virtualChosen && m_virtualEntry)
+        m_virtualEntry->setChecked(true);
+    else if (!m_entries.isEmpty())
+        m_entries.at(int(m_addresses.indexOf(m_local)))->setChecked(true);
+}
+
+void NetworkChoice::addVirtual(const QString &address)
+{
+    m_virtual = address;
+    m_virtualPrefix = NetworkSelection::prefix(address);
+    m_virtualChosen = true;
+    fillMenu();
+    emit changed();
+}
+
+void NetworkChoice::removeVirtual()
+{
+    if (m_virtual.isEmpty())
+        return;
+    const bool wasChosen = m_virtualChosen;
+    m_virtual.clear();
+    m_virtualPrefix.clear();
+    m_virtualChosen = false;
+    fillMenu();
+    if (wasChosen)
+        emit changed();
+}
+
 void NetworkChoice::chooseChecked()
 {
+    if (m_virtualEntry && m_virtualEntry->isChecked()) {
+        if (!m_virtualChosen) {
+            m_virtualChosen = true;
+            emit changed();
+        }
+        return;
+    }
     for (int i = 0; i < m_entries.size(); ++i) {
         if (m_entries.at(i)->isChecked()) {
+            m_virtualChosen = false;
             m_local = m_addresses.at(i);
             m_prefix = NetworkSelection::prefix(m_local);
             emit changed();
@@ -92,6 +143,8 @@ int NetworkChoice::prefixLength() const
 
 QString NetworkChoice::statusText() const
 {
+    if (m_virtualChosen)
+        return NetworkSelection::virtualStatusText(m_virtual);
     if (m_addresses.isEmpty())
         return NetworkSelection::noNetworkStatus();
     return NetworkSelection::statusText(m_local, prefixLength());
@@ -99,7 +152,7 @@ QString NetworkChoice::statusText() const
 
 QString NetworkChoice::maskWarning() const
 {
-    if (m_prefix.isEmpty())
+    if (m_virtualChosen || m_prefix.isEmpty())
         return QString();
     return NetworkSelection::maskWarning(m_local, prefixLength());
 }

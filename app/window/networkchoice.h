@@ -14,6 +14,11 @@ class QMenu;
 
 // One checkable entry per address found, in one exclusive group, then "Actualizar
 // direcciones". The chosen address stays chosen while the interfaces still hold it.
+//
+// While virtual devices listen, one more entry of the group, after the addresses, stands for
+// their loopback network ("127.0.0.1 (dispositivos virtuales)"): it is chosen as they start,
+// and when they stop it goes and the address chosen before is chosen again. The addresses
+// found (addresses(), entries()) never include it.
 class NetworkChoice : public QObject
 {
     Q_OBJECT
@@ -29,11 +34,19 @@ public:
     void chooseChecked();
     // An upload keeps the network it started with: the choice waits until it ends.
     void setLocked(bool locked);
+    // Virtual devices listen on the network of address ("127.0.0.1"): its entry is added and
+    // chosen. Then none: the entry goes, and the address chosen before it comes back.
+    void addVirtual(const QString &address);
+    void removeVirtual();
+    // Whether the virtual devices' network is the one chosen.
+    bool virtualChosen() const { return m_virtualChosen; }
+    QAction *virtualEntry() const { return m_virtualEntry; }
 
     const QStringList &addresses() const { return m_addresses; }
-    const QString &localAddress() const { return m_local; }
+    // The chosen address, the virtual devices' one while it is chosen.
+    const QString &localAddress() const { return m_virtualChosen ? m_virtual : m_local; }
     // "192.168.1.": what a device's ID follows; empty without a network.
-    const QString &prefix() const { return m_prefix; }
+    const QString &prefix() const { return m_virtualChosen ? m_virtualPrefix : m_prefix; }
     const QList<QAction *> &entries() const { return m_entries; }
     // "RED 192.168.1.0   IP 192.168.1.23    ", or the text of no network.
     QString statusText() const;
@@ -51,6 +64,8 @@ signals:
 private:
     void discover(const NetworkSelection::Interfaces &interfaces);
     void fillMenu();
+    void addVirtualEntry();
+    void checkChosen();
     int prefixLength() const;
 
     NetworkSelection::Interfaces m_interfaces;
@@ -62,4 +77,9 @@ private:
     QAction *m_refresh = nullptr;
     QList<QAction *> m_entries;
     bool m_locked = false;
+    // The virtual devices' address and prefix, empty while none listen, and their entry.
+    QString m_virtual;
+    QString m_virtualPrefix;
+    QAction *m_virtualEntry = nullptr;
+    bool m_virtualChosen = false;
 };

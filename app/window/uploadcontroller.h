@@ -62,6 +62,8 @@ public:
     const VerificationResult &uploaded() const { return m_uploaded; }
     // What this window last programmed at each address, for "Subir cambios".
     const ProgrammedDevices &programmed() const { return m_programmed; }
+    // Devices on network hold nothing this window sent before: they start afresh.
+    void forgetProgrammed(const QString &network) { m_programmed.forget(network); }
     UploadStates *states() const { return m_states; }
 
     // Whether the failed devices may be retried with the text at `revision` on network. The

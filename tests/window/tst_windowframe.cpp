@@ -147,7 +147,7 @@ void TestWindowFrame::menuBar()
         {"&Configurar",
          {"Verificar\tCtrl+R", "Subir\tCtrl+U", "Subir a...", "Subir cambios", "Reintentar fallidos (off)",
           "Programar en paralelo [ ]", "Mapa de dispositivos\tCtrl+M [ ]", "---",
-          QString::fromUtf8("Dirección IP (Red) >")}},
+          QString::fromUtf8("Dirección IP (Red) >"), "Dispositivos virtuales [ ]"}},
         {"&Sensores",
          {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "---", "ax", "ay", "az", "---", "gx", "gy", "gz", "---", "rx", "ry",
           "rz"}},

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's virtual devices, their dock, and what each one holds after an upload.
+#include "app/window/virtualdeviceshost.h"
+
+#include "app/window/virtualdevicespanel.h"
+#include "language/deviceid.h"
+#include "rehearsal/programcomparison.h"
+#include "rehearsal/virtualdevices.h"
+#include "upload/deviceuploadstate.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// While they listen the dock cannot be closed but by stopping them: a dock closed by its
+// cross would leave devices listening out of sight.
+void allowClosing(QDockWidget *dock, bool closable)
+{
+    QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
+    if (closable)
+        features |= QDockWidget::DockWidgetClosable;
+    dock->setFeatures(features);
+}
+
+} // namespace
+
+VirtualDevicesHost::VirtualDevicesHost(QMainWindow *window, const TimeSource &time)
+    : QObject(window), m_window(window), m_devices(new VirtualDevices(time, this)),
+      m_dock(new QDockWidget(QStringLiteral("Dispositivos virtuales"), window)),
+      m_panel(new VirtualDevicesPanel(m_devices, m_dock))
+{
+    m_dock->setObjectName(QStringLiteral("dispositivosVirtuales"));
+    m_dock->setWidget(m_panel);
+    window->addDockWidget(Qt::RightDockWidgetArea, m_dock, Qt::Vertical);
+    connect(m_panel, &VirtualDevicesPanel::stopRequested, this, &VirtualDevicesHost::stopRequested);
+    connect(m_devices, &VirtualDevices::deviceChanged, this, &VirtualDevicesHost::deviceChanged);
+}
+
+VirtualDevicesHost::~VirtualDevicesHost()
+{
+    m_devices->stop();
+}
+
+bool VirtualDevicesHost::start(const std::vector<int> &devices, const QString &prefix, QString *error)
+{
+    std::vector<int> hosts;
+    for (int id : devices) {
+        if (DeviceId::isHost(id))
+            hosts.push_back(id);
+    }
+    if (!m_devices->start(hosts, prefix, error))
+        return false;
+    m_marking = false;
+    m_differences.clear();
+    m_panel->showDevices();
+    setRunning(true);
+    m_dock->show();
+    m_dock->raise();
+    return true;
+}
+
+void VirtualDevicesHost::stop()
+{
+    if (!m_devices->isRunning())
+        return;
+    m_devices->stop();
+    setRunning(false);
+}
+
+void VirtualDevicesHost::setRunning(bool running)
+{
+    m_panel->setRunning(running);
+    allowClosing(m_dock, !running);
+}
+
+bool VirtualDevicesHost::isRunning() const
+{
+    return m_devices->isRunning();
+}
+
+QString VirtualDevicesHost::prefix() const
+{
+    return m_devices->prefix();
+}
+
+QString VirtualDevicesHost::address() const
+{
+    return m_devices->prefix() + QLatin1Char('1');
+}
+
+QString VirtualDevicesHost::prepareUpload(const VerificationResult &verified)
+{
+    std::vector<int> missing;
+    for (int id : verified.keylist) {
+        if (DeviceId::isHost(id) && !m_devices->state(id))
+            missing.push_back(id);
+    }
+    QString error;
+    if (!missing.empty() && !listen(missing, &error))
+        error = QString::fromUtf8("dispositivos virtuales: %1").arg(error);
+    m_expected = verified;
+    m_devices->setExpected(verified);
+    m_marking = false;
+    return error;
+}
+
+// The devices of a text that gained some since they started: they are listened to as well,
+// the others left as they are.
+bool VirtualDevicesHost::listen(const std::vector<int> &devices, QString *error)
+{
+    std::vector<int> all = devices;
+    for (const auto &[id, state] : m_devices->states())
+        all.push_back(id);
+    std::sort(all.begin(), all.end());
+    const QString prefix = m_devices->prefix();
+    m_devices->stop();
+    if (!m_devices->start(all, prefix, error)) {
+        // The devices it had before are listened to again, at the least.
+        QString again;
+        for (int id : devices)
+            all.erase(std::find(all.begin(), all.end(), id));
+        m_devices->start(all, prefix, &again);
+        m_panel->showDevices();
+        return false;
+    }
+    m_panel->showDevices();
+    return true;
+}
+
+void VirtualDevicesHost::uploadEnded()
+{
+    m_marking = true;
+    compare();
+}
+
+void VirtualDevicesHost::deviceChanged(int id)
+{
+    m_panel->deviceChanged(id);
+    if (m_marking)
+        compareSoon();
+}
+
+// A datagram after the upload (from qcfc, another window) changes what a device holds: the
+// comparison is made again once the events in hand are handled.
+void VirtualDevicesHost::compareSoon()
+{
+    if (m_comparing)
+        return;
+    m_comparing = true;
+    QMetaObject::invokeMethod(this, &VirtualDevicesHost::compare, Qt::QueuedConnection);
+}
+
+void VirtualDevicesHost::compare()
+{
+    m_comparing = false;
+    m_differences.clear();
+    const auto differences = ProgramComparison::compare(m_expected, m_expected.keylist, m_devices->states());
+    for (const ProgramDifference &difference : differences) {
+        // Said beside the device: without its ID in front.
+        QString text = difference.text();
+        const QString own = QString::number(difference.device) + QStringLiteral(": ");
+        if (text.startsWith(own))
+            text.remove(0, own.size());
+        m_differences[difference.device].append(text);
+    }
+    std::set<int> devices(m_expected.keylist.begin(), m_expected.keylist.end());
+    for (const auto &[id, state] : m_devices->states())
+        devices.insert(id);
+    for (int id : devices)
+        emit notesChanged(id);
+}
+
+void VirtualDevicesHost::describe(int id, DeviceUploadState *state) const
+{
+    if (!m_marking || state->kind == DeviceState::Waiting || state->kind == DeviceState::Programming)
+        return;
+    const VirtualDeviceState *received = m_devices->state(id);
+    const auto differences = m_differences.find(id);
+    if (!received && differences == m_differences.end())
+        return;
+    state->received = received ? received->stateText() : QStringLiteral("sin dispositivo virtual");
+    if (differences != m_differences.end())
+        state->differences = differences->second;
+}
+
+void VirtualDevicesHost::setStopEnabled(bool enabled)
+{
+    m_panel->setStopEnabled(enabled);
+}

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The virtual devices' dock: one row per device with what it received, and the button that
+// stops them.
+#include "app/window/virtualdevicespanel.h"
+
+#include "rehearsal/receivedmessage.h"
+#include "rehearsal/rulelines.h"
+#include "rehearsal/virtualdevices.h"
+#include "upload/deviceaddress.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { DeviceColumn, StateColumn, MessagesColumn, GapColumn };
+
+QString messagesText(const VirtualDeviceState &state)
+{
+    QString text = QString::number(state.messages());
+    if (state.apartMessages() > 0)
+        text += QStringLiteral(" (%1 aparte)").arg(state.apartMessages());
+    return text;
+}
+
+QString gapText(const VirtualDeviceState &state)
+{
+    return state.shortestGap() < 0 ? QString::fromUtf8("—") : ReceivedMessage::milliseconds(state.shortestGap());
+}
+
+// The problems in the errors' red, lighter on a dark palette, as the map draws them.
+QColor problemColour(const QPalette &palette)
+{
+    return QColor(QLatin1String(palette.color(QPalette::Base).lightness() < 128 ? "#ff6e6e" : "#d00000"));
+}
+
+// A line under a device's row, across the row's columns.
+QTreeWidgetItem *addLine(QTreeWidgetItem *row, int index, const QString &text)
+{
+    auto *line = new QTreeWidgetItem(QStringList(text));
+    line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    row->insertChild(index, line);
+    line->setFirstColumnSpanned(true);
+    return line;
+}
+
+} // namespace
+
+VirtualDevicesPanel::VirtualDevicesPanel(const VirtualDevices *devices, QWidget *parent)
+    : QWidget(parent), m_devices(devices), m_status(new QLabel), m_rows(new QTreeWidget),
+      m_stop(new QPushButton(QStringLiteral("Detener los dispositivos virtuales")))
+{
+    m_status->setWordWrap(true);
+    m_status->setObjectName(QStringLiteral("estadoVirtuales"));
+    m_rows->setObjectName(QStringLiteral("filasVirtuales"));
+    m_rows->setAccessibleName(QStringLiteral("Dispositivos virtuales"));
+    m_rows->setHeaderLabels({QStringLiteral("Dispositivo"), QStringLiteral("Estado"), QStringLiteral("Mensajes"),
+                             QString::fromUtf8("Intervalo mínimo")});
+    m_rows->setUniformRowHeights(true);
+    m_rows->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Each column as wide as what it shows, the rule lines under a row across them all.
+    for (int column : {DeviceColumn, StateColumn, MessagesColumn})
+        m_rows->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    m_stop->setObjectName(QStringLiteral("detenerVirtuales"));
+    m_stop->setToolTip(QStringLiteral("Cerrar las direcciones en que escuchan los dispositivos virtuales"));
+    connect(m_stop, &QPushButton::clicked, this, &VirtualDevicesPanel::stopRequested);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_status);
+    layout->addWidget(m_rows, 1);
+    layout->addWidget(m_stop, 0, Qt::AlignRight);
+}
+
+void VirtualDevicesPanel::showDevices()
+{
+    m_rows->clear();
+    m_shown.clear();
+    m_changed.clear();
+    for (const auto &[id, state] : m_devices->states()) {
+        Shown &shown = m_shown[id];
+        shown.item = new QTreeWidgetItem(m_rows);
+        showRow(id, shown);
+    }
+    updateStatus();
+}
+
+void VirtualDevicesPanel::deviceChanged(int id)
+{
+    m_changed.insert(id);
+    showSoon();
+}
+
+void VirtualDevicesPanel::showSoon()
+{
+    if (m_showing)
+        return;
+    m_showing = true;
+    QMetaObject::invokeMethod(this, &VirtualDevicesPanel::showChanged, Qt::QueuedConnection);
+}
+
+void VirtualDevicesPanel::showChanged()
+{
+    m_showing = false;
+    for (int id : std::exchange(m_changed, {})) {
+        const auto shown = m_shown.find(id);
+        if (shown != m_shown.end())
+            showRow(id, shown->second);
+    }
+}
+
+void VirtualDevicesPanel::showRow(int id, Shown &shown)
+{
+    const VirtualDeviceState *state = m_devices->state(id);
+    if (!state)
+        return;
+    QTreeWidgetItem *item = shown.item;
+    const QString address = DeviceAddress::of(m_devices->prefix(), id);
+    item->setText(DeviceColumn, QStringLiteral("%1: %2").arg(id).arg(address));
+    item->setToolTip(DeviceColumn, QStringLiteral("Escucha en %1:%2").arg(address).arg(VirtualDevices::port));
+    item->setText(StateColumn, state->stateText());
+    item->setText(MessagesColumn, messagesText(*state));
+    item->setText(GapColumn, gapText(*state));
+    showProgram(id, shown);
+}
+
+// The rule lines of the records it holds, then its problems: records and problems only
+// ever add up within one programming, and a new programming makes the lines again.
+void VirtualDevicesPanel::showProgram(int id, Shown &shown)
+{
+    const VirtualDeviceState &state = *m_devices->state(id);
+    QTreeWidgetItem *item = shown.item;
+    const int sends = int(state.sendRecords().size());
+    const int receives = int(state.receiveRecords().size());
+    if (state.programmings() != shown.programmings || sends < shown.sends || receives < shown.receives) {
+        for (int i = shown.sends + shown.receives - 1; i >= 0; --i)
+            delete item->takeChild(i);
+        shown.programmings = state.programmings();
+        shown.sends = 0;
+        shown.receives = 0;
+    }
+    for (; shown.sends < sends; ++shown.sends)
+        addLine(item, shown.sends, RuleLines::ofSend(id, state.sendRecords()[size_t(shown.sends)]));
+    for (; shown.receives < receives; ++shown.receives) {
+        const ReceiveRecord &record = state.receiveRecords()[size_t(shown.receives)];
+        addLine(item, sends + shown.receives, RuleLines::ofReceive(id, record, RuleLines::Naming::Shown));
+    }
+    const QStringList &problems = state.problems();
+    for (; shown.problems < problems.size(); ++shown.problems)
+        addLine(item, item->childCount(), problems.at(shown.problems))
+            ->setForeground(DeviceColumn, problemColour(palette()));
+}
+
+void VirtualDevicesPanel::setRunning(bool running)
+{
+    m_running = running;
+    m_stop->setVisible(running);
+    updateStatus();
+}
+
+void VirtualDevicesPanel::setStopEnabled(bool enabled)
+{
+    m_stop->setEnabled(enabled);
+}
+
+void VirtualDevicesPanel::updateStatus()
+{
+    if (!m_running) {
+        m_status->setText(QStringLiteral("Dispositivos virtuales detenidos: se muestra lo que recibieron."));
+        return;
+    }
+    const int count = int(m_devices->states().size());
+    const QString where = m_devices->prefix() + QStringLiteral("N:") + QString::number(VirtualDevices::port);
+    m_status->setText(
+        count == 1
+            ? QStringLiteral("1 dispositivo virtual escucha en %1. Subir lo programa.").arg(where)
+            : QStringLiteral("%1 dispositivos virtuales escuchan en %2. Subir los programa.").arg(count).arg(where));
+}
