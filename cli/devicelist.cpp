@@ -64,3 +64,17 @@ bool DeviceList::select(const QString &text, const std::vector<int> &keylist, st
     devices->assign(chosen.begin(), chosen.end());
     return true;
 }
+
+bool DeviceList::expand(const QString &text, std::vector<int> *devices, QString *error)
+{
+    std::vector<std::pair<int, int>> ranges;
+    if (!readRanges(text, &ranges, error))
+        return false;
+    std::set<int> chosen;
+    for (const auto &range : ranges) {
+        for (int id = range.first; id <= range.second; ++id)
+            chosen.insert(id);
+    }
+    devices->assign(chosen.begin(), chosen.end());
+    return true;
+}

@@ -2,6 +2,7 @@
 // qcfc: checks and uploads Quimbelo rule documents without a window, and serves editors.
 #include "cli/checkcommand.h"
 #include "cli/commandline.h"
+#include "cli/devicescommand.h"
 #include "cli/interruptwatch.h"
 #include "cli/lsp/lspcommand.h"
 #include "cli/mapprogram.h"
@@ -28,10 +29,14 @@ int runCommand(int argc, char *argv[])
                           "                           verifica y programa los dispositivos\n"
                           "  map [--format svg|png|dot|table-html] [-o ARCHIVO] ARCHIVO\n"
                           "                           dibuja el mapa de dispositivos\n"
+                          "  devices [--network PREFIJO] [--device LISTA] [--expect ARCHIVO] [--json]\n"
+                          "          [--timeout SEGUNDOS] [ARCHIVO]\n"
+                          "                           escucha en este equipo como los dispositivos y dice\n"
+                          "                           qué recibe cada uno\n"
                           "  lsp [--stdio]            servidor del protocolo Language Server para editores"));
     CommandLine::addHelp(parser);
     parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QString::fromUtf8("Muestra la versión.")});
-    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check, upload, map o lsp"));
+    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check, upload, map, devices o lsp"));
     // Everything after the subcommand belongs to it.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     // Not QCoreApplication::arguments(), which loses the bytes of a name that is not UTF-8.
@@ -54,11 +59,13 @@ int runCommand(int argc, char *argv[])
         return UploadCommand::run(arguments);
     if (command == QLatin1String("lsp"))
         return LspCommand::run(arguments);
+    if (command == QLatin1String("devices"))
+        return DevicesCommand::run(arguments);
     // The map has a program of its own, so that the other commands load no graphics library.
     if (command == QLatin1String("map"))
         return MapProgram::replaceProcess(argv);
     if (command.isEmpty())
-        return CommandLine::fail(QStringLiteral("falta la orden (check, upload, map o lsp); vea qcfc --help"));
+        return CommandLine::fail(QStringLiteral("falta la orden (check, upload, map, devices o lsp); vea qcfc --help"));
     return CommandLine::fail(QStringLiteral("orden desconocida: %1").arg(QuotedValue::cut(command)));
 }
 
