@@ -268,9 +268,8 @@ int UploadCommand::run(const QStringList &arguments)
     FileReplacement stateFile(stateOut);
     QString stateError;
     if (parser.isSet(stateOutOption)
-        && !stateFile.reserve(
-            previous.ifProgrammed(verified, prefix, options.devices.value_or(verified.keylist)).toJson().size(),
-            &stateError))
+        && !stateFile.reserve(previous.largestJsonSize(verified, prefix, options.devices.value_or(verified.keylist)),
+                              &stateError))
         return CommandLine::fail(stateError);
 
     InterruptWatch interrupts;
@@ -325,8 +324,7 @@ int UploadCommand::run(const QStringList &arguments)
     }
     if (parser.isSet(stateOutOption) && sequence.outcome() != UploadSequence::Outcome::NoNetwork) {
         // Devices that failed or were not reached are left out: the next --changed programs them.
-        previous.remember(*tables, sequence.reports());
-        if (!stateFile.commit(previous.toJson(), &stateError))
+        if (!stateFile.commit(previous.jsonAfter(*tables, sequence.reports()), &stateError))
             return CommandLine::fail(stateError + staleState(sequence.reports()));
     }
     // A cancel asked for is a cancel, even when it came too late to leave a device out.

@@ -31,13 +31,37 @@ void appendRecord(QByteArray &out, const Record &record)
 }
 
 // The pieces are cut between records, once a piece holds pieceBytes; the buffer is reserved
-// once and refilled.
+// once and refilled. Appends "[record, record, …]" to out, handing full pieces to write.
+template <typename Records>
+void writeListIn(QByteArray &out, const Records &records, const Rendering::PieceWriter &write)
+{
+    out += '[';
+    bool first = true;
+    for (const auto &record : records) {
+        if (!first)
+            out += ", ";
+        first = false;
+        appendRecord(out, record);
+        if (out.size() >= Rendering::pieceBytes) {
+            write(out);
+            out.resize(0); // keeps the reserved room
+        }
+    }
+    out += ']';
+}
+
+QByteArray pieceBuffer()
+{
+    QByteArray out;
+    out.reserve(Rendering::pieceBytes + 256);
+    return out;
+}
+
 template <typename Table>
 void writeTableIn(const Table &table, Rendering::Keys keys, const Rendering::PieceWriter &write)
 {
     const bool quoted = keys == Rendering::Keys::Quoted;
-    QByteArray out;
-    out.reserve(Rendering::pieceBytes + 256);
+    QByteArray out = pieceBuffer();
     out += '{';
     bool firstEntry = true;
     for (const auto &entry : table) {
@@ -49,21 +73,18 @@ void writeTableIn(const Table &table, Rendering::Keys keys, const Rendering::Pie
         Decimal::append(out, entry.first);
         if (quoted)
             out += '"';
-        out += ": [";
-        bool first = true;
-        for (const auto &record : entry.second) {
-            if (!first)
-                out += ", ";
-            first = false;
-            appendRecord(out, record);
-            if (out.size() >= Rendering::pieceBytes) {
-                write(out);
-                out.resize(0); // keeps the reserved room
-            }
-        }
-        out += ']';
+        out += ": ";
+        writeListIn(out, entry.second, write);
     }
     out += '}';
+    write(out);
+}
+
+template <typename Records>
+void writeListAlone(const Records &records, const Rendering::PieceWriter &write)
+{
+    QByteArray out = pieceBuffer();
+    writeListIn(out, records, write);
     write(out);
 }
 
@@ -127,4 +148,14 @@ void Rendering::writeTable(const SendTable &table, Keys keys, const PieceWriter 
 void Rendering::writeTable(const ReceiveTable &table, Keys keys, const PieceWriter &write)
 {
     writeTableIn(table, keys, write);
+}
+
+void Rendering::writeList(const std::vector<SendRecord> &records, const PieceWriter &write)
+{
+    writeListAlone(records, write);
+}
+
+void Rendering::writeList(const std::vector<ReceiveRecord> &records, const PieceWriter &write)
+{
+    writeListAlone(records, write);
 }

@@ -31,4 +31,8 @@ public:
     using PieceWriter = std::function<void(const QByteArray &)>;
     static void writeTable(const SendTable &table, Keys keys, const PieceWriter &write);
     static void writeTable(const ReceiveTable &table, Keys keys, const PieceWriter &write);
+    // One device's records as a list, "[[0, 5, 5, 10, 100], [7, 5, 10, 255, 255]]", in the
+    // same pieces.
+    static void writeList(const std::vector<SendRecord> &records, const PieceWriter &write);
+    static void writeList(const std::vector<ReceiveRecord> &records, const PieceWriter &write);
 };

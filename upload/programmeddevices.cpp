@@ -141,14 +141,8 @@ QString deviceProblem(const QString &address, const QJsonValue &entry, std::vect
     return QString();
 }
 
-template <typename Record>
-QString recordList(const std::vector<Record> &records)
-{
-    QStringList rendered;
-    for (const Record &record : records)
-        rendered.append(Rendering::record(record));
-    return QLatin1Char('[') + rendered.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
+const std::vector<SendRecord> noSends;
+const std::vector<ReceiveRecord> noReceives;
 
 } // namespace
 
@@ -164,12 +158,29 @@ ProgrammedDevices::Records ProgrammedDevices::recordsOf(const VerificationResult
     return records;
 }
 
+ProgrammedDevices::View ProgrammedDevices::viewOf(const VerificationResult &verified, int id)
+{
+    const auto send = verified.send.find(id);
+    const auto receive = verified.receive.find(id);
+    return {send == verified.send.end() ? &noSends : &send->second,
+            receive == verified.receive.end() ? &noReceives : &receive->second};
+}
+
+ProgrammedDevices::Views ProgrammedDevices::views() const
+{
+    Views views;
+    for (const auto &entry : m_devices)
+        views.emplace(entry.first, View{&entry.second.send, &entry.second.receive});
+    return views;
+}
+
 std::vector<int> ProgrammedDevices::changed(const VerificationResult &verified, const QString &network) const
 {
     std::vector<int> devices;
     for (int id : verified.keylist) {
         const auto known = m_devices.find(DeviceAddress::of(network, id));
-        if (known == m_devices.end() || !(known->second == recordsOf(verified, id)))
+        const View now = viewOf(verified, id);
+        if (known == m_devices.end() || known->second.send != *now.send || known->second.receive != *now.receive)
             devices.push_back(id);
     }
     return devices;
@@ -210,27 +221,64 @@ void ProgrammedDevices::forget(const QString &network)
     }
 }
 
-ProgrammedDevices ProgrammedDevices::ifProgrammed(const VerificationResult &verified, const QString &network,
-                                                  const std::vector<int> &devices) const
+qint64 ProgrammedDevices::largestJsonSize(const VerificationResult &verified, const QString &network,
+                                          const std::vector<int> &devices) const
 {
-    ProgrammedDevices all = *this;
+    Views all = views();
     for (int id : devices)
-        all.m_devices[DeviceAddress::of(network, id)] = recordsOf(verified, id);
-    return all;
+        all[DeviceAddress::of(network, id)] = viewOf(verified, id);
+    qint64 size = 0;
+    writeJson(all, [&size](const QByteArray &piece) { size += piece.size(); });
+    return size;
 }
 
 QByteArray ProgrammedDevices::toJson() const
 {
-    // Laid out by hand so that every record stays on one line and the file reads well.
-    QStringList entries;
-    for (const auto &entry : m_devices) {
-        entries.append(QStringLiteral("    \"%1\": {\"%2\": %3, \"%4\": %5}")
-                           .arg(entry.first, sendKey, recordList(entry.second.send), receiveKey,
-                                recordList(entry.second.receive)));
+    return json(views());
+}
+
+QByteArray ProgrammedDevices::jsonAfter(const VerificationResult &verified,
+                                        const std::vector<DeviceReport> &reports) const
+{
+    Views after = views();
+    for (const DeviceReport &report : reports) {
+        if (report.state == DeviceState::Programmed)
+            after[report.address] = viewOf(verified, report.id);
+        else
+            after.erase(report.address);
     }
-    const QString json = QStringLiteral("{\n  \"%1\": \"%2\",\n  \"%3\": 1,\n  \"%4\": {\n%5\n  }\n}\n")
-                             .arg(formatKey, formatName, versionKey, devicesKey, entries.join(QStringLiteral(",\n")));
-    return json.toUtf8();
+    return json(after);
+}
+
+// Laid out by hand so that every record stays on one line and the file reads well.
+void ProgrammedDevices::writeJson(const Views &views, const std::function<void(const QByteArray &)> &write)
+{
+    write((QStringLiteral("{\n  \"%1\": \"%2\",\n  \"%3\": 1,\n  \"%4\": {\n")
+               .arg(formatKey, formatName, versionKey, devicesKey))
+              .toUtf8());
+    bool first = true;
+    for (const auto &entry : views) {
+        write((QLatin1String(first ? "" : ",\n") + QStringLiteral("    \"%1\": {\"%2\": ").arg(entry.first, sendKey))
+                  .toUtf8());
+        first = false;
+        Rendering::writeList(*entry.second.send, write);
+        write((QStringLiteral(", \"%1\": ").arg(receiveKey)).toUtf8());
+        Rendering::writeList(*entry.second.receive, write);
+        write("}");
+    }
+    write("\n  }\n}\n");
+}
+
+// Written into room taken once: the state of one large device is most of what qcfc holds
+// when it ends.
+QByteArray ProgrammedDevices::json(const Views &views)
+{
+    qint64 size = 0;
+    writeJson(views, [&size](const QByteArray &piece) { size += piece.size(); });
+    QByteArray bytes;
+    bytes.reserve(int(size));
+    writeJson(views, [&bytes](const QByteArray &piece) { bytes += piece; });
+    return bytes;
 }
 
 bool ProgrammedDevices::fromJson(const QByteArray &bytes, ProgrammedDevices *devices, QString *error)

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -29,16 +30,19 @@ public:
     // (virtual devices) hold nothing this window sent before.
     void forget(const QString &network);
 
-    // What remember() would keep if every one of devices were programmed on network: the
-    // largest state an upload of them can leave, whose size the state file must find room for.
-    ProgrammedDevices ifProgrammed(const VerificationResult &verified, const QString &network,
-                                   const std::vector<int> &devices) const;
+    // The size of toJson() if every one of devices were programmed on network: the largest
+    // state an upload of them can leave, which the state file must find room for.
+    qint64 largestJsonSize(const VerificationResult &verified, const QString &network,
+                           const std::vector<int> &devices) const;
 
     bool isEmpty() const { return m_devices.empty(); }
 
     // A state file: {"formato": "quimbelo-estado", "version": 1, "dispositivos":
     // {"10.0.0.5": {"envía": [[...]], "recibe": [[...]]}}}.
     QByteArray toJson() const;
+    // What toJson() gives after remember(verified, reports), without keeping a copy of the
+    // records: a device's records can be hundreds of megabytes.
+    QByteArray jsonAfter(const VerificationResult &verified, const std::vector<DeviceReport> &reports) const;
     // False with the reason in error when bytes are not exactly such a file: the three
     // members and no other, "dispositivos" an object of device addresses each holding only its
     // two lists of records, and no name given twice in one object.
@@ -49,10 +53,22 @@ private:
     {
         std::vector<SendRecord> send;
         std::vector<ReceiveRecord> receive;
-        bool operator==(const Records &other) const { return send == other.send && receive == other.receive; }
     };
 
+    // The records of an address, kept here or still in a verification result.
+    struct View
+    {
+        const std::vector<SendRecord> *send;
+        const std::vector<ReceiveRecord> *receive;
+    };
+    using Views = std::map<QString, View>;
+
     static Records recordsOf(const VerificationResult &verified, int id);
+    static View viewOf(const VerificationResult &verified, int id);
+    Views views() const;
+    // The state file of views, in pieces handed to write.
+    static void writeJson(const Views &views, const std::function<void(const QByteArray &)> &write);
+    static QByteArray json(const Views &views);
     // What fromJson() does; the reason, or an empty string once devices holds the file.
     static QString readJson(const QByteArray &bytes, ProgrammedDevices *devices);
 

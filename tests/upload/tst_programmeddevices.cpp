@@ -85,9 +85,10 @@ void TestProgrammedDevices::stateFileRoundTrip()
     QCOMPARE(read.toJson(), json);
 }
 
-// Whatever becomes of each device of an upload, the state left is no larger than the one of
-// ifProgrammed(), the room qcfc takes for it before the upload: here a state of an earlier
-// text with longer records for device 7, and every outcome of three devices.
+// Whatever becomes of each device of an upload, the state left is what jsonAfter() says
+// before it is kept, and no larger than largestJsonSize(), the room qcfc takes for it before
+// the upload: here a state of an earlier text with longer records for device 7, and every
+// outcome of three devices.
 void TestProgrammedDevices::largestStateHoldsEveryOutcome()
 {
     ProgrammedDevices before;
@@ -95,7 +96,7 @@ void TestProgrammedDevices::largestStateHoldsEveryOutcome()
         QStringLiteral("5->t1:7\n7<-t1:5@Vol[10,100]\n7<-t1:5@Onda1\n7<-t1:5@Frec2[3,90]\n12<-t1:5@Play\n"));
     before.remember(earlier, allOk(earlier, network));
     const VerificationResult verified = Verifier::verify(example);
-    const int largest = before.ifProgrammed(verified, network, verified.keylist).toJson().size();
+    const qint64 largest = before.largestJsonSize(verified, network, verified.keylist);
     const DeviceState outcomes[] = {DeviceState::Programmed, DeviceState::Failed, DeviceState::NotReached};
     for (int combination = 0; combination < 27; ++combination) {
         std::vector<DeviceReport> reports = allOk(verified, network);
@@ -103,9 +104,10 @@ void TestProgrammedDevices::largestStateHoldsEveryOutcome()
             reports.at(size_t(i)).state = outcomes[rest % 3];
         ProgrammedDevices after = before;
         after.remember(verified, reports);
+        QCOMPARE(before.jsonAfter(verified, reports), after.toJson());
         QVERIFY2(after.toJson().size() <= largest, qPrintable(QString::number(combination)));
         if (combination == 0)
-            QCOMPARE(after.toJson(), before.ifProgrammed(verified, network, verified.keylist).toJson());
+            QCOMPARE(after.toJson().size(), largest);
     }
 }
 
