@@ -8,6 +8,7 @@
 
 #include <lo/lo.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -155,8 +156,13 @@ ReceivedMessage DatagramDecoder::decode(const QByteArray &datagram)
     message.types = QByteArray(lo_message_get_types(decoded.get()));
     lo_arg **arguments = lo_message_get_argv(decoded.get());
     for (int at = 0; at < message.types.size(); ++at) {
-        if (message.types.at(at) == 'i')
-            message.arguments.append(arguments[at]->i);
+        if (message.types.at(at) != 'i')
+            continue;
+        // liblo points into the message's data, where a 32-bit argument is aligned to 4 bytes
+        // only; read through the union type it would be an 8-byte aligned access.
+        qint32 value = 0;
+        std::memcpy(&value, arguments[at], sizeof value);
+        message.arguments.append(value);
     }
 
     const Expected *expected = nullptr;
