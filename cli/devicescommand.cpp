@@ -200,8 +200,10 @@ public:
 private:
     void said(const ReceivedMessage &message)
     {
-        if (!m_request.json)
-            CommandLine::print(DevicesReport::message(message));
+        // Output that can no longer be written has no reader: listening for it ends, and the
+        // status says the output failed.
+        if (!m_request.json && !CommandLine::print(DevicesReport::message(message)))
+            end(DevicesReport::Ending::Finished);
     }
 
     void changed() { m_programsShown = false; }

@@ -115,6 +115,7 @@ private slots:
     void withoutExpectItSaysWhatEachHolds();
     void endsAtItsTimeout();
     void aTakenPortIsSaid();
+    void outputThatFailsEndsTheListening();
 
 private:
     QString m_devices253;
@@ -285,6 +286,29 @@ kill -INT $pid; wait $pid; rm -rf "$dir"
     QVERIFY2(run.out.endsWith("status 3\n"), qPrintable(run.out + run.err));
     QCOMPARE(run.err, QString::fromUtf8("qcfc: no se puede escuchar en %1:12000: la dirección ya está en uso\n")
                           .arg(prefix + "5"));
+}
+
+void TestQcfcDevices::outputThatFailsEndsTheListening()
+{
+    const QString path = m_dir.filePath("full.qcf");
+    writeFile(path, "5->t1:7\n7<-t1:5@Vol\n");
+    // Without --expect the devices would listen until Ctrl+C; their first line fails, and
+    // they end there (`timeout` would end them with 124).
+    const QString script = QStringLiteral(R"(
+ip link set lo up 2> /dev/null
+dir=$(mktemp -d)
+timeout 20 "$0" devices --network "$1" "$2" > /dev/full 2> "$dir/err" & pid=$!
+until grep -q escuchando "$dir/err" || ! kill -0 $pid 2> /dev/null; do sleep 0.02; done
+"$0" upload --network "$1" "$2" > /dev/null
+wait $pid
+echo "status $?"
+cat "$dir/err" >&2; rm -rf "$dir"
+)");
+    const bool isolate = namespacesWork();
+    const QString prefix = isolate ? QStringLiteral("127.0.0.") : QStringLiteral("127.78.51.");
+    const Run run = isolate ? *isolated(script, {prefix, path}) : shell(script, {prefix, path});
+    QVERIFY2(run.out.endsWith("status 2\n"), qPrintable(run.out + run.err));
+    QVERIFY2(run.err.contains(QString::fromUtf8("no queda espacio en el dispositivo")), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestQcfcDevices)
