@@ -114,6 +114,7 @@ private slots:
     void aWrongUploadIsCaughtAndNamed();
     void withoutExpectItSaysWhatEachHolds();
     void endsAtItsTimeout();
+    void listensAsAListWithoutADocument();
     void aTakenPortIsSaid();
     void outputThatFailsEndsTheListening();
 
@@ -264,6 +265,24 @@ void TestQcfcDevices::endsAtItsTimeout()
     // 300 names no host: it cannot be listened as, and is said so.
     QVERIFY2(run.err.contains(QString::fromUtf8("qcfc: aviso: no se escucha como 300: dirección no válida")),
              qPrintable(run.err));
+}
+
+void TestQcfcDevices::listensAsAListWithoutADocument()
+{
+    // No document: the devices are the list's, and nothing is expected of them.
+    Rehearsal waiting(41, "--json --timeout 0.2 --device 5,7-9", "");
+    const Run run = waiting.result();
+    QCOMPARE(run.status, 0);
+    const QJsonObject result = json(run);
+    QCOMPARE(result.value("ended").toString(), QString("timeout"));
+    QVERIFY(!result.contains("matches"));
+    QStringList states;
+    for (const QJsonValue &device : result.value("devices").toArray())
+        states.append(QStringLiteral("%1 %2")
+                          .arg(device.toObject().value("id").toInt())
+                          .arg(device.toObject().value("stateText").toString()));
+    QCOMPARE(states, (QStringList{"5 esperando", "7 esperando", "8 esperando", "9 esperando"}));
+    QVERIFY2(run.err.contains("escuchando como los dispositivos 5, 7-9 en "), qPrintable(run.err));
 }
 
 void TestQcfcDevices::aTakenPortIsSaid()

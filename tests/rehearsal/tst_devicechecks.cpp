@@ -62,6 +62,7 @@ private slots:
     void recordsHeldAreTheLatestProgramming();
     void stopLeavesAProgrammingIncomplete();
     void bytesThatAreNoMessageTakeNoTimeOfThePace();
+    void damagedDatagramsAreOnlyReported();
 };
 
 void TestDeviceChecks::decoding_data()
@@ -332,6 +333,47 @@ void TestDeviceChecks::bytesThatAreNoMessageTakeNoTimeOfThePace()
     QCOMPARE(fed.messages.at(2).gap, 250 * ms);
     QCOMPARE(fed.messages.at(1).text(), QString("7: 4 bytes que no son un mensaje (+100,0 ms)"));
     QCOMPARE(ReceivedMessage::milliseconds(249999999), QString("249,9 ms"));
+}
+
+void TestDeviceChecks::damagedDatagramsAreOnlyReported()
+{
+    // Every message kind with bytes changed, cut or added at random (a fixed seed, so that a
+    // failure comes again): whatever comes out, each datagram is read, said and taken in.
+    QRandomGenerator random(26);
+    const QVector<QByteArray> messages{initprog, sendRecord, receiveRecord, commit, endprog, mixed("/send", "ifs")};
+    VirtualDeviceState state;
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray datagram = messages.at(int(random.bounded(messages.size())));
+        const int changes = int(random.bounded(1, 4));
+        for (int change = 0; change < changes; ++change) {
+            const int at = int(random.bounded(datagram.size() + 1));
+            switch (random.bounded(3)) {
+            case 0:
+                if (at < datagram.size())
+                    datagram[at] = char(random.bounded(256));
+                break;
+            case 1:
+                datagram.truncate(at);
+                break;
+            default:
+                datagram.insert(at, char(random.bounded(256)));
+                break;
+            }
+        }
+        ReceivedMessage message = DatagramDecoder::decode(datagram);
+        message.time = qint64(round) * 250 * ms;
+        state.take(message);
+        QVERIFY(!message.text().isEmpty());
+        if (message.kind == Kind::NotOsc || message.kind == Kind::Unknown)
+            QVERIFY(message.apart && !message.problems.isEmpty());
+        if (message.wellFormed && message.kind == Kind::Send)
+            QCOMPARE(message.arguments.size(), 8);
+        if (message.wellFormed && message.kind == Kind::Receive)
+            QCOMPARE(message.arguments.size(), 5);
+    }
+    QCOMPARE(state.messages(), 20000);
+    QVERIFY(state.problems().size() <= VirtualDeviceState::keptProblems);
+    QVERIFY(state.problemCount() >= state.problems().size());
 }
 
 QTEST_GUILESS_MAIN(TestDeviceChecks)
