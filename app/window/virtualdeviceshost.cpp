@@ -52,8 +52,11 @@ bool VirtualDevicesHost::start(const std::vector<int> &devices, const QString &p
         if (DeviceId::isHost(id))
             hosts.push_back(id);
     }
-    if (!m_devices->start(hosts, prefix, error))
+    if (!m_devices->start(hosts, prefix, error)) {
+        // What they received before is gone with the refused start.
+        m_panel->showDevices();
         return false;
+    }
     m_marking = false;
     m_differences.clear();
     m_panel->showDevices();

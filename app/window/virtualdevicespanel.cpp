@@ -173,6 +173,12 @@ void VirtualDevicesPanel::updateStatus()
     }
     const int count = int(m_devices->states().size());
     const QString where = m_devices->prefix() + QStringLiteral("N:") + QString::number(VirtualDevices::port);
+    if (count == 0) {
+        m_status->setText(QString::fromUtf8("El texto aún no tiene dispositivos: Subir escuchará en %1 como "
+                                            "los que tenga entonces.")
+                              .arg(where));
+        return;
+    }
     m_status->setText(
         count == 1
             ? QStringLiteral("1 dispositivo virtual escucha en %1. Subir lo programa.").arg(where)

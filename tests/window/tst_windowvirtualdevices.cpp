@@ -160,6 +160,7 @@ private slots:
     void uploadProgramsThem_data();
     void uploadProgramsThem();
     void mapShowsWhatEachOneHolds();
+    void devicesAddedToTheTextAreListenedToAtSubir_data();
     void devicesAddedToTheTextAreListenedToAtSubir();
     void stopClosesEverySocket();
     void closingTheWindowClosesEverySocket();
@@ -335,19 +336,32 @@ void TestWindowVirtualDevices::mapShowsWhatEachOneHolds()
              QStringLiteral("Se enviaron los mensajes de todos los dispositivos."));
 }
 
+void TestWindowVirtualDevices::devicesAddedToTheTextAreListenedToAtSubir_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("one more") << example << "3 dispositivos virtuales escuchan en PN:12000. Subir los programa.";
+    QTest::newRow("none at first") << "# luego\n"
+                                   << QString::fromUtf8("El texto aún no tiene dispositivos: Subir escuchará en "
+                                                        "PN:12000 como los que tenga entonces.");
+}
+
 // A device written into the text after they started is listened to as Subir starts.
 void TestWindowVirtualDevices::devicesAddedToTheTextAreListenedToAtSubir()
 {
+    QFETCH(QString, first);
+    QFETCH(QString, status);
     VirtualTestWindow window;
-    window.editor()->setPlainText(example);
-    window.savePaths << m_dir.filePath("mas");
+    window.editor()->setPlainText(first);
+    window.savePaths << m_dir.filePath(QTest::currentDataTag());
     entry(window, "&Configurar", "Dispositivos virtuales")->trigger();
-    QCOMPARE(virtualRows(window)->topLevelItemCount(), 3);
-    window.editor()->moveCursor(QTextCursor::End);
-    window.editor()->insertPlainText("11<-t1:5@Vol\n");
+    QCOMPARE(window.findChild<QLabel *>("estadoVirtuales")->text().replace(window.prefix, "P"), status);
+    window.editor()->setPlainText(example + "11<-t1:5@Vol\n");
     window.upload();
     QVERIFY(runUpload(window));
-    QCOMPARE(rows(window, window.prefix).last(), QStringLiteral("11: P11 | programado | 4 | 250,0 ms"));
+    QCOMPARE(rows(window, window.prefix),
+             QStringList({"5: P5 | programado | 4 | 250,0 ms", "7: P7 | programado | 4 | 250,0 ms",
+                          "9: P9 | programado | 4 | 250,0 ms", "11: P11 | programado | 4 | 250,0 ms"}));
     QCOMPARE(linesUnder(window, 3), QStringList({"11<-t1:5@Vol"}));
 }
 
