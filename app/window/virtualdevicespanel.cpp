@@ -8,7 +8,9 @@
 #include "rehearsal/virtualdevices.h"
 #include "upload/deviceaddress.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -61,9 +63,7 @@ VirtualDevicesPanel::VirtualDevicesPanel(const VirtualDevices *devices, QWidget 
                              QString::fromUtf8("Intervalo mínimo")});
     m_rows->setUniformRowHeights(true);
     m_rows->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // Each column as wide as what it shows, the rule lines under a row across them all.
-    for (int column : {DeviceColumn, StateColumn, MessagesColumn})
-        m_rows->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    sizeColumns();
     m_stop->setObjectName(QStringLiteral("detenerVirtuales"));
     m_stop->setToolTip(QStringLiteral("Cerrar las direcciones en que escuchan los dispositivos virtuales"));
     connect(m_stop, &QPushButton::clicked, this, &VirtualDevicesPanel::stopRequested);
@@ -72,6 +72,26 @@ VirtualDevicesPanel::VirtualDevicesPanel(const VirtualDevices *devices, QWidget 
     layout->addWidget(m_status);
     layout->addWidget(m_rows, 1);
     layout->addWidget(m_stop, 0, Qt::AlignRight);
+}
+
+// Each column as wide as the widest it can show, set once: a column fitted to its contents
+// would measure every row again at each change, hundreds of times a second in a parallel
+// upload. The user may still drag them; the rule lines under a row run across them all.
+void VirtualDevicesPanel::sizeColumns()
+{
+    const QFontMetrics metrics = m_rows->fontMetrics();
+    const int margin = 2 * m_rows->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_rows) + 12;
+    const QString widest[] = {QStringLiteral("254: 127.255.255.254"), QStringLiteral("programando 9999/9999"),
+                              QStringLiteral("99999 (9999 aparte)"), QString::fromUtf8("Intervalo mínimo")};
+    QHeaderView *header = m_rows->header();
+    header->setStretchLastSection(true);
+    for (int column : {DeviceColumn, StateColumn, MessagesColumn, GapColumn}) {
+        int width = qMax(metrics.horizontalAdvance(widest[column]),
+                         metrics.horizontalAdvance(m_rows->headerItem()->text(column)));
+        if (column == DeviceColumn)
+            width += m_rows->indentation();
+        header->resizeSection(column, width + margin);
+    }
 }
 
 void VirtualDevicesPanel::showDevices()

@@ -53,6 +53,7 @@ private:
         int problems = 0;
     };
 
+    void sizeColumns();
     void showSoon();
     void showChanged();
     void showRow(int id, Shown &shown);
