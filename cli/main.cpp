@@ -3,6 +3,7 @@
 #include "cli/checkcommand.h"
 #include "cli/commandline.h"
 #include "cli/devicescommand.h"
+#include "cli/explaincommand.h"
 #include "cli/interruptwatch.h"
 #include "cli/lsp/lspcommand.h"
 #include "cli/mapprogram.h"
@@ -33,10 +34,12 @@ int runCommand(int argc, char *argv[])
                           "          [--timeout SEGUNDOS] [ARCHIVO]\n"
                           "                           escucha en este equipo como los dispositivos y dice\n"
                           "                           qué recibe cada uno\n"
-                          "  lsp [--stdio]            servidor del protocolo Language Server para editores"));
+                          "  lsp [--stdio]            servidor del protocolo Language Server para editores\n"
+                          "  explain [--lang es|en] CÓDIGO|MENSAJE\n"
+                          "                           explica un error o un aviso"));
     CommandLine::addHelp(parser);
     parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QString::fromUtf8("Muestra la versión.")});
-    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check, upload, map, devices o lsp"));
+    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("check, upload, map, devices, lsp o explain"));
     // Everything after the subcommand belongs to it.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     // Not QCoreApplication::arguments(), which loses the bytes of a name that is not UTF-8.
@@ -61,11 +64,14 @@ int runCommand(int argc, char *argv[])
         return LspCommand::run(arguments);
     if (command == QLatin1String("devices"))
         return DevicesCommand::run(arguments);
+    if (command == QLatin1String("explain"))
+        return ExplainCommand::run(arguments);
     // The map has a program of its own, so that the other commands load no graphics library.
     if (command == QLatin1String("map"))
         return MapProgram::replaceProcess(argv);
     if (command.isEmpty())
-        return CommandLine::fail(QStringLiteral("falta la orden (check, upload, map, devices o lsp); vea qcfc --help"));
+        return CommandLine::fail(
+            QStringLiteral("falta la orden (check, upload, map, devices, lsp o explain); vea qcfc --help"));
     return CommandLine::fail(QStringLiteral("orden desconocida: %1").arg(QuotedValue::cut(command)));
 }
 

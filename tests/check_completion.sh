@@ -36,7 +36,7 @@ expect() {
   fi
 }
 
-expect "qcfc " "--help --version check lsp map upload"
+expect "qcfc " "--help --version check explain lsp map upload"
 expect "qcfc up" "upload"
 expect "qcfc upload --" "--changed --device --dry-run --help --ip --json --network --parallel --state-out"
 expect "qcfc check --" "--help --json --warnings"
@@ -44,6 +44,9 @@ expect "qcfc map -" "--format --help --output -o"
 expect "qcfc map --format " "dot png svg table-html"
 expect "qcfc lsp -" "--help --stdio"
 expect "qcfc lsp " ""
+expect "qcfc explain -" "--help --lang"
+expect "qcfc explain --lang " "en es"
+expect "qcfc explain " ""
 expect "qcfc check " "escenas patio.qcf sala.qcf"
 expect "qcfc upload --parallel s" "sala.qcf"
 expect "qcfc upload --changed " "escenas estado.json"

@@ -2,6 +2,12 @@
 // A reference page as the HTML the window's reference shows.
 #include "docs/tool/htmlwriter.h"
 
+#include "docs/tool/referenceentries.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
 namespace {
 
 using Block = MarkdownPage::Block;
@@ -21,17 +27,67 @@ QString escape(const QString &text)
     return text.toHtmlEscaped();
 }
 
-QString inlineHtml(const QString &markdown, const HtmlWriter::Options &options)
+// What the page's text links to: the sections by the name a manual page gives them in
+// capitals ("vea ERRORES"), and the entries by their code.
+struct CrossReferences
+{
+    QMap<QString, QString> sections; // "ERRORES" -> "errores"
+    QSet<QString> entryCodes;
+    QRegularExpression sectionWords;
+
+    explicit CrossReferences(const MarkdownPage &page)
+    {
+        QStringList words;
+        for (const Block &block : page.blocks) {
+            if (block.kind == Block::Kind::Heading && block.level == 2) {
+                const QString anchor = HtmlWriter::anchorFor(block.lines.first());
+                sections.insert(MarkdownPage::plain(block.lines.first()).toUpper(), anchor);
+                if (block.tags.contains(QStringLiteral("man")))
+                    sections.insert(block.tags.value(QStringLiteral("man")), anchor);
+            }
+            const QString code = block.kind == Block::Kind::Heading ? ReferenceEntries::codeOf(block.lines.first())
+                                                                    : QString();
+            if (!code.isEmpty())
+                entryCodes.insert(code);
+        }
+        for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+            words << QRegularExpression::escape(it.key());
+        // The longest first, so that "LA SUBIDA" is not taken for a shorter name.
+        std::sort(words.begin(), words.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        sectionWords = QRegularExpression(QStringLiteral("(?<![\\w])(") + words.join(QLatin1Char('|'))
+                                              + QStringLiteral(")(?![\\w])"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    }
+
+    // Plain text, escaped, with each section's name in capitals a link to it.
+    QString linked(const QString &text) const
+    {
+        QString out;
+        int from = 0;
+        QRegularExpressionMatchIterator each = sectionWords.globalMatch(text);
+        while (each.hasNext()) {
+            const QRegularExpressionMatch found = each.next();
+            out += escape(text.mid(from, found.capturedStart() - from));
+            out += QStringLiteral("<a href=\"#%1\">%2</a>").arg(sections.value(found.captured()), escape(found.captured()));
+            from = found.capturedEnd();
+        }
+        return out + escape(text.mid(from));
+    }
+};
+
+QString inlineHtml(const QString &markdown, const HtmlWriter::Options &options, const CrossReferences &references)
 {
     QString out;
     for (const Span &span : MarkdownPage::spans(markdown)) {
         switch (span.kind) {
         case Span::Kind::Text:
-            out += escape(span.text);
+            out += references.linked(span.text);
             break;
         case Span::Kind::Code: {
             const QString code = codeStart + escape(span.text) + codeEnd;
-            const QString link = options.linkFor ? options.linkFor(span.text) : QString();
+            QString link = options.linkFor ? options.linkFor(span.text) : QString();
+            if (link.isEmpty() && references.entryCodes.contains(span.text))
+                link = QLatin1Char('#') + span.text;
             out += link.isEmpty() ? code : QStringLiteral("<a href=\"%1\">%2</a>").arg(escape(link), code);
             break;
         }
@@ -99,9 +155,69 @@ std::optional<QString> HtmlWriter::openedText(const QUrl &link)
     return QUrl::fromPercentEncoding(encoded.mid(openScheme.size()));
 }
 
+namespace {
+
+// The anchors given so far, so that no two places share one.
+class Anchors
+{
+public:
+    // The heading's anchor: an entry's code, else its words; a second heading of the same
+    // words gets "-2".
+    QString forHeading(const QString &heading)
+    {
+        const QString code = ReferenceEntries::codeOf(heading);
+        const QString wanted = code.isEmpty() ? HtmlWriter::anchorFor(heading) : code;
+        QString anchor = wanted;
+        for (int n = 2; m_given.contains(anchor); ++n)
+            anchor = wanted + QLatin1Char('-') + QString::number(n);
+        m_given.insert(anchor);
+        return anchor;
+    }
+    // A name's anchor, the name itself, given where the name is first listed; empty after.
+    QString forName(const QString &name)
+    {
+        if (m_given.contains(name))
+            return QString();
+        m_given.insert(name);
+        return name;
+    }
+
+private:
+    QSet<QString> m_given;
+};
+
+// The name a names table lists in a cell: "`t1`" gives "t1".
+QString listedName(const QString &cell)
+{
+    const MarkdownPage::Spans spans = MarkdownPage::spans(cell);
+    return spans.size() == 1 && spans.first().kind == Span::Kind::Code ? spans.first().text : QString();
+}
+
+struct IndexItem
+{
+    QString label;
+    QString anchor;
+};
+
+QString indexHtml(QVector<IndexItem> items, const QString &label, const QString &anchor)
+{
+    std::sort(items.begin(), items.end(), [](const IndexItem &a, const IndexItem &b) {
+        return QString::localeAwareCompare(a.label.toLower(), b.label.toLower()) < 0;
+    });
+    QString out = QStringLiteral("<h2><a name=\"%1\"></a>%2</h2>\n<p>").arg(anchor, escape(label));
+    for (const IndexItem &item : items)
+        out += QStringLiteral("<a href=\"#%1\">%2</a><br>\n").arg(item.anchor, escape(item.label));
+    return out + QLatin1String("</p>\n");
+}
+
+} // namespace
+
 QString HtmlWriter::write(const MarkdownPage &page, const Options &options)
 {
     QString out = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n");
+    const CrossReferences references(page);
+    Anchors anchors;
+    QVector<IndexItem> index;
     QString contents;
     QString body;
     bool inSection = false;
@@ -112,23 +228,25 @@ QString HtmlWriter::write(const MarkdownPage &page, const Options &options)
             continue;
         switch (block.kind) {
         case Block::Kind::Heading: {
-            const QString anchor = anchorFor(block.lines.first());
+            const QString anchor = anchors.forHeading(block.lines.first());
             const QString text = escape(MarkdownPage::plain(block.lines.first()));
             body += QStringLiteral("<h%1><a name=\"%2\"></a>%3</h%1>\n").arg(block.level).arg(anchor, text);
             if (block.level == 1 && !options.intro.isEmpty())
                 body += QLatin1String("<p>") + escape(options.intro) + QLatin1String("</p>\n<!--contents-->");
             if (block.level == 2)
                 contents += QStringLiteral("<a href=\"#%1\">%2</a><br>\n").arg(anchor, text);
+            if (!ReferenceEntries::codeOf(block.lines.first()).isEmpty())
+                index.append({MarkdownPage::plain(block.lines.first()), anchor});
             break;
         }
         case Block::Kind::Paragraph:
-            body += QLatin1String("<p>") + inlineHtml(block.lines.join(QLatin1Char('\n')), options)
+            body += QLatin1String("<p>") + inlineHtml(block.lines.join(QLatin1Char('\n')), options, references)
                   + QLatin1String("</p>\n");
             break;
         case Block::Kind::List:
             body += QLatin1String("<ul>\n");
             for (const QString &item : block.lines)
-                body += QLatin1String("<li>") + inlineHtml(item, options) + openLinks(item, options)
+                body += QLatin1String("<li>") + inlineHtml(item, options, references) + openLinks(item, options)
                       + QLatin1String("</li>\n");
             body += QLatin1String("</ul>\n");
             break;
@@ -137,7 +255,7 @@ QString HtmlWriter::write(const MarkdownPage &page, const Options &options)
             for (int i = 0; i < block.lines.size(); ++i)
                 body += QStringLiteral("<p><b>%1.</b> %2</p>\n")
                             .arg(block.start + i)
-                            .arg(inlineHtml(block.lines.at(i), options));
+                            .arg(inlineHtml(block.lines.at(i), options, references));
             break;
         case Block::Kind::Code:
             // Long lines wrap rather than widen the whole page.
@@ -146,23 +264,36 @@ QString HtmlWriter::write(const MarkdownPage &page, const Options &options)
                 body += QStringLiteral("<p><a href=\"%1\">%2</a></p>\n")
                             .arg(escape(openLink(block.text())), escape(options.openLabel));
             break;
-        case Block::Kind::Table:
+        case Block::Kind::Table: {
+            // A names table gives each name its anchor, where F1 and the index lead.
+            const bool names = block.tags.contains(QStringLiteral("names"));
             body += QLatin1String("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n");
             for (int r = 0; r < block.rows.size(); ++r) {
                 body += QLatin1String("<tr>");
                 for (const QString &cell : block.rows.at(r)) {
                     const QString tag = r == 0 ? QStringLiteral("th") : QStringLiteral("td");
-                    body += QStringLiteral("<%1>%2</%1>").arg(tag, inlineHtml(cell, options));
+                    const QString name = names && r > 0 ? listedName(cell) : QString();
+                    const QString anchor = name.isEmpty() ? QString() : anchors.forName(name);
+                    if (!anchor.isEmpty())
+                        index.append({name, anchor});
+                    const QString mark = anchor.isEmpty() ? QString() : QStringLiteral("<a name=\"%1\"></a>").arg(anchor);
+                    body += QStringLiteral("<%1>%2%3</%1>").arg(tag, mark, inlineHtml(cell, options, references));
                 }
                 body += QLatin1String("</tr>\n");
             }
             body += QLatin1String("</table>\n");
             break;
         }
+        }
+    }
+    if (!options.indexLabel.isEmpty()) {
+        const QString anchor = anchors.forHeading(options.indexLabel);
+        contents += QStringLiteral("<a href=\"#%1\">%2</a><br>\n").arg(anchor, escape(options.indexLabel));
+        body += indexHtml(index, options.indexLabel, anchor);
     }
     if (!options.contentsLabel.isEmpty())
         contents = QStringLiteral("<p><a name=\"%1\"></a><b>%2</b><br>\n")
-                       .arg(anchorFor(options.contentsLabel), escape(options.contentsLabel))
+                       .arg(anchors.forHeading(options.contentsLabel), escape(options.contentsLabel))
                  + contents + QLatin1String("</p>\n");
     if (body.contains(QLatin1String("<!--contents-->")))
         body.replace(QLatin1String("<!--contents-->"), contents);

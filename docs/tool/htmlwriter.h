@@ -10,8 +10,11 @@
 #include <optional>
 
 // Plain HTML of the kind Qt's rich text reads: no script, no external style sheet.
-// Headings get anchors named after their text ("Ejemplos" is "#ejemplos"), and the "## "
-// sections are listed at the top, in place of what the page says before its first "## ". The example blocks (info "qcf", "qcf-error",
+// Headings get anchors named after their text ("Ejemplos" is "#ejemplos"), an error's or a
+// warning's entry after its code ("#action-name"), a name of the names tables after itself
+// ("#t1", "#Vol"); no two places share one. The "## " sections are listed at the top, in
+// place of what the page says before its first "## ", and the index after them. A section's
+// name in capitals ("vea ERRORES") links to it, an entry's code in inline code to the entry. The example blocks (info "qcf", "qcf-error",
 // "qcf-warning", "qcf-upload") are followed by a link "abrir:TEXT" that carries the block's
 // text, percent-encoded.
 class HtmlWriter
@@ -27,6 +30,7 @@ public:
         QString openLabel;     // the text of the link after an example block or item
         QString intro;         // a paragraph before the contents
         QString contentsLabel; // what the list of sections is called
+        QString indexLabel;    // the section at the end listing every name and message, or empty
     };
 
     static QString write(const MarkdownPage &page, const Options &options);

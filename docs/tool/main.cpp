@@ -45,10 +45,19 @@ bool writeFile(const QString &path, const QString &text, QString *error)
     return true;
 }
 
-// The window's reference: names insert themselves, example files open.
-HtmlWriter::Options windowOptions(const QString &examplesDir)
+// The labels of the page's own language, from its fields.
+HtmlWriter::Options pageOptions(const MarkdownPage &page)
 {
     HtmlWriter::Options options;
+    options.contentsLabel = page.fields.value(QStringLiteral("html-contents"));
+    options.indexLabel = page.fields.value(QStringLiteral("html-index"));
+    return options;
+}
+
+// The window's reference: names insert themselves, example files open.
+HtmlWriter::Options windowOptions(const MarkdownPage &page, const QString &examplesDir)
+{
+    HtmlWriter::Options options = pageOptions(page);
     const QStringList examples = QDir(examplesDir).entryList({QStringLiteral("*.qcf")}, QDir::Files);
     options.linkFor = [examples](const QString &code) {
         if (NameTables::sensorIndex(code) >= 0 || NameTables::actionCode(code) >= 0)
@@ -63,7 +72,6 @@ HtmlWriter::Options windowOptions(const QString &examplesDir)
     options.openLabel = QStringLiteral("Abrir como documento nuevo");
     options.intro = QString::fromUtf8("Haga clic en un nombre de sensor o de acción para escribirlo en el "
                                       "editor, donde está el cursor.");
-    options.contentsLabel = QStringLiteral("Contenido");
     return options;
 }
 
@@ -74,18 +82,22 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (arguments.size() != 4 || (arguments.at(0) != QLatin1String("man") && arguments.at(0) != QLatin1String("html")))
-        return fail(
-            QStringLiteral("usage: qcf-reference man PAGE.md OUTPUT VERSION | html PAGE.md OUTPUT EXAMPLES_DIR"));
+    const QStringList modes = {QStringLiteral("man"), QStringLiteral("html"), QStringLiteral("page")};
+    if (arguments.size() != 4 || !modes.contains(arguments.at(0)))
+        return fail(QStringLiteral("usage: qcf-reference man PAGE.md OUTPUT VERSION | html PAGE.md OUTPUT EXAMPLES_DIR"
+                                   " | page PAGE.md OUTPUT -"));
     const QString &source = arguments.at(1);
     MarkdownPage page;
     QString error;
     if (!readPage(source, &page, &error))
         return fail(error);
-    const QString text = arguments.at(0) == QLatin1String("man")
+    // "page" is the web page installed with the package: no links into the window.
+    const QString &mode = arguments.at(0);
+    const QString text = mode == QLatin1String("man")
                            ? RoffWriter::write(page, QStringLiteral("docs/") + QFileInfo(source).fileName(),
                                                arguments.at(3))
-                           : HtmlWriter::write(page, windowOptions(arguments.at(3)));
+                         : mode == QLatin1String("html") ? HtmlWriter::write(page, windowOptions(page, arguments.at(3)))
+                                                         : HtmlWriter::write(page, pageOptions(page));
     if (!writeFile(arguments.at(2), text, &error))
         return fail(error);
     return 0;

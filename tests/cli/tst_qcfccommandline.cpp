@@ -95,6 +95,10 @@ void TestQcfcCommandLine::usage_data()
                                                     << "/nonexistent/e.qcf";
     QTest::newRow("devices, a file that does not verify")
         << QStringList{"devices", "--expect", data("crlf-range-error.qcf")} << "no se verifica: Error:";
+    QTest::newRow("explain without a code") << QStringList{"explain"} << "falta";
+    QTest::newRow("explain with two words") << QStringList{"explain", "Error:", "la"} << "comillas";
+    QTest::newRow("explain in French") << QStringList{"explain", "--lang", "fr", "action-name"} << "fr";
+    QTest::newRow("explain with an unknown option") << QStringList{"explain", "--json", "action-name"} << "json";
     // clang-format on
 }
 

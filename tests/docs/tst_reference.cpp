@@ -3,6 +3,8 @@
 // messages, the manual pages and window reference made from it, and the example installations.
 #include "docs/tool/htmlwriter.h"
 #include "docs/tool/markdownpage.h"
+#include "docs/tool/referenceentries.h"
+#include "language/blockdiagnostics.h"
 #include "language/faulttable.h"
 #include "language/nametables.h"
 #include "docs/tool/roffwriter.h"
@@ -81,8 +83,12 @@ private slots:
     void examplesShowWhatTheProgramDoes();
     void everyErrorMessageIsExplained_data();
     void everyErrorMessageIsExplained();
-    void everyErrorCodeIsNamedWithItsMessage_data();
-    void everyErrorCodeIsNamedWithItsMessage();
+    void everyCodeHeadsItsEntry_data();
+    void everyCodeHeadsItsEntry();
+    void anchorsAreOnePlaceEach_data();
+    void anchorsAreOnePlaceEach();
+    void indexListsEveryNameAndMessage_data();
+    void indexListsEveryNameAndMessage();
     void exampleInstallations_data();
     void exampleInstallations();
     void readmeGuideIsThePageGuide();
@@ -180,7 +186,9 @@ void TestReference::manualPagesAndWindowShowEveryNameWithItsCode()
 {
     QFETCH(QString, output);
     QFETCH(QString, row);
-    QVERIFY2(readText(buildDir + "/" + output).contains(row), qPrintable(row));
+    // Where a name is first listed it carries its anchor too (anchorsAreOnePlaceEach).
+    static const QRegularExpression anchor(QStringLiteral("<a name=\"[^\"]*\"></a>"));
+    QVERIFY2(readText(buildDir + "/" + output).remove(anchor).contains(row), qPrintable(row));
 }
 
 void TestReference::examplesShowWhatTheProgramDoes_data()
@@ -288,7 +296,7 @@ void TestReference::everyErrorMessageIsExplained()
         QVERIFY2(text.contains(part), qPrintable(part));
 }
 
-void TestReference::everyErrorCodeIsNamedWithItsMessage_data()
+void TestReference::everyCodeHeadsItsEntry_data()
 {
     // clang-format off
     QTest::addColumn<QString>("page");
@@ -297,31 +305,107 @@ void TestReference::everyErrorCodeIsNamedWithItsMessage_data()
     QTest::addColumn<QString>("code");
     for (const auto &page : pages) {
         for (const FaultTable::Entry *entry = FaultTable::begin(); entry != FaultTable::end(); ++entry) {
-            // The section is headed by the message, with N for the line's number.
+            // The code, then the message, with N for the line's number.
             QString heading = QString::fromUtf8(entry->sentence).section("%1", 0, 0);
             if (entry->carriesLine)
                 heading += 'N';
             QTest::addRow("%s %s", qPrintable(page.first), entry->code)
-                << page.first << page.second << "### " + heading << QString::fromLatin1(entry->code);
+                << page.first << page.second << QStringLiteral("### %1: %2").arg(entry->code, heading)
+                << QString::fromLatin1(entry->code);
+        }
+        for (const RoutingCheck::Warning::Kind kind : {RoutingCheck::Warning::Kind::Unfed, RoutingCheck::Warning::Kind::Unheard}) {
+            const QString code = QString::fromLatin1(BlockDiagnostics::warningCode(kind));
+            QTest::addRow("%s %s", qPrintable(page.first), qPrintable(code))
+                << page.first << page.second << QString::fromUtf8("### %1: aviso: línea N: ").arg(code) << code;
         }
     }
     // clang-format on
 }
 
-// Each code is given in the section of its message, and reaches the manual page.
-void TestReference::everyErrorCodeIsNamedWithItsMessage()
+// Each error and warning has its entry, headed by its code and message, once in the page; it
+// reaches the manual page, and the window's reference and the web page give it its code as
+// its anchor.
+void TestReference::everyCodeHeadsItsEntry()
 {
     QFETCH(QString, page);
     QFETCH(QString, manual);
     QFETCH(QString, heading);
     QFETCH(QString, code);
     const QString text = pageText(page);
-    const int start = int(text.indexOf("\n" + heading));
-    QVERIFY2(start >= 0, qPrintable(heading));
-    static const QRegularExpression next(QStringLiteral("\n##"));
-    const QString section = text.mid(start, int(text.indexOf(next, start + 1)) - start);
-    QVERIFY2(section.contains('`' + code + '`'), qPrintable(section));
-    QVERIFY(readText(buildDir + "/" + manual).contains(QString(code).replace("-", "\\-")));
+    QVERIFY2(text.count("\n" + heading) == 1, qPrintable(heading));
+    QVERIFY2(text.count(QStringLiteral("\n### %1: ").arg(code)) == 1, qPrintable(code));
+    QVERIFY(readText(buildDir + "/" + manual).contains(".SS " + QString(code).replace("-", "\\-") + ": "));
+    const QString anchor = QStringLiteral("<a name=\"%1\"></a>").arg(code);
+    QVERIFY(readText(buildDir + "/docs/lenguaje.html").contains(anchor));
+    const QString webPage = page == "lenguaje.md" ? "lenguaje.html" : "language.html";
+    QVERIFY(readText(QUIMBELO_BIN_DIR "/" QUIMBELO_DOC_FROM_BIN "/" + webPage).contains(anchor));
+}
+
+namespace {
+
+QStringList htmlOutputs()
+{
+    return {buildDir + "/docs/lenguaje.html", QUIMBELO_BIN_DIR "/" QUIMBELO_DOC_FROM_BIN "/lenguaje.html",
+            QUIMBELO_BIN_DIR "/" QUIMBELO_DOC_FROM_BIN "/language.html"};
+}
+
+QStringList captured(const QString &html, const QString &pattern)
+{
+    QStringList found;
+    auto matches = QRegularExpression(pattern).globalMatch(html);
+    while (matches.hasNext())
+        found << matches.next().captured(1);
+    return found;
+}
+
+} // namespace
+
+void TestReference::anchorsAreOnePlaceEach_data()
+{
+    QTest::addColumn<QString>("html");
+    for (const QString &path : htmlOutputs())
+        QTest::newRow(qPrintable(QFileInfo(path).dir().dirName() + "/" + QFileInfo(path).fileName())) << path;
+}
+
+// No two places share an anchor, and every link inside the page leads to one.
+void TestReference::anchorsAreOnePlaceEach()
+{
+    QFETCH(QString, html);
+    const QString text = readText(html);
+    const QStringList anchors = captured(text, QStringLiteral("<a name=\"([^\"]*)\">"));
+    QVERIFY(anchors.size() > 60);
+    QCOMPARE(QSet<QString>(anchors.begin(), anchors.end()).size(), anchors.size());
+    for (const QString &target : captured(text, QStringLiteral("<a href=\"#([^\"]*)\">")))
+        QVERIFY2(anchors.contains(target), qPrintable(target));
+}
+
+void TestReference::indexListsEveryNameAndMessage_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("item");
+    for (const QString &path : htmlOutputs()) {
+        const QString page = QFileInfo(path).fileName() == "language.html" ? "language.md" : "lenguaje.md";
+        const QString name = QFileInfo(path).dir().dirName() + "/" + QFileInfo(path).fileName();
+        for (const QStringList *list : {&NameTables::sensors(), &NameTables::englishActions(), &NameTables::spanishActions()}) {
+            for (const QString &each : *list)
+                QTest::addRow("%s %s", qPrintable(name), qPrintable(each))
+                    << path << QStringLiteral("<a href=\"#%1\">%1</a><br>").arg(each);
+        }
+        const ReferenceEntries entries(readPage(page));
+        for (const ReferenceEntries::Entry &entry : entries.entries())
+            QTest::addRow("%s %s", qPrintable(name), qPrintable(entry.code))
+                << path << QStringLiteral("<a href=\"#%1\">%2</a><br>").arg(entry.code, (entry.code + ": " + entry.message).toHtmlEscaped());
+    }
+}
+
+// The index, after the last section, leads to every name's row and every message's entry.
+void TestReference::indexListsEveryNameAndMessage()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, item);
+    const QString text = readText(html);
+    const int index = int(text.lastIndexOf("<h2>"));
+    QVERIFY2(text.indexOf(item, index) > index, qPrintable(item));
 }
 
 void TestReference::exampleInstallations_data()
