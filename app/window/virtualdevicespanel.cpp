@@ -44,6 +44,8 @@ QTreeWidgetItem *addLine(QTreeWidgetItem *row, int index, const QString &text)
 {
     auto *line = new QTreeWidgetItem(QStringList(text));
     line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    // Whole, where the dock is narrower than the line.
+    line->setToolTip(0, text);
     row->insertChild(index, line);
     line->setFirstColumnSpanned(true);
     return line;

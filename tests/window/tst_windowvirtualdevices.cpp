@@ -160,6 +160,7 @@ private slots:
     void uploadProgramsThem_data();
     void uploadProgramsThem();
     void mapShowsWhatEachOneHolds();
+    void problemsShowUnderTheirRow();
     void devicesAddedToTheTextAreListenedToAtSubir_data();
     void devicesAddedToTheTextAreListenedToAtSubir();
     void stopClosesEverySocket();
@@ -344,6 +345,47 @@ void TestWindowVirtualDevices::devicesAddedToTheTextAreListenedToAtSubir_data()
     QTest::newRow("none at first") << "# luego\n"
                                    << QString::fromUtf8("El texto aún no tiene dispositivos: Subir escuchará en "
                                                         "PN:12000 como los que tenga entonces.");
+}
+
+// Two messages to a device closer than the pause: its row says "con errores" and, under its
+// rule lines, names the problem, drawn in the errors' red.
+void TestWindowVirtualDevices::problemsShowUnderTheirRow()
+{
+    VirtualTestWindow window;
+    window.resize(1100, 700);
+    window.editor()->setPlainText(example);
+    entry(window, "&Configurar", "Dispositivos virtuales")->trigger();
+    UdpDatagramSender other;
+    QString error;
+    QVERIFY(other.open(window.prefix + "5", 12000, &error));
+    QVERIFY(other.send(OscMessage::initprog(), &error));
+    QTRY_COMPARE(messagesReceived(window), 1);
+    window.time().advance(100);
+    QVERIFY(other.send(OscMessage("/send", {0, 129, 7, 7, 9, 12, 0, 0}), &error));
+    QTRY_COMPARE(messagesReceived(window), 2);
+    QCOMPARE(rows(window, window.prefix).first(), QStringLiteral("5: P5 | con errores | 2 | 100,0 ms"));
+    const QStringList lines = linesUnder(window, 0);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), QStringLiteral("5->t1,ax:7,9-12"));
+    QVERIFY2(lines.last().contains(QStringLiteral("100,0 ms")), qPrintable(lines.last()));
+
+    QTreeWidget *tree = virtualRows(window);
+    tree->expandAll();
+    const QTreeWidgetItem *problem = tree->topLevelItem(0)->child(1);
+    const QImage drawn = tree->viewport()->grab().toImage();
+    const QRect drawnAt = tree->visualItemRect(problem) & drawn.rect();
+    int red = 0;
+    int other_ink = 0;
+    for (int y = drawnAt.top(); y <= drawnAt.bottom(); ++y) {
+        for (int x = drawnAt.left(); x <= drawnAt.right(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (pixel.red() > 150 && pixel.green() < 100 && pixel.blue() < 100)
+                ++red;
+            else if (pixel.lightness() < 100)
+                ++other_ink;
+        }
+    }
+    QVERIFY2(red > 20 && other_ink == 0, qPrintable(QStringLiteral("%1 red, %2 other").arg(red).arg(other_ink)));
 }
 
 // A device written into the text after they started is listened to as Subir starts.
