@@ -39,6 +39,7 @@ for path in usr/bin/quimbelo-configurador usr/bin/qcfc usr/libexec/quimbelo-conf
             usr/share/man/es/man1/qcfc.1.gz usr/share/man/es/man1/quimbelo-configurador.1.gz \
             usr/share/man/man5/qcf.5.gz usr/share/man/es/man5/qcf.5.gz \
             usr/share/doc/quimbelo-configurador/examples/01-dos-dispositivos.qcf \
+            usr/share/doc/quimbelo-configurador/lenguaje.html usr/share/doc/quimbelo-configurador/language.html \
             usr/share/bash-completion/completions/qcfc \
             usr/share/org.kde.syntax-highlighting/syntax/qcf.xml \
             usr/share/vim/vimfiles/syntax/qcf.vim usr/share/vim/vimfiles/ftdetect/qcf.vim \

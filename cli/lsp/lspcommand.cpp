@@ -8,9 +8,25 @@
 #include "cli/lsp/lspserver.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
 #include <unistd.h>
+
+namespace {
+
+// The reference's Spanish web page, where the package installs it beside qcfc (and the build
+// folder has it at the same place); none when it is not there, rather than a dead link.
+QByteArray installedReferencePage()
+{
+    const QFileInfo page(QCoreApplication::applicationDirPath()
+                         + QStringLiteral("/" QUIMBELO_DOC_FROM_BIN "/lenguaje.html"));
+    return page.isFile() ? QUrl::fromLocalFile(page.canonicalFilePath()).toEncoded() : QByteArray();
+}
+
+} // namespace
 
 int LspCommand::run(const QStringList &arguments)
 {
@@ -45,6 +61,7 @@ int LspCommand::run(const QStringList &arguments)
                 writeFailed = true;
         },
         [](const QString &line) { CommandLine::warn(QStringLiteral("qcfc lsp: ") + line); });
+    server.setReferencePage(installedReferencePage());
     char buffer[65536];
     for (;;) {
         const ssize_t read = ::read(STDIN_FILENO, buffer, sizeof buffer);

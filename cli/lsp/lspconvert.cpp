@@ -82,7 +82,8 @@ QJsonObject LspConvert::fromRange(const TextRange &range)
                        {QStringLiteral("end"), fromPosition(range.end)}};
 }
 
-void LspConvert::appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &diagnostics)
+void LspConvert::appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &diagnostics,
+                                   const QByteArray &referencePage)
 {
     const auto position = [&out](const TextPosition &at) {
         out += "{\"line\":";
@@ -104,6 +105,11 @@ void LspConvert::appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &d
         out += ",\"code\":\"";
         out += diagnostic.code;
         out += '"';
+        if (!referencePage.isEmpty()) {
+            out += ",\"codeDescription\":{\"href\":";
+            JsonString::append(out, QString::fromLatin1(referencePage + '#' + diagnostic.code));
+            out += '}';
+        }
         out += ",\"source\":\"qcfc\",\"message\":";
         JsonString::append(out, diagnostic.text(Diagnostic::Heading::Plain));
         out += '}';

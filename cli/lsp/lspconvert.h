@@ -30,7 +30,10 @@ public:
     // The diagnostics as a JSON array, written straight as UTF-8, for a document may have tens
     // of thousands: errors with severity 1, warnings 2, each with its code; the hint after the
     // message, on a line of its own, since every client shows the message.
-    static void appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &diagnostics);
+    // With a reference page (a URL, encoded), each diagnostic's codeDescription links to its
+    // code's entry there.
+    static void appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &diagnostics,
+                                  const QByteArray &referencePage = QByteArray());
     // Plain text with its range, or null when there is nothing to show.
     static QJsonValue hover(const Hover &hover);
     // A complete list: every word that fits, each replacing the word begun.

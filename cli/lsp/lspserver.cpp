@@ -289,7 +289,7 @@ void LspServer::publish(const QString &uri)
     m_published += "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":{\"uri\":";
     JsonString::append(m_published, uri);
     m_published += ",\"diagnostics\":";
-    LspConvert::appendDiagnostics(m_published, diagnostics);
+    LspConvert::appendDiagnostics(m_published, diagnostics, m_referencePage);
     m_published += ",\"version\":";
     Decimal::append(m_published, found.value()->version);
     m_published += "}}";

@@ -46,6 +46,9 @@ public:
     ~LspServer();
 
     void receive(const char *data, qsizetype size);
+    // The reference's web page (a URL, encoded) whose entries the diagnostics' codes link to;
+    // none by default.
+    void setReferencePage(const QByteArray &url) { m_referencePage = url; }
 
     // After "exit": the status to end with, 0 when "shutdown" came first.
     bool exitRequested() const { return m_exitRequested; }
@@ -103,5 +106,6 @@ private:
     bool m_nestedSymbols = false;
     QHash<QString, std::shared_ptr<Document>> m_documents;
     QSet<QString> m_changed; // documents whose diagnostics are still to publish
+    QByteArray m_referencePage;
     QByteArray m_published;  // the last message of diagnostics, its room kept for the next
 };

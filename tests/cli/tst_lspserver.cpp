@@ -7,6 +7,7 @@
 
 #include "faultcases.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -168,6 +169,7 @@ private slots:
     void programExitStatus_data();
     void programExitStatus();
     void programWritesOnlyMessages();
+    void diagnosticsLinkToTheirEntry();
 };
 
 void TestLspServer::scriptedExchange()
@@ -506,6 +508,48 @@ void TestLspServer::programWritesOnlyMessages()
     QVERIFY(run.err.startsWith("qcfc lsp: JSON no v"));
     QCOMPARE(lspProgram({}, {"lsp", "--stdio", "--help"}).status, 0);
     QCOMPARE(lspProgram({}, {"lsp", "escena.qcf"}).status, 2);
+}
+
+// qcfc lsp links each diagnostic's code to its entry in the reference's web page, which the
+// build folder holds where the package installs it from qcfc; the page has the anchor.
+void TestLspServer::diagnosticsLinkToTheirEntry()
+{
+    QProcess server;
+    server.start(program, {"lsp"});
+    server.write(request(1, "initialize") + notification("initialized")
+                 + open("5->t1:7\n7<-t1:5@Vox\n9<-t2:5@Vol\n"));
+    QByteArray written;
+    QJsonArray diagnostics;
+    while (diagnostics.isEmpty() && server.waitForReadyRead(20000)) {
+        written += server.readAllStandardOutput();
+        for (const QJsonObject &each : messages(written)) {
+            if (each.value("method").toString() == "textDocument/publishDiagnostics")
+                diagnostics = each.value("params").toObject().value("diagnostics").toArray();
+        }
+    }
+    server.write(request(2, "shutdown") + notification("exit"));
+    server.closeWriteChannel();
+    QVERIFY(server.waitForFinished(20000));
+    QCOMPARE(server.exitCode(), 0);
+    QStringList codes;
+    for (const QJsonValue &each : qAsConst(diagnostics)) {
+        const QString code = each.toObject().value("code").toString();
+        codes << code;
+        const QUrl href(each.toObject().value("codeDescription").toObject().value("href").toString());
+        QCOMPARE(href.scheme(), QStringLiteral("file"));
+        QCOMPARE(href.fragment(), code);
+        QCOMPARE(QFileInfo(href.toLocalFile()).fileName(), QStringLiteral("lenguaje.html"));
+        QFile page(href.toLocalFile());
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(href.toString()));
+        QVERIFY(page.readAll().contains("<a name=\"" + code.toLatin1() + "\"></a>"));
+    }
+    QCOMPARE(codes, (QStringList{"unheard", "action-name", "unfed"}));
+    // A server given no page links nowhere.
+    Session session;
+    session.start();
+    const QJsonArray plain = diagnosticsIn(session.send(open("7<-t1:5@Vox\n")));
+    QCOMPARE(plain.size(), 1);
+    QVERIFY(!plain.at(0).toObject().contains("codeDescription"));
 }
 
 QTEST_APPLESS_MAIN(TestLspServer)
