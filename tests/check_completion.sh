@@ -36,10 +36,16 @@ expect() {
   fi
 }
 
-expect "qcfc " "--help --version check explain lsp map upload"
+expect "qcfc " "--help --version check devices explain lsp map upload"
 expect "qcfc up" "upload"
 expect "qcfc upload --" "--changed --device --dry-run --help --ip --json --network --parallel --state-out"
 expect "qcfc check --" "--help --json --warnings"
+expect "qcfc devices --" "--device --expect --help --json --network --timeout"
+expect "qcfc devices --expect " "escenas patio.qcf sala.qcf"
+expect "qcfc devices --timeout " ""
+# The virtual devices listen on loopback only.
+expect "qcfc devices --network " "127.0.0."
+expect "qcfc devices --json s" "sala.qcf"
 expect "qcfc map -" "--format --help --output -o"
 expect "qcfc map --format " "dot png svg table-html"
 expect "qcfc lsp -" "--help --stdio"
