@@ -22,7 +22,7 @@ for page in "${pages[@]}"; do
   fi
 done
 
-options=$(for command in "" check upload devices map lsp; do $qcfc $command --help; done \
+options=$(for command in "" check upload devices map lsp explain; do $qcfc $command --help; done \
           | grep -oE '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u)
 for page in "$build"/man/*/qcfc.1.gz; do
   text=$(man -E UTF-8 -l "$page" 2> /dev/null | col -b)
