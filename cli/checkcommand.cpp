@@ -5,6 +5,7 @@
 #include "cli/commandline.h"
 #include "base/bytewriter.h"
 #include "cli/jsonwriter.h"
+#include "language/linewarnings.h"
 #include "language/routingcheck.h"
 #include "language/verificationpass.h"
 
@@ -17,9 +18,10 @@ int CheckCommand::run(const QStringList &arguments)
     CommandLine::addHelp(parser);
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Escribe el resultado como un objeto JSON."));
     parser.addOption(json);
-    const QCommandLineOption warnings(QStringLiteral("warnings"),
-                                      QString::fromUtf8(
-                                          "Escribe en la salida de error las reglas que nunca se encuentran."));
+    const QCommandLineOption warnings(
+        QStringLiteral("warnings"),
+        QString::fromUtf8("Escribe en la salida de error los avisos: las reglas que nunca se encuentran, "
+                          "las líneas que parecen reglas y las acciones de las dos listas."));
     parser.addOption(warnings);
     parser.addPositionalArgument(QStringLiteral("check"), QStringLiteral("La orden."));
     parser.addPositionalArgument(QStringLiteral("ARCHIVO"), QStringLiteral("El documento .qcf."));
@@ -32,16 +34,19 @@ int CheckCommand::run(const QStringList &arguments)
     const bool asJson = parser.isSet(json);
     VerificationPass pass(asJson);
     RoutingCheck routing;
+    LineWarnings lineWarnings;
     VerificationResult result;
-    if (!CommandLine::verifyDocument(path, pass, parser.isSet(warnings) ? &routing : nullptr, &result))
+    const bool warned = parser.isSet(warnings);
+    if (!CommandLine::verifyDocument(path, pass, warned ? &routing : nullptr, &result,
+                                     warned ? &lineWarnings : nullptr))
         return CommandLine::usageError;
     if (asJson)
         JsonWriter::writeResult(result, [](const QByteArray &piece) { CommandLine::printJson(piece); });
     else
         CommandLine::print(result.console);
-    if (parser.isSet(warnings)) {
+    if (warned) {
         CommandLine::ErrorLines lines;
-        routing.forEachWarning([&lines](const RoutingCheck::Warning &warning) {
+        lineWarnings.forEachWarningWith(routing, [&lines](const RoutingCheck::Warning &warning) {
             ByteWriter line(lines.room(RoutingCheck::Warning::longestMessage + 32));
             line << "aviso: l\xc3\xadnea " << warning.line << ": ";
             char *end = warning.writeMessage(line.end());

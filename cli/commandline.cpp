@@ -10,6 +10,7 @@
 #include "base/filename.h"
 #include "base/quotedvalue.h"
 #include "base/version.h"
+#include "language/linewarnings.h"
 #include "language/routingcheck.h"
 #include "language/ruleline.h"
 #include "language/verificationpass.h"
@@ -131,7 +132,7 @@ void CommandLine::addHelp(QCommandLineParser &parser)
 }
 
 bool CommandLine::verifyDocument(const QString &path, VerificationPass &pass, RoutingCheck *routing,
-                                 VerificationResult *result)
+                                 VerificationResult *result, LineWarnings *lineWarnings)
 {
     bool verifying = true;
     LineWalker walker([&](const LineWalker::Line &line) {
@@ -140,7 +141,9 @@ bool CommandLine::verifyDocument(const QString &path, VerificationPass &pass, Ro
             verifying = pass.add(line.number, rule, line.text);
         if (routing)
             routing->add(line.number, rule);
-        return verifying || routing;
+        if (lineWarnings)
+            lineWarnings->add(line.number, rule);
+        return verifying || routing || lineWarnings;
     });
     // Lines still to come, told from the share of the file read so far (in characters, which
     // is close enough for rules).

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class LineWarnings;
 class RoutingCheck;
 class VerificationPass;
 struct VerificationResult;
@@ -47,11 +48,12 @@ public:
     static void addHelp(QCommandLineParser &parser);
 
     // Reads and verifies a document as it is read, never holding its whole text: each line is
-    // read once, for pass and for routing when given (which goes on past the first error).
+    // read once, for pass and for routing and lineWarnings when given (which go on past the
+    // first error).
     // On a file that cannot be read, says why on standard error and returns false; false
     // too, saying nothing, when an interrupt came meanwhile.
     static bool verifyDocument(const QString &path, VerificationPass &pass, RoutingCheck *routing,
-                               VerificationResult *result);
+                               VerificationResult *result, LineWarnings *lineWarnings = nullptr);
 
     // Writes everything to standard output, or nothing more once a write has failed. On a
     // terminal, control characters are shown escaped; elsewhere the text is exact.

@@ -5,17 +5,8 @@
 #include "language/blockfacts.h"
 #include "language/faulttable.h"
 #include "language/fixhint.h"
-
-const char *BlockDiagnostics::warningCode(RoutingCheck::Warning::Kind kind)
-{
-    switch (kind) {
-    case RoutingCheck::Warning::Kind::Unfed:
-        return "unfed";
-    case RoutingCheck::Warning::Kind::Unheard:
-        return "unheard";
-    }
-    return "";
-}
+#include "language/receiverule.h"
+#include "language/rulelikeline.h"
 
 Diagnostic BlockDiagnostics::error(QStringView line, const RuleLine &rule, int number, int block, int offset)
 {
@@ -34,10 +25,21 @@ Diagnostic BlockDiagnostics::warning(QStringView line, const RoutingCheck::Warni
 {
     Diagnostic diagnostic;
     diagnostic.severity = Diagnostic::Severity::Warning;
-    diagnostic.code = warningCode(warning.kind);
+    diagnostic.code = FaultTable::warningCode(warning.kind);
     diagnostic.range = {{block, offset}, {block, offset + RuleLine::ruleLength(line)}};
     diagnostic.line = number;
     diagnostic.message = warning.message();
+    if (warning.kind == RoutingCheck::Warning::Kind::RuleLike) {
+        // On the sign that stands for an arrow, and how to write the arrow.
+        const RuleLikeLine::Sign sign = RuleLikeLine::find(line);
+        diagnostic.range = {{block, offset + sign.start}, {block, offset + sign.start + sign.length}};
+        diagnostic.hint = QStringLiteral("Escriba «%1» en lugar de «%2».")
+                              .arg(QLatin1String(sign.arrow()), line.mid(sign.start, sign.length));
+    } else if (warning.kind == RoutingCheck::Warning::Kind::MixedActions) {
+        const QStringView action = ReceiveRule::match(line).action;
+        const int start = offset + int(action.data() - line.data());
+        diagnostic.range = {{block, start}, {block, start + int(action.size())}};
+    }
     return diagnostic;
 }
 

@@ -23,8 +23,4 @@ public:
     // The diagnostic of a warning on a line starting at offset in its block.
     static Diagnostic warning(QStringView line, const RoutingCheck::Warning &warning, int number, int block,
                               int offset);
-
-    // The code of a kind of routing warning: a short name that never changes, like an
-    // error's in FaultTable. A new kind of warning gets its own here.
-    static const char *warningCode(RoutingCheck::Warning::Kind kind);
 };

@@ -9,6 +9,12 @@ LineFacts LineFacts::of(const RuleLine &rule)
     facts.error = rule.isError();
     facts.send = rule.hasSend;
     facts.receive = rule.hasReceive;
+    if (rule.looksLikeRule)
+        facts.note = LineFacts::Note::RuleLike;
+    else if (rule.actions == NameTables::ActionList::English)
+        facts.note = LineFacts::Note::EnglishAction;
+    else if (rule.actions == NameTables::ActionList::Spanish)
+        facts.note = LineFacts::Note::SpanishAction;
     if (rule.hasSend) {
         facts.device = quint16(rule.sender);
         facts.mask = quint16(rule.send.mask());
@@ -19,6 +25,7 @@ LineFacts LineFacts::of(const RuleLine &rule)
     } else if (rule.hasReceive) {
         facts.device = quint16(rule.receiver);
         facts.sensor = quint8(rule.receive.sensor());
+        facts.action = quint8(rule.receive.action());
         facts.from = quint16(rule.receive.sender());
     }
     return facts;

@@ -22,9 +22,14 @@ struct LineFacts
     quint16 from = 0;      // receive: the sending device
     quint8 ranges[6] = {}; // send: the destination pairs (first, last; 0 = none)
     quint8 sensor = 0;     // receive: the sensor's index
+    quint8 action = 0;     // receive: the action's code
     bool error = false;
     bool send = false;    // a valid send rule
     bool receive = false; // a valid receive rule
+    // What a line gives a warning of by itself (LineWarnings): an ignored line that looks
+    // like a rule, or a receive rule's action named in one list only.
+    enum class Note : quint8 { None, RuleLike, EnglishAction, SpanishAction };
+    Note note = Note::None;
 };
 
 // A block is a line as editors and the language server protocol count lines: it ends at LF,

@@ -15,7 +15,7 @@ struct Diagnostic
 
     Severity severity = Severity::Error;
     // A short name that never changes: FaultTable's for an error, the routing check's for a
-    // warning (BlockDiagnostics::warningCode).
+    // warning (FaultTable::warningCode).
     const char *code = "";
     TextRange range; // the part of the line it is about
     int line = 0;    // as the verification pass counts lines, from 1

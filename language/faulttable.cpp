@@ -33,6 +33,28 @@ constexpr FaultTable::Entry entries[] = {
     {Kind::MappingRange, "mapping-range", "Error: los valores del mapeo deben estar entre 0 y 127. En la línea ", true},
 };
 
+using WarningKind = RoutingCheck::Warning::Kind;
+
+// In the order of RoutingCheck::Warning::Kind.
+constexpr FaultTable::WarningEntry warningEntries[] = {
+    {WarningKind::Unfed, "unfed"},
+    {WarningKind::Unheard, "unheard"},
+    {WarningKind::RuleLike, "rule-like"},
+    {WarningKind::MixedActions, "mixed-actions"},
+};
+
+constexpr bool warningsInKindOrder()
+{
+    for (size_t i = 0; i < std::size(warningEntries); ++i) {
+        if (size_t(warningEntries[i].kind) != i)
+            return false;
+    }
+    return true;
+}
+
+static_assert(std::size(warningEntries) == size_t(WarningKind::MixedActions) + 1 && warningsInKindOrder(),
+              "one entry for every kind of warning, in the order of the kinds");
+
 constexpr bool inKindOrder()
 {
     for (size_t i = 0; i < std::size(entries); ++i) {
@@ -61,6 +83,21 @@ const FaultTable::Entry &FaultTable::of(RuleFault::Kind kind)
 {
     static const Entry none = {Kind::None, "", "", false};
     return kind == Kind::None ? none : entries[size_t(kind) - 1];
+}
+
+const FaultTable::WarningEntry *FaultTable::warningsBegin()
+{
+    return std::begin(warningEntries);
+}
+
+const FaultTable::WarningEntry *FaultTable::warningsEnd()
+{
+    return std::end(warningEntries);
+}
+
+const char *FaultTable::warningCode(RoutingCheck::Warning::Kind kind)
+{
+    return warningEntries[size_t(kind)].code;
 }
 
 QString FaultTable::sentence(RuleFault::Kind kind, int lineNumber, QStringView line)

@@ -2,6 +2,7 @@
 // Every kind of rule error with its code and the sentence the console prints for it.
 #pragma once
 
+#include "language/routingcheck.h"
 #include "language/rulefault.h"
 
 #include <QString>
@@ -32,4 +33,15 @@ public:
     // the number, a blank and the line in double quotes; the range count names the line's
     // sender instead, the empty document nothing. Empty for no fault.
     static QString sentence(RuleFault::Kind kind, int lineNumber, QStringView line);
+
+    // Every kind of warning with its code, a short name like an error's that never changes.
+    // A new kind of warning gets its row here.
+    struct WarningEntry
+    {
+        RoutingCheck::Warning::Kind kind;
+        const char *code;
+    };
+    static const WarningEntry *warningsBegin();
+    static const WarningEntry *warningsEnd();
+    static const char *warningCode(RoutingCheck::Warning::Kind kind);
 };

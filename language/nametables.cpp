@@ -121,6 +121,19 @@ int NameTables::actionCode(QStringView word)
     return find(index, word);
 }
 
+NameTables::ActionList NameTables::actionList(QStringView word)
+{
+    // A word's code is its English position when it is English: one lookup tells both.
+    const int code = actionCode(word);
+    if (code < 0)
+        return ActionList::None;
+    const QStringList &english = englishActions();
+    const QStringList &spanish = spanishActions();
+    if (code < english.size() && english.at(code) == word)
+        return spanish.at(code) == word ? ActionList::Both : ActionList::English;
+    return ActionList::Spanish;
+}
+
 bool NameTables::actionTakesNoMapping(QStringView word)
 {
     return word == QLatin1String("Pausar") || word == QLatin1String("Detener") || word == QLatin1String("Reanudar");

@@ -21,6 +21,9 @@ public:
     // Exact, case-sensitive lookups; -1 when the word is not in the table.
     static int sensorIndex(QStringView word);
     static int actionCode(QStringView word);
+    // Which list an action name comes from: both (EQ, Vol), one of them, or neither.
+    enum class ActionList : unsigned char { None, Both, English, Spanish };
+    static ActionList actionList(QStringView word);
 
     // Actions that take no mapping, so the insertion menu types them without "[]".
     static bool actionTakesNoMapping(QStringView word);

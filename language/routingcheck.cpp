@@ -5,6 +5,7 @@
 
 #include "base/bytewriter.h"
 #include "language/linewalker.h"
+#include "language/linewarnings.h"
 #include "language/nametables.h"
 
 #include <algorithm>
@@ -39,6 +40,8 @@ void RoutingCheck::Warning::appendMessage(QByteArray &out) const
 
 char *RoutingCheck::Warning::writeMessage(char *to) const
 {
+    if (!isRouting())
+        return LineWarnings::writeMessage(*this, to);
     ByteWriter out(to);
     const QByteArray &first = NameTables::sensorUtf8(lowestBit(sensors));
     if (kind == Kind::Unfed) {

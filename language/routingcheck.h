@@ -30,6 +30,10 @@ public:
         enum class Kind {
             Unfed,   // a receive rule: its sender does not send it that sensor
             Unheard, // a send rule: one destination takes none of these sensors from the sender
+            // Not the routing's: what a line gives by itself (LineWarnings), carried with the
+            // routing's to every view.
+            RuleLike,     // an ignored line that looks like a rule without its arrow
+            MixedActions, // an action of the other list in a document that names both
         };
         int line = 0; // counting from 1, as the verification pass counts
         Kind kind = Kind::Unfed;
@@ -37,8 +41,14 @@ public:
         int sensors = 0; // Unfed: the one sensor's bit; Unheard: the sensors not taken
         int device = 0;  // Unfed: the receiver; Unheard: the destination, a range's first ID as written
         int last = 0;    // Unheard: a range's last ID as written; else device again
+        // MixedActions: the action's code, its list, and the code of the first action of the
+        // document's other list.
+        int action = 0;
+        int otherAction = 0;
+        bool spanish = false;
 
         bool isRange() const { return last != device; }
+        bool isRouting() const { return kind == Kind::Unfed || kind == Kind::Unheard; }
 
         // Worded only when someone reads it.
         QString message() const;
@@ -52,7 +62,8 @@ public:
         bool operator==(const Warning &other) const
         {
             return line == other.line && kind == other.kind && sender == other.sender && sensors == other.sensors
-                && device == other.device && last == other.last;
+                && device == other.device && last == other.last && action == other.action
+                && otherAction == other.otherAction && spanish == other.spanish;
         }
     };
 

@@ -202,11 +202,14 @@ QVector<RuleDocument::RulePlace> RuleDocument::rulesOf(int device) const
 QVector<int> RuleDocument::checkRouting() const
 {
     m_routing.clear();
+    m_lineWarnings.clear();
     int line = 1;
     for (const Block &block : m_blocks) {
         const BlockFacts &facts = block.facts;
-        for (int i = 0; i < facts.lines(); ++i)
+        for (int i = 0; i < facts.lines(); ++i) {
             m_routing.add(line + i, facts.line(i));
+            m_lineWarnings.add(line + i, facts.line(i));
+        }
         line += facts.lines();
     }
     // The warnings come in line order: each block takes those of its lines, at their exact
@@ -226,7 +229,7 @@ QVector<int> RuleDocument::checkRouting() const
         own.clear();
     };
     int count = 0;
-    m_routing.forEachWarning([&](RoutingCheck::Warning warning) {
+    m_lineWarnings.forEachWarningWith(m_routing, [&](RoutingCheck::Warning warning) {
         while (warning.line >= blockLine + m_blocks[block].facts.lines()) {
             settle(block);
             blockLine += m_blocks[block].facts.lines();

@@ -7,6 +7,7 @@
 #include "base/textblocks.h"
 #include "language/blockfacts.h"
 #include "language/diagnostic.h"
+#include "language/linewarnings.h"
 #include "language/routingcheck.h"
 #include "language/ruletotals.h"
 #include "language/textrange.h"
@@ -92,10 +93,11 @@ public:
     template <typename Visit>
     void forEachRule(Visit visit) const;
 
-    // Works the routing warnings out again; returns the blocks whose warnings changed.
+    // Works the routing warnings out again, with those the lines give by themselves
+    // (LineWarnings); returns the blocks whose warnings changed.
     QVector<int> checkRouting() const;
     bool routingChecked() const { return !m_routingStale; }
-    // Every routing warning, ordered by line.
+    // Every warning, the routing's and the lines' own, ordered by line.
     QVector<RoutingCheck::Warning> warnings() const;
     // The routing check behind the warnings, for what else it answers about the same lines
     // (which sensors a device takes from a sender).
@@ -140,6 +142,7 @@ private:
     mutable std::vector<int> m_firstLines;
     mutable size_t m_firstLinesKnown = 0;
     mutable RoutingCheck m_routing; // kept for its room
+    mutable LineWarnings m_lineWarnings;
     mutable int m_warningCount = 0;
     mutable bool m_routingStale = true;
 };

@@ -3,6 +3,7 @@
 // error, and the parts the editor colours.
 #pragma once
 
+#include "language/nametables.h"
 #include "language/records.h"
 #include "language/rulefault.h"
 #include "language/ruleparts.h"
@@ -43,4 +44,9 @@ public:
     bool hasReceive = false;
     int receiver = 0;
     ReceiveRecord receive = {};
+    // Which list a receive rule's action name comes from.
+    NameTables::ActionList actions = NameTables::ActionList::None;
+    // An ignored line that looks like a rule without its arrow (RuleLikeLine): it is still
+    // ignored, and warned of.
+    bool looksLikeRule = false;
 };

@@ -162,6 +162,8 @@ DeviceGraph DeviceGraph::fromDocument(const RuleDocument &document)
         bool unfed = false;
         for (; next < warnings.size() && warnings.at(next).line == r.line; ++next) {
             const RoutingCheck::Warning &warning = warnings.at(next);
+            if (!warning.isRouting())
+                continue;
             if (warning.kind == RoutingCheck::Warning::Kind::Unfed) {
                 unfed = true;
                 continue;

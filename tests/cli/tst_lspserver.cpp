@@ -160,6 +160,7 @@ private slots:
     void eachErrorHasItsCodeAndPart_data() { addFaultRows(false); }
     void eachErrorHasItsCodeAndPart();
     void positionsCountUtf16();
+    void linesOwnWarningsArePublished();
     void placesStopAtTheLimit_data();
     void placesStopAtTheLimit();
     void malformedInput_data();
@@ -294,6 +295,31 @@ void TestLspServer::positionsCountUtf16()
     // A position inside the pair is the character's start.
     const QJsonObject hover = session.ask(request(2, "textDocument/hover", at(0, 11))).value("result").toObject();
     QCOMPARE(rangeOf(hover.value("range")), QStringLiteral("0:0-0:12"));
+}
+
+// A line that looks like a rule is warned of on its sign, with the arrow to write; a name of
+// the other action list on the name; writing the arrow takes the first warning away.
+void TestLspServer::linesOwnWarningsArePublished()
+{
+    Session session;
+    session.start();
+    const QJsonArray warnings = diagnosticsIn(
+        session.send(open(QString::fromUtf8("5->t1,t2:7\n5→t1:8\n7<-t1:5@Play\n7<-t2:5@Onda2\n7<-t1:5@Stop\n"))));
+    QCOMPARE(warnings.size(), 2);
+    const QJsonObject ruleLike = warnings.at(0).toObject();
+    QCOMPARE(ruleLike.value("severity").toInt(), 2);
+    QCOMPARE(ruleLike.value("code").toString(), QStringLiteral("rule-like"));
+    QCOMPARE(rangeOf(ruleLike.value("range")), QStringLiteral("1:1-1:2"));
+    QCOMPARE(ruleLike.value("message").toString(),
+             QString::fromUtf8(
+                 "parece una regla pero no tiene «->» ni «<-»: se ignora\nEscriba «->» en lugar de «→»."));
+    const QJsonObject mixed = warnings.at(1).toObject();
+    QCOMPARE(mixed.value("code").toString(), QStringLiteral("mixed-actions"));
+    QCOMPARE(rangeOf(mixed.value("range")), QStringLiteral("3:8-3:13"));
+    // "5->t1:8" sends to a device without a receive rule: a routing warning takes its place.
+    const QJsonArray written = diagnosticsIn(session.send(change(2, 1, 1, 2, "->")));
+    QCOMPARE(written.size(), 2);
+    QCOMPARE(written.at(0).toObject().value("code").toString(), QStringLiteral("unheard"));
 }
 
 void TestLspServer::placesStopAtTheLimit_data()

@@ -112,6 +112,22 @@ void TestQcfcCheck::warnings()
                              "que lo enviado se pierde (falta una regla como 8<-t2:6@Vol)\n"
                              "aviso: línea 4: el dispositivo 5 no envía ax al dispositivo 7, así que esta regla nunca "
                              "se activa (falta una regla de envío como 5->ax:7)\n"));
+
+    // A line that looks like a rule and an action of the other list: warned of in line order
+    // with the routing's, while the verification and standard output stay the same.
+    const QString rules = m_dir.filePath("parecidas.qcf");
+    writeFile(rules, QString::fromUtf8("5->t1,t2:7\n5−>t2:7\n7<-t1:5@Play\n7<-t2:5@Onda2\n7<-t1:5@Stop\n").toUtf8());
+    const Run quiet = qcfc({"check", rules});
+    const Run told = qcfc({"check", "--warnings", rules});
+    QCOMPARE(quiet.out, QStringLiteral("Analizando...\nVerificado... OK.\n"));
+    QCOMPARE(told.out, quiet.out);
+    QCOMPARE(told.status, 0);
+    QCOMPARE(quiet.err, QString());
+    QCOMPARE(told.err,
+             QString::fromUtf8("aviso: línea 2: parece una regla pero no tiene «->» ni «<-»: se ignora\n"
+                               "aviso: línea 4: el documento mezcla acciones en inglés y en español: «Onda2» es de la "
+                               "lista española (código 14) y «Play», de la inglesa; desde el código 13 las dos listas "
+                               "difieren: en la inglesa, el 14 es «Freq2»\n"));
 }
 
 // On a terminal (here the one `script` provides) control characters of a quoted line show

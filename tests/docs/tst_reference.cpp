@@ -9,6 +9,7 @@
 #include "language/nametables.h"
 #include "docs/tool/roffwriter.h"
 #include "language/routingcheck.h"
+#include "language/ruledocument.h"
 #include "language/verifier.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ QStringList exampleFiles()
 QString warningLines(const QString &text)
 {
     QStringList lines;
-    for (const RoutingCheck::Warning &warning : RoutingCheck::check(text))
+    for (const RoutingCheck::Warning &warning : RuleDocument(text).warnings())
         lines << QString::fromUtf8("aviso: línea %1: %2").arg(warning.line).arg(warning.message());
     return lines.join('\n');
 }
@@ -313,8 +314,8 @@ void TestReference::everyCodeHeadsItsEntry_data()
                 << page.first << page.second << QStringLiteral("### %1: %2").arg(entry->code, heading)
                 << QString::fromLatin1(entry->code);
         }
-        for (const RoutingCheck::Warning::Kind kind : {RoutingCheck::Warning::Kind::Unfed, RoutingCheck::Warning::Kind::Unheard}) {
-            const QString code = QString::fromLatin1(BlockDiagnostics::warningCode(kind));
+        for (const FaultTable::WarningEntry *entry = FaultTable::warningsBegin(); entry != FaultTable::warningsEnd(); ++entry) {
+            const QString code = QString::fromLatin1(entry->code);
             QTest::addRow("%s %s", qPrintable(page.first), qPrintable(code))
                 << page.first << page.second << QString::fromUtf8("### %1: aviso: línea N: ").arg(code) << code;
         }

@@ -19,6 +19,7 @@ private slots:
     void marksEqualVerification();
     void lineNumbersCountEveryBreak();
     void warningsInTheEditor();
+    void linesOwnWarningsInTheEditor();
     void errorMarkOutlivesRecolouring();
     void lineBeingTypedWaitsForAPause();
     void countsFollowTheText();
@@ -118,6 +119,39 @@ void TestEditorMarks::warningsInTheEditor()
     QTextCursor(editor.document()).insertText("# nueva\n");
     QVERIFY(hasWavyUnderline(editor, 2, warningColour));
     QVERIFY(editor.hoverTextAt(overBlock(editor, 2)).contains("Aviso: "));
+    QVERIFY(!Verifier::verify(editor.text()).error);
+}
+
+// A line skipped that looks like a rule, and a name of the other action list, are marked as
+// the routing's warnings are: the wave, the count, the gutter's tooltip and the hover with
+// what to write.
+void TestEditorMarks::linesOwnWarningsInTheEditor()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    editor.setText(QString::fromUtf8("5->t1,t2:7\n5=>t2:7\n7<-t1:5@Play\n7<-t2:5@Onda2\n7<-t1:5@Stop\n"));
+    editor.refreshWarnings();
+    QVERIFY(!hasWavyUnderline(editor, 0, warningColour));
+    QVERIFY(hasWavyUnderline(editor, 1, warningColour));
+    QVERIFY(!hasWavyUnderline(editor, 2, warningColour));
+    QVERIFY(hasWavyUnderline(editor, 3, warningColour));
+    QCOMPARE(editor.warningCount(), 2);
+    const QString hover = editor.hoverTextAt(overBlock(editor, 1));
+    QVERIFY2(hover.contains(QString::fromUtf8("Aviso: parece una regla pero no tiene «->» ni «<-»: se ignora")),
+             qPrintable(hover));
+    QVERIFY2(hover.contains(QString::fromUtf8("Escriba «->» en lugar de «=>».")), qPrintable(hover));
+    const QVector<Diagnostic> beside = editor.diagnosticsBeside(overBlock(editor, 3).y());
+    QCOMPARE(beside.size(), 1);
+    QCOMPARE(beside.first().code, "mixed-actions");
+    QVERIFY(editor.hoverTextAt(overBlock(editor, 3)).contains(QString::fromUtf8("«Onda2» es de la lista española")));
+    // Written with its arrow, the line is a rule and its warning goes.
+    QTextCursor sign(editor.document()->findBlockByNumber(1));
+    sign.movePosition(QTextCursor::NextCharacter);
+    sign.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    sign.insertText("-");
+    shown.time.advance(300);
+    QVERIFY(!hasWavyUnderline(editor, 1, warningColour));
+    QCOMPARE(editor.warningCount(), 1);
     QVERIFY(!Verifier::verify(editor.text()).error);
 }
 

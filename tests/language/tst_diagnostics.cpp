@@ -87,7 +87,7 @@ void TestDiagnostics::warningsHaveCodes()
     QVERIFY(!warnings.isEmpty());
     std::set<std::string> codes;
     for (const RoutingCheck::Warning &warning : warnings) {
-        const char *code = BlockDiagnostics::warningCode(warning.kind);
+        const char *code = FaultTable::warningCode(warning.kind);
         QVERIFY2(QRegularExpression(QStringLiteral("^[a-z]+(-[a-z]+)*$")).match(QLatin1String(code)).hasMatch(), code);
         codes.insert(code);
     }
