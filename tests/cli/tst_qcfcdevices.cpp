@@ -117,6 +117,7 @@ private slots:
     void listensAsAListWithoutADocument();
     void aTakenPortIsSaid();
     void outputThatFailsEndsTheListening();
+    void whatIsNoMessageIsSaidAndKeptApart();
 
 private:
     QString m_devices253;
@@ -328,6 +329,34 @@ cat "$dir/err" >&2; rm -rf "$dir"
     const Run run = isolate ? *isolated(script, {prefix, path}) : shell(script, {prefix, path});
     QVERIFY2(run.out.endsWith("status 2\n"), qPrintable(run.out + run.err));
     QVERIFY2(run.err.contains(QString::fromUtf8("no queda espacio en el dispositivo")), qPrintable(run.err));
+}
+
+void TestQcfcDevices::whatIsNoMessageIsSaidAndKeptApart()
+{
+    const QString path = m_dir.filePath("apart.qcf");
+    writeFile(path, "5->t1:7\n7<-t1:5@Vol\n");
+    const QString script = QStringLiteral(R"(
+ip link set lo up 2> /dev/null
+dir=$(mktemp -d)
+"$0" devices --network "$1" "$2" > "$dir/out" 2> "$dir/err" & pid=$!
+until grep -q escuchando "$dir/err" || ! kill -0 $pid 2> /dev/null; do sleep 0.02; done
+printf 'junk' > "/dev/udp/${1}5/12000"
+until grep -q bytes "$dir/out"; do sleep 0.02; done
+kill -INT $pid; wait $pid
+echo "status $?"
+cat "$dir/out"; rm -rf "$dir"
+)");
+    const bool isolate = namespacesWork();
+    const QString prefix = isolate ? QStringLiteral("127.0.0.") : QStringLiteral("127.78.52.");
+    const Run run = isolate ? *isolated(script, {prefix, path}) : shell(script, {prefix, path});
+    QCOMPARE(run.out, QString::fromUtf8("status 130\n"
+                                        "5: 4 bytes que no son un mensaje\n"
+                                        "5:   no es un mensaje OSC: no empieza por una dirección «/…»\n"
+                                        "\n"
+                                        "# 5: esperando; 1 mensaje; 1 aparte; 1 problema\n"
+                                        "\n"
+                                        "# 7: esperando; 0 mensajes\n"
+                                        "\n"));
 }
 
 QTEST_GUILESS_MAIN(TestQcfcDevices)
