@@ -179,7 +179,9 @@ void VirtualDevicesHost::compare()
 
 void VirtualDevicesHost::describe(int id, DeviceUploadState *state) const
 {
-    if (!m_marking || state->kind == DeviceState::Waiting || state->kind == DeviceState::Programming)
+    // An ID that names no host has no virtual device: the upload sent it nothing either.
+    if (!m_marking || !DeviceId::isHost(id) || state->kind == DeviceState::Waiting
+        || state->kind == DeviceState::Programming)
         return;
     const VirtualDeviceState *received = m_devices->state(id);
     const auto differences = m_differences.find(id);

@@ -112,11 +112,12 @@ QProgressBar *progressBar(QMainWindow &window)
 }
 
 // Moves the upload on one pause at a time, each datagram read as it arrives before time
-// moves again: the dock counts every message the upload has sent so far.
-bool runUpload(VirtualTestWindow &window)
+// moves again: the dock counts every message the upload has sent so far. The progress bar
+// counts too the messages of devices it could not send to (unsent, once they are done).
+bool runUpload(VirtualTestWindow &window, int unsent = 0)
 {
     while (true) {
-        const int sent = progressBar(window)->value();
+        const int sent = progressBar(window)->value() - unsent;
         if (!QTest::qWaitFor([&] { return messagesReceived(window) >= sent; }, 5000))
             return false;
         if (!window.busy())
@@ -298,7 +299,8 @@ void TestWindowVirtualDevices::mapShowsWhatEachOneHolds()
 {
     VirtualTestWindow window;
     window.resize(1100, 700);
-    window.editor()->setPlainText(example);
+    // Device 0 names no host: it has no virtual device, and the upload sends it nothing.
+    window.editor()->setPlainText(example + "0->t1:7\n");
     window.savePaths << m_dir.filePath("mapa");
     entry(window, "&Configurar", "Mapa de dispositivos")->trigger();
     auto *map = window.findChild<MapView *>();
@@ -306,9 +308,10 @@ void TestWindowVirtualDevices::mapShowsWhatEachOneHolds()
     QVERIFY(shown.wait(10000));
     entry(window, "&Configurar", "Dispositivos virtuales")->trigger();
     window.upload();
-    QVERIFY(runUpload(window));
-    QCOMPARE(badges(map, exampleDevices), QStringLiteral("5 programado, 7 programado, 9 programado"));
+    QVERIFY(runUpload(window, 4));
+    QCOMPARE(badges(map, {0, 5, 7, 9}), QString::fromUtf8("0 no válida, 5 programado, 7 programado, 9 programado"));
     QVERIFY(map->uploadBadges()->toolTip(7).startsWith(QStringLiteral("Subida: programado\n")));
+    QVERIFY(!map->uploadBadges()->toolTip(0).contains(QStringLiteral("Difiere")));
     const QColor programmed = labelColour(map, 7);
 
     // Another program reaches device 7 after the upload: it now holds another record, and
@@ -323,7 +326,7 @@ void TestWindowVirtualDevices::mapShowsWhatEachOneHolds()
         const int before = messagesReceived(window);
         QTRY_COMPARE(messagesReceived(window), before + 1);
     }
-    QTRY_COMPARE(badges(map, exampleDevices), QStringLiteral("5 programado, 7 difiere, 9 programado"));
+    QTRY_COMPARE(badges(map, {0, 5, 7, 9}), QString::fromUtf8("0 no válida, 5 programado, 7 difiere, 9 programado"));
     const QString tip = map->uploadBadges()->toolTip(7);
     QVERIFY2(tip.startsWith(QStringLiteral("Subida: difiere\nDifiere del texto:\n")), qPrintable(tip));
     QVERIFY2(tip.section(QLatin1Char('\n'), 2, 2).contains(QStringLiteral("7<-t1:5@Vol[20,100]")), qPrintable(tip));
