@@ -284,6 +284,16 @@ std::vector<BlockPainter::Block> RuleEditor::blocksToPaint(const QRect &exposed,
     return blocks;
 }
 
+void RuleEditor::setPlaceholder(const QString &text)
+{
+    if (text == placeholderText())
+        return;
+    setPlaceholderText(text);
+    // Qt's editor looks again when its document says it changed; nothing of the program
+    // listens to that signal (the model follows contentsChange, which tells what changed).
+    emit document()->contentsChanged();
+}
+
 void RuleEditor::setDrawsText(bool draws)
 {
     m_colours.setDrawsText(draws);

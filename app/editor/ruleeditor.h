@@ -100,6 +100,10 @@ public:
     {
         return m_colours.coloursShown(block);
     }
+    // What an empty document shows in grey, drawn at once: Qt works out whether to draw the
+    // placeholder only when the text changes, so one set on the first, empty document would
+    // wait for the first edit.
+    void setPlaceholder(const QString &text);
     // Whether the editor draws plain text itself (the default) or leaves every block to Qt,
     // whose pixels its own drawing keeps.
     void setDrawsText(bool draws);

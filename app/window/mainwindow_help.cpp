@@ -56,10 +56,10 @@ void MainWindow::open_example(const QString &text)
 // and is never part of the document.
 void MainWindow::update_placeholder()
 {
-    m_editor->setPlaceholderText(m_path ? QString()
-                                        : QString::fromUtf8("Escriba aquí sus reglas, una por línea, por ejemplo:\n"
-                                                            "    5->t1:7\n"
-                                                            "    7<-t1:5@Vol[10,100]\n"
-                                                            "F1 abre la referencia del lenguaje.\n"
-                                                            "Ayuda > Ejemplos abre instalaciones de ejemplo."));
+    m_editor->setPlaceholder(m_path ? QString()
+                                    : QString::fromUtf8("Escriba aquí sus reglas, una por línea, por ejemplo:\n"
+                                                        "    5->t1:7\n"
+                                                        "    7<-t1:5@Vol[10,100]\n"
+                                                        "F1 abre la referencia del lenguaje.\n"
+                                                        "Ayuda > Ejemplos abre instalaciones de ejemplo."));
 }

@@ -2,6 +2,7 @@
 // The "Ay&uda" menu: the language reference beside the editor, its names and its examples;
 // and what an empty new document and Verificar tell someone new to the program.
 #include "testwindow.h"
+#include "textpixels.h"
 
 #include "app/window/exampledocuments.h"
 #include "app/window/referencewindow.h"
@@ -73,6 +74,7 @@ private slots:
     void examplesKeepUnsavedWork();
     void searchFindsAndGoesRound();
     void placeholderOnlyOnAnUntitledDocument();
+    void placeholderDrawnAtFirstStart();
     void verifySaysWhyItAsksForAName();
 
 private:
@@ -262,6 +264,28 @@ void TestWindowHelp::placeholderOnlyOnAnUntitledDocument()
     QVERIFY(!window.editor()->placeholderText().isEmpty());
     QTest::keyClicks(window.editor(), "5");
     QCOMPARE(window.editor()->text(), QStringLiteral("5"));
+}
+
+// The empty window at first start draws its placeholder exactly as a new document does after
+// Nuevo: Qt works out whether to draw it only when the text changes.
+void TestWindowHelp::placeholderDrawnAtFirstStart()
+{
+    // A cursor that never blinks is drawn the same in both pictures.
+    QApplication::setCursorFlashTime(0);
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage firstStart = window.editor()->viewport()->grab().toImage();
+    entry(window, "&Archivo", "Nuevo")->trigger();
+    const QImage afterNew = window.editor()->viewport()->grab().toImage();
+    QCOMPARE(firstStart.size(), afterNew.size());
+    QCOMPARE(TextPixels::differingPixels(firstStart, afterNew), 0);
+    // And there is a placeholder to see: ink over far more than a cursor's line.
+    int inked = 0;
+    for (int y = 0; y < firstStart.height(); ++y)
+        for (int x = 0; x < firstStart.width(); ++x)
+            inked += firstStart.pixelColor(x, y).lightness() < 192;
+    QVERIFY2(inked > 500, qPrintable(QString::number(inked)));
 }
 
 // Verificar on an untitled document saves it first: the console says so while the name is
