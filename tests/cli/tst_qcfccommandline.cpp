@@ -72,29 +72,38 @@ void TestQcfcCommandLine::usage_data()
         << QStringList{"upload", "--dry-run", "--network", "127.0.0.", "--device", huge, example}
         << QString::fromUtf8("777…»");
     QTest::newRow("a 5,000-character command") << QStringList{huge, example} << QString::fromUtf8("777…");
-    // Virtual devices listen on this computer only, and need devices to listen as.
-    QTest::newRow("devices with nothing to listen as") << QStringList{"devices"} << "falta el documento .qcf";
-    QTest::newRow("devices with two files") << QStringList{"devices", example, example} << "un solo documento";
-    QTest::newRow("devices on a home network")
-        << QStringList{"devices", "--network", "192.168.1.", example} << "solo escuchan en este equipo (127.0.0.0/8)";
-    QTest::newRow("devices on 10/8") << QStringList{"devices", "--network", "10.0.0.", example} << "10.0.0.";
-    QTest::newRow("devices, prefix without dot") << QStringList{"devices", "--network", "127.0.0", example}
+    // Virtual devices listen on this computer only, and need devices to listen as. Each row
+    // is refused before anything is bound; should one not be, it listens on 127.77.200. for
+    // a second, out of every other test's way.
+    const auto devices = [](const QStringList &options) {
+        QStringList arguments{"devices"};
+        if (!options.contains("--network"))
+            arguments << "--network" << "127.77.200.";
+        if (!options.contains("--timeout"))
+            arguments << "--timeout" << "1";
+        return arguments + options;
+    };
+    QTest::newRow("devices with nothing to listen as") << devices({}) << "falta el documento .qcf";
+    QTest::newRow("devices with two files") << devices({example, example}) << "un solo documento";
+    QTest::newRow("devices on a home network") << devices({"--network", "192.168.1.", example})
+                                               << "solo escuchan en este equipo (127.0.0.0/8)";
+    QTest::newRow("devices on 10/8") << devices({"--network", "10.0.0.", example}) << "10.0.0.";
+    QTest::newRow("devices, prefix without dot") << devices({"--network", "127.0.0", example})
                                                  << "prefijo de red no válido";
-    QTest::newRow("devices, timeout 0") << QStringList{"devices", "--timeout", "0", example} << "--timeout";
-    QTest::newRow("devices, negative timeout") << QStringList{"devices", "--timeout", "-1", example} << "«-1»";
-    QTest::newRow("devices, timeout not a number") << QStringList{"devices", "--timeout", "soon", example} << "«soon»";
-    QTest::newRow("devices, infinite timeout") << QStringList{"devices", "--timeout", "inf", example} << "«inf»";
-    QTest::newRow("devices, a 5,000-character timeout") << QStringList{"devices", "--timeout", huge, example}
+    QTest::newRow("devices, timeout 0") << devices({"--timeout", "0", example}) << "--timeout";
+    QTest::newRow("devices, negative timeout") << devices({"--timeout", "-1", example}) << "«-1»";
+    QTest::newRow("devices, timeout not a number") << devices({"--timeout", "soon", example}) << "«soon»";
+    QTest::newRow("devices, infinite timeout") << devices({"--timeout", "inf", example}) << "«inf»";
+    QTest::newRow("devices, a 5,000-character timeout") << devices({"--timeout", huge, example})
                                                         << QString::fromUtf8("777…»");
-    QTest::newRow("devices, a wrong list") << QStringList{"devices", "--device", "5-", example}
-                                           << "lista de dispositivos no válida";
-    QTest::newRow("devices, a device without rules") << QStringList{"devices", "--device", "8", example}
+    QTest::newRow("devices, a wrong list") << devices({"--device", "5-", example}) << "lista de dispositivos no válida";
+    QTest::newRow("devices, a device without rules") << devices({"--device", "8", example})
                                                      << "el dispositivo 8 no tiene reglas";
-    QTest::newRow("devices, missing file") << QStringList{"devices", "/nonexistent/z.qcf"} << "/nonexistent/z.qcf";
-    QTest::newRow("devices, missing expected file") << QStringList{"devices", "--expect", "/nonexistent/e.qcf"}
+    QTest::newRow("devices, missing file") << devices({"/nonexistent/z.qcf"}) << "/nonexistent/z.qcf";
+    QTest::newRow("devices, missing expected file") << devices({"--expect", "/nonexistent/e.qcf"})
                                                     << "/nonexistent/e.qcf";
-    QTest::newRow("devices, a file that does not verify")
-        << QStringList{"devices", "--expect", data("crlf-range-error.qcf")} << "no se verifica: Error:";
+    QTest::newRow("devices, a file that does not verify") << devices({"--expect", data("crlf-range-error.qcf")})
+                                                          << "no se verifica: Error:";
     QTest::newRow("explain without a code") << QStringList{"explain"} << "falta";
     QTest::newRow("explain with two words") << QStringList{"explain", "Error:", "la"} << "comillas";
     QTest::newRow("explain in French") << QStringList{"explain", "--lang", "fr", "action-name"} << "fr";
