@@ -44,6 +44,12 @@ int CheckCommand::run(const QStringList &arguments)
         JsonWriter::writeResult(result, [](const QByteArray &piece) { CommandLine::printJson(piece); });
     else
         CommandLine::print(result.console);
+    // Beside the console's text, never in it: how to mend the error, where a reader of a
+    // terminal looks. The JSON carries it as "hint".
+    if (!asJson && result.error && !result.hint.isEmpty()) {
+        for (const QString &line : result.hint.split(QLatin1Char('\n')))
+            CommandLine::warn(QStringLiteral("ayuda: ") + line);
+    }
     if (warned) {
         CommandLine::ErrorLines lines;
         lineWarnings.forEachWarningWith(routing, [&lines](const RoutingCheck::Warning &warning) {

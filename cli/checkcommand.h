@@ -7,7 +7,8 @@
 class CheckCommand
 {
 public:
-    // arguments start with the program name followed by "check". Returns the exit status:
+    // arguments start with the program name followed by "check". After an error, its hint
+    // goes to standard error as "ayuda: ...". Returns the exit status:
     // 0 verified, 1 rule error, 2 unreadable file or wrong usage.
     static int run(const QStringList &arguments);
 };

@@ -19,6 +19,8 @@ private slots:
     void check();
     void jsonNamesEachError_data();
     void jsonNamesEachError();
+    void hintOnStandardError_data() { addFaultRows(); }
+    void hintOnStandardError();
     void warnings();
     void terminalSeesControlCharactersEscaped();
 
@@ -63,7 +65,9 @@ void TestQcfcCheck::check()
     const Run run = qcfc(arguments);
     QCOMPARE(run.out, out);
     QCOMPARE(run.status, status);
-    QCOMPARE(run.err, QString());
+    QCOMPARE(run.err, arguments.contains("--json") || status == 0
+                          ? QString()
+                          : QString::fromUtf8("ayuda: 1 queda fuera: los destinos van del 2 al 254.\n"));
 }
 
 void TestQcfcCheck::jsonNamesEachError_data()
@@ -100,6 +104,24 @@ void TestQcfcCheck::jsonNamesEachError()
     }
 }
 
+// After each kind of error, its hint on standard error as "ayuda: ...", the one --json gives
+// as "hint"; standard output is the console's text alone, and --json writes nothing there.
+void TestQcfcCheck::hintOnStandardError()
+{
+    QFETCH(QString, line);
+    const Annotated marked(line);
+    const QString path = m_dir.filePath(QStringLiteral("fallo.qcf"));
+    writeFile(path, marked.isMarked() ? "# primera\n" + marked.text.toUtf8() + '\n' : QByteArray());
+    const Run console = qcfc({"check", path});
+    const Run json = qcfc({"check", "--json", path});
+    const QJsonObject result = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(console.status, 1);
+    QCOMPARE(console.out, QStringLiteral("Analizando...\n") + result.value("error").toString() + '\n');
+    const QString hint = result.value("hint").toString();
+    QCOMPARE(console.err, hint.isEmpty() ? QString() : QStringLiteral("ayuda: ") + hint + '\n');
+    QCOMPARE(json.err, QString());
+}
+
 void TestQcfcCheck::warnings()
 {
     const Run plain = qcfc({"check", data("routing.qcf")});
@@ -128,6 +150,13 @@ void TestQcfcCheck::warnings()
                                "aviso: línea 4: el documento mezcla acciones en inglés y en español: «Onda2» es de la "
                                "lista española (código 14) y «Play», de la inglesa; desde el código 13 las dos listas "
                                "difieren: en la inglesa, el 14 es «Freq2»\n"));
+
+    // After an error, its hint comes first, then the warnings.
+    const QString wrong = m_dir.filePath("mal.qcf");
+    writeFile(wrong, "5->t1:7\n7<-t2:5@Vol\n9<-t9:5@Vol\n");
+    const QStringList told2 = qcfc({"check", "--warnings", wrong}).err.split('\n');
+    QVERIFY2(told2.value(0).startsWith(QString::fromUtf8("ayuda: ¿quiso decir t1")), qPrintable(told2.value(0)));
+    QVERIFY2(told2.value(1).startsWith(QString::fromUtf8("aviso: línea 1: ")), qPrintable(told2.value(1)));
 }
 
 // On a terminal (here the one `script` provides) control characters of a quoted line show
