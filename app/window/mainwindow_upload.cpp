@@ -162,7 +162,7 @@ void MainWindow::start_upload(const VerificationResult &verified, UploadSequence
     if (!warning.isEmpty())
         options.notices.prepend(warning);
     if (m_networkChoice->virtualChosen()) {
-        const QString unheard = m_virtual->prepareUpload(verified);
+        const QString unheard = m_virtual->prepareUpload(verified, options.devices.value_or(verified.keylist));
         if (!unheard.isEmpty())
             options.notices.append(unheard);
     }

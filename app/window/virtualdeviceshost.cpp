@@ -95,10 +95,10 @@ QString VirtualDevicesHost::address() const
     return m_devices->prefix() + QLatin1Char('1');
 }
 
-QString VirtualDevicesHost::prepareUpload(const VerificationResult &verified)
+QString VirtualDevicesHost::prepareUpload(const VerificationResult &verified, const std::vector<int> &devices)
 {
     std::vector<int> missing;
-    for (int id : verified.keylist) {
+    for (int id : devices) {
         if (DeviceId::isHost(id) && !m_devices->state(id))
             missing.push_back(id);
     }
@@ -111,8 +111,9 @@ QString VirtualDevicesHost::prepareUpload(const VerificationResult &verified)
     return error;
 }
 
-// The devices of a text that gained some since they started: they are listened to as well,
-// the others left as they are.
+// The devices of a text that gained some since they started are listened to as well. The
+// listener starts afresh on them all, as devices switched off and on: what the others
+// received before is forgotten.
 bool VirtualDevicesHost::listen(const std::vector<int> &devices, QString *error)
 {
     std::vector<int> all = devices;

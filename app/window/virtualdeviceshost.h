@@ -41,9 +41,10 @@ public:
     QString address() const;
     QString prefix() const;
 
-    // Before an upload to them: every device of verified is listened to, and counts its
-    // programming against its records. Empty, or why a device could not be listened to.
-    QString prepareUpload(const VerificationResult &verified);
+    // Before an upload of verified to devices: each of them is listened to, and every
+    // device counts its programming against its records. Empty, or why a device could not
+    // be listened to.
+    QString prepareUpload(const VerificationResult &verified, const std::vector<int> &devices);
     // The upload has ended: what each device holds is compared with the text uploaded, and
     // kept so from then on, as datagrams come.
     void uploadEnded();

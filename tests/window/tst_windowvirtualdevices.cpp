@@ -7,12 +7,14 @@
 #include "app/map/mapuploadbadges.h"
 #include "app/map/mapview.h"
 #include "app/editor/ruleeditor.h"
+#include "app/window/devicechoicedialog.h"
 #include "app/window/unprogrammeddialog.h"
 #include "upload/udpdatagramsender.h"
 
 #include <QDockWidget>
 #include <QHostAddress>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -112,12 +114,13 @@ QProgressBar *progressBar(QMainWindow &window)
 }
 
 // Moves the upload on one pause at a time, each datagram read as it arrives before time
-// moves again: the dock counts every message the upload has sent so far. The progress bar
-// counts too the messages of devices it could not send to (unsent, once they are done).
-bool runUpload(VirtualTestWindow &window, int unsent = 0)
+// moves again: the dock counts every message the upload has sent so far, after the before
+// it counted as the upload started. The progress bar counts too the messages of devices it
+// could not send to (unsent, once they are done).
+bool runUpload(VirtualTestWindow &window, int before, int unsent = 0)
 {
     while (true) {
-        const int sent = progressBar(window)->value() - unsent;
+        const int sent = before + progressBar(window)->value() - unsent;
         if (!QTest::qWaitFor([&] { return messagesReceived(window) >= sent; }, 5000))
             return false;
         if (!window.busy())
@@ -273,7 +276,7 @@ void TestWindowVirtualDevices::uploadProgramsThem()
     QVERIFY(!entry(window, "&Configurar", "Dispositivos virtuales")->isEnabled());
     QVERIFY(!window.findChild<QPushButton *>("detenerVirtuales")->isEnabled());
     QTRY_COMPARE(rows(window, window.prefix).first(), QString::fromUtf8("5: P5 | programando 0/1 | 1 | —"));
-    QVERIFY(runUpload(window));
+    QVERIFY(runUpload(window, 0));
 
     QCOMPARE(rows(window, window.prefix),
              QStringList({"5: P5 | programado | 4 | 250,0 ms", "7: P7 | programado | 4 | 250,0 ms",
@@ -308,7 +311,7 @@ void TestWindowVirtualDevices::mapShowsWhatEachOneHolds()
     QVERIFY(shown.wait(10000));
     entry(window, "&Configurar", "Dispositivos virtuales")->trigger();
     window.upload();
-    QVERIFY(runUpload(window, 4));
+    QVERIFY(runUpload(window, 0, 4));
     QCOMPARE(badges(map, {0, 5, 7, 9}), QString::fromUtf8("0 no válida, 5 programado, 7 programado, 9 programado"));
     QVERIFY(map->uploadBadges()->toolTip(7).startsWith(QStringLiteral("Subida: programado\n")));
     QVERIFY(!map->uploadBadges()->toolTip(0).contains(QStringLiteral("Difiere")));
@@ -403,11 +406,25 @@ void TestWindowVirtualDevices::devicesAddedToTheTextAreListenedToAtSubir()
     QCOMPARE(window.findChild<QLabel *>("estadoVirtuales")->text().replace(window.prefix, "P"), status);
     window.editor()->setPlainText(example + "11<-t1:5@Vol\n");
     window.upload();
-    QVERIFY(runUpload(window));
+    QVERIFY(runUpload(window, 0));
     QCOMPARE(rows(window, window.prefix),
              QStringList({"5: P5 | programado | 4 | 250,0 ms", "7: P7 | programado | 4 | 250,0 ms",
                           "9: P9 | programado | 4 | 250,0 ms", "11: P11 | programado | 4 | 250,0 ms"}));
     QCOMPARE(linesUnder(window, 3), QStringList({"11<-t1:5@Vol"}));
+
+    // A device that only the text has, and the upload does not program, is not listened to:
+    // the others go on holding what they received.
+    window.editor()->setPlainText(example + "11<-t1:5@Vol\n13<-t1:5@Vol\n");
+    entry(window, "&Configurar", "Subir a...")->trigger();
+    auto *choice = window.findChild<DeviceChoiceDialog *>();
+    QVERIFY(choice);
+    for (int row = 1; row < choice->list()->count(); ++row)
+        choice->list()->item(row)->setCheckState(Qt::Unchecked);
+    choice->uploadButton()->click();
+    QVERIFY(runUpload(window, 16));
+    QCOMPARE(rows(window, window.prefix),
+             QStringList({"5: P5 | programado | 8 | 250,0 ms", "7: P7 | programado | 4 | 250,0 ms",
+                          "9: P9 | programado | 4 | 250,0 ms", "11: P11 | programado | 4 | 250,0 ms"}));
 }
 
 void TestWindowVirtualDevices::stopClosesEverySocket()
@@ -422,7 +439,7 @@ void TestWindowVirtualDevices::stopClosesEverySocket()
     QAction *start = entry(window, "&Configurar", "Dispositivos virtuales");
     start->trigger();
     window.upload();
-    QVERIFY(runUpload(window));
+    QVERIFY(runUpload(window, 0));
 
     window.findChild<QPushButton *>("detenerVirtuales")->click();
     for (int id : exampleDevices)
