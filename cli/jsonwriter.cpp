@@ -84,6 +84,11 @@ void JsonWriter::writeResult(const VerificationResult &result, const std::functi
         json += QStringLiteral(", \"code\": ") + quoted(QString::fromLatin1(FaultTable::code(result.fault.kind)));
         if (!result.hint.isEmpty())
             json += QStringLiteral(", \"hint\": ") + quoted(result.hint);
+        if (const TextFix *fix = result.fix())
+            json += QStringLiteral(", \"fix\": {\"column\": %1, \"length\": %2, \"text\": %3}")
+                        .arg(result.fixColumn)
+                        .arg(result.fixLength)
+                        .arg(quoted(fix->text));
         write((json + QStringLiteral("}\n")).toUtf8());
         return;
     }

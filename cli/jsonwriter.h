@@ -20,9 +20,11 @@ class JsonWriter
 {
 public:
     // {"ok": true, "send": {...}, "receive": {...}, "keys": [...]}, or
-    // {"ok": false, "error": "...", "line": n, "column": n, "code": "...", "hint": "..."}
-    // ("line" and "column" absent for an empty document, "hint" when there is one). The
-    // column counts characters (code points) from 1.
+    // {"ok": false, "error": "...", "line": n, "column": n, "code": "...", "hint": "...",
+    // "fix": {"column": n, "length": n, "text": "..."}} ("line" and "column" absent for an
+    // empty document, "hint" when there is one, "fix" when the hint has one clear edit: the
+    // part of the error's line it replaces and the new text). Columns count characters (code
+    // points) from 1, and the fix's length characters.
     static QByteArray result(const VerificationResult &result);
     // The same in pieces of about 64 KiB, for tables too large to hold twice.
     static void writeResult(const VerificationResult &result, const std::function<void(const QByteArray &)> &write);

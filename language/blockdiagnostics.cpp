@@ -16,7 +16,11 @@ Diagnostic BlockDiagnostics::error(QStringView line, const RuleLine &rule, int n
     diagnostic.range = {{block, offset + rule.fault.start}, {block, offset + rule.fault.start + rule.fault.length}};
     diagnostic.line = number;
     diagnostic.message = FaultTable::sentence(rule.fault.kind, number, line);
-    diagnostic.hint = FixHint::of(line, rule);
+    LineHint hint = FixHint::of(line, rule);
+    diagnostic.hint = std::move(hint.text);
+    diagnostic.fixes = std::move(hint.fixes);
+    for (TextFix &fix : diagnostic.fixes)
+        fix.start += offset;
     return diagnostic;
 }
 

@@ -2,10 +2,12 @@
 // One thing wrong with a document: a line Verificar rejects, or a rule that never meets.
 #pragma once
 
+#include "language/textfix.h"
 #include "language/textrange.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // Structured up to the view that shows it: the console prints the message, the editor
 // underlines the range, the language server and qcfc check --json give the code as well.
@@ -21,6 +23,12 @@ struct Diagnostic
     int line = 0;    // as the verification pass counts lines, from 1
     QString message; // an error exactly as Verificar prints it; a warning without "Aviso: "
     QString hint;    // how to mend it, or empty
+    // The edits the hint names, each starting in the block's columns (as range does); one
+    // when the fix is clear.
+    QVector<TextFix> fixes;
+
+    // The one clear fix, or null.
+    const TextFix *fix() const { return fixes.size() == 1 ? &fixes.front() : nullptr; }
 
     // How a reader is shown it: the message ("Aviso: " before a warning's when marked), then
     // the hint when there is one.

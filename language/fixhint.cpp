@@ -1,100 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A short hint, in Spanish, of how to mend a rule line Verificar rejects.
+// A short hint, in Spanish, of how to mend a rule line Verificar rejects, and the edit that
+// does it when there is one clear edit.
 #include "language/fixhint.h"
 
-#include "language/completioncontext.h"
+#include "language/actionhint.h"
+#include "language/asciinumber.h"
 #include "language/deviceid.h"
+#include "language/hintwords.h"
+#include "language/linemending.h"
+#include "language/namesuggestion.h"
 #include "language/nametables.h"
 #include "language/receiverule.h"
 #include "language/sendrule.h"
+#include "language/textlines.h"
 
-#include <algorithm>
-#include <vector>
+#include <QStringList>
 
 namespace {
 
-const int maxSuggestions = 3;
-
-// Edits (insertion, deletion, substitution, swap of neighbours) that turn a into b.
-int typingDistance(const QString &a, const QString &b)
+QString sensorsListed()
 {
-    const int n = int(a.size());
-    const int m = int(b.size());
-    std::vector<int> before(size_t(m + 1)), previous(size_t(m + 1)), current(size_t(m + 1));
-    for (int j = 0; j <= m; ++j)
-        previous[size_t(j)] = j;
-    for (int i = 1; i <= n; ++i) {
-        current[0] = i;
-        for (int j = 1; j <= m; ++j) {
-            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            int best = std::min({previous[size_t(j)] + 1, current[size_t(j - 1)] + 1, previous[size_t(j - 1)] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                best = std::min(best, before[size_t(j - 2)] + 1);
-            current[size_t(j)] = best;
-        }
-        std::swap(before, previous);
-        std::swap(previous, current);
-    }
-    return previous[size_t(m)];
-}
-
-// "a", "a o b", "a, b o c", with "o" or "y" before the last.
-QString enumeration(const QStringList &names, const char *conjunction)
-{
-    if (names.size() <= 1)
-        return names.join(QString());
-    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QLatin1Char(' ') + QLatin1String(conjunction)
-         + QLatin1Char(' ') + names.last();
-}
-
-QString alternatives(const QStringList &names)
-{
-    return enumeration(names, "o");
-}
-
-QString didYouMean(QStringView word, const QStringList &candidates, const QString &whereListed)
-{
-    const QStringList near = FixHint::nearest(word, candidates);
-    if (near.isEmpty())
-        return whereListed;
-    return QString::fromUtf8("¿quiso decir %1? ").arg(alternatives(near)) + whereListed;
-}
-
-// A name made of letters and then a number: t7 is ("t", 7).
-bool splitNumbered(const QString &name, QString *letters, int *number)
-{
-    int digits = 0;
-    while (digits < name.size() && name[name.size() - 1 - digits].isDigit())
-        ++digits;
-    if (digits == 0 || digits == name.size())
-        return false;
-    *letters = name.left(name.size() - digits);
-    *number = name.rightRef(digits).toInt();
-    return true;
-}
-
-// The sensor table in words, a run of numbered names as its ends: "t1 a t7, ax, ay, ... y rz".
-QString sensorList()
-{
-    const QStringList &sensors = NameTables::sensors();
-    QStringList named;
-    for (int i = 0; i < sensors.size();) {
-        QString letters;
-        int first = 0;
-        int last = i;
-        if (splitNumbered(sensors.at(i), &letters, &first)) {
-            QString nextLetters;
-            int next = 0;
-            while (last + 1 < sensors.size() && splitNumbered(sensors.at(last + 1), &nextLetters, &next)
-                   && nextLetters == letters && next == first + (last + 1 - i))
-                ++last;
-        }
-        named.append(last > i + 1 ? sensors.at(i) + QStringLiteral(" a ") + sensors.at(last) : sensors.at(i));
-        if (last == i + 1)
-            named.append(sensors.at(last));
-        i = last + 1;
-    }
-    return enumeration(named, "y");
+    return QString::fromUtf8("Los sensores son %1 (menú Sensores).").arg(HintWords::sensorList());
 }
 
 // "del 2 al 254"
@@ -103,12 +29,9 @@ QString targetRange()
     return QStringLiteral("del %1 al %2").arg(DeviceId::firstTarget).arg(DeviceId::lastTarget);
 }
 
-QString sensorHint(QStringView name)
+QString outOfBounds(QStringView value, const QString &bounds)
 {
-    const QString listed = QString::fromUtf8("Los sensores son %1 (menú Sensores).").arg(sensorList());
-    if (name.isEmpty())
-        return QString::fromUtf8("Sobra una coma: los sensores se separan con una coma, sin espacios. ") + listed;
-    return didYouMean(name, NameTables::sensors(), listed);
+    return QString::fromUtf8("%1 queda fuera: %2.").arg(value).arg(bounds);
 }
 
 // A receive rule that names several sensors, each of them right.
@@ -148,133 +71,241 @@ QString commentHint(QStringView line)
     return hints.join(QLatin1Char(' '));
 }
 
-// A mapping the action text swallowed: a valid action directly followed by "[".
-bool isMalformedMapping(QStringView action)
+// The line with part (a view into it) replaced.
+QString replaced(QStringView line, QStringView part, const QString &text)
 {
-    const qsizetype bracket = action.indexOf(QLatin1Char('['));
-    return bracket > 0 && NameTables::actionCode(action.left(bracket)) >= 0;
+    const qsizetype at = part.data() - line.data();
+    return line.left(at).toString() + text + line.mid(at + part.size()).toString();
 }
 
-// The line verifies once the blanks around the action, and its mapping, are taken out.
-bool onlyBlanksAround(QStringView line, qsizetype start, QStringView action)
+TextFix fixOf(QStringView line, QStringView part, const QString &text, const QString &label)
 {
-    const QStringView trimmed = action.trimmed();
-    if (trimmed.size() == action.size())
-        return false;
-    const QString mended = line.left(start).toString() + trimmed.toString()
-                         + line.mid(start + action.size()).toString();
-    return !RuleLine::read(mended).isError();
+    return {int(part.data() - line.data()), int(part.size()), text, label};
 }
 
-QString actionHint(QStringView line, qsizetype start, QStringView action)
+// The sensor list of a send rule with its separators, case and ranges mended: "t1;AX" and
+// "t1-t3" become "t1,ax" and "t1,t2,t3". Empty when a piece is no sensor at all.
+QString mendedSensors(QStringView sensors, QString *what)
 {
-    // Checked first: Vol[10,100] with a blank at the end of the line has a right mapping.
-    if (onlyBlanksAround(line, start, action))
-        return QString::fromUtf8("Sobran espacios junto a la acción %1.").arg(action.trimmed());
-    if (isMalformedMapping(action))
-        return QString::fromUtf8("El mapeo se escribe [mín,máx] o [máx], con valores de 0 a %1 y sin espacios, "
-                                 "p. ej. Vol[10,100].")
-            .arg(ReceiveRule::maxMappingValue);
-    return didYouMean(action, CompletionContext::words(CompletionContext::Kind::Action),
-                      QString::fromUtf8("La lista de acciones está en el menú Acciones y en qcf(5)."));
+    QStringList names;
+    QString piece;
+    bool strayComma = false;
+    bool otherSeparator = false;
+    bool otherLetters = false;
+    bool range = false;
+    const auto flush = [&]() {
+        if (piece.isEmpty())
+            return true;
+        const qsizetype dash = piece.indexOf(QLatin1Char('-'));
+        if (dash > 0) {
+            const QString first = NameSuggestion::sensor(piece.left(dash)).isEmpty()
+                                    ? piece.left(dash)
+                                    : NameSuggestion::sensor(piece.left(dash));
+            const QString last = NameSuggestion::sensor(piece.mid(dash + 1)).isEmpty()
+                                   ? piece.mid(dash + 1)
+                                   : NameSuggestion::sensor(piece.mid(dash + 1));
+            const int from = NameTables::sensorIndex(first);
+            const int to = NameTables::sensorIndex(last);
+            if (from < 0 || to < from || first.at(0) != last.at(0))
+                return false;
+            for (int i = from; i <= to; ++i)
+                names << NameTables::sensors().at(i);
+            range = true;
+        } else if (NameTables::sensorIndex(piece) >= 0) {
+            names << piece;
+        } else if (!NameSuggestion::sensor(piece).isEmpty()) {
+            names << NameSuggestion::sensor(piece);
+            otherLetters = true;
+        } else {
+            return false;
+        }
+        piece.clear();
+        return true;
+    };
+    if (sensors.size() > 200)
+        return QString();
+    QChar previous;
+    for (const QChar c : sensors) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('-')) {
+            piece += c;
+        } else {
+            if (c == QLatin1Char(',') && (previous.isNull() || previous == QLatin1Char(',')))
+                strayComma = true;
+            else if (c != QLatin1Char(','))
+                otherSeparator = true;
+            if (!flush())
+                return QString();
+        }
+        previous = c;
+    }
+    if (previous == QLatin1Char(','))
+        strayComma = true;
+    if (!flush() || names.isEmpty())
+        return QString();
+    *what = range          ? QString::fromUtf8("Los sensores no forman rangos: escriba %1.")
+          : otherSeparator ? QString::fromUtf8("Los sensores se separan con «,»: %1.")
+          : strayComma     ? QString::fromUtf8("Sobra una coma: los sensores se separan con una coma, sin espacios.")
+          : otherLetters   ? QString()
+                           : QString();
+    return names.join(QLatin1Char(','));
 }
 
-QString outOfBounds(QStringView value, const QString &bounds)
+LineHint sendSensorHint(QStringView line, QStringView part)
 {
-    return QString::fromUtf8("%1 queda fuera: %2.").arg(value).arg(bounds);
+    const SendRule::Match match = SendRule::match(line);
+    QString what;
+    const QString sensors = match.matched ? mendedSensors(match.sensors, &what) : QString();
+    if (!sensors.isEmpty() && sensors != match.sensors) {
+        const QString mended = replaced(line, match.sensors, sensors);
+        if (LineMending::verifies(mended)) {
+            const QString suggested = NameSuggestion::sensor(part);
+            if (what.isEmpty())
+                what = QString::fromUtf8("¿quiso decir %1?").arg(suggested);
+            const QString label = what.startsWith(QLatin1String("Sobra"))
+                                    ? QStringLiteral("quitar la coma")
+                                    : QString::fromUtf8("escribir «%1»").arg(sensors);
+            return {what + QLatin1Char(' ') + sensorsListed(), {fixOf(line, match.sensors, sensors, label)}};
+        }
+    }
+    if (part.isEmpty() || part == QLatin1String(","))
+        return {QString::fromUtf8("Sobra una coma: los sensores se separan con una coma, sin espacios. ")
+                    + sensorsListed(),
+                {}};
+    return {HintWords::noSuch(part, QString::fromUtf8("un sensor")) + sensorsListed(), {}};
+}
+
+LineHint receiveSensorHint(QStringView line, QStringView part)
+{
+    if (isSensorList(part))
+        return {QString::fromUtf8("Una regla de recepción lleva un solo sensor: escriba una regla para cada uno."), {}};
+    if (part.endsWith(QLatin1Char(',')) && NameTables::sensorIndex(part.chopped(1)) >= 0)
+        return {QString::fromUtf8("Sobra la coma tras %1: una regla de recepción lleva un solo sensor.")
+                    .arg(part.chopped(1)),
+                {fixOf(line, part.mid(part.size() - 1), QString(), QStringLiteral("quitar la coma"))}};
+    const QString suggested = NameSuggestion::sensor(part);
+    if (!suggested.isEmpty() && LineMending::verifies(replaced(line, part, suggested)))
+        return {QString::fromUtf8("¿quiso decir %1? ").arg(suggested) + sensorsListed(),
+                {fixOf(line, part, suggested, QString::fromUtf8("«%1» en lugar de «%2»").arg(suggested, part))}};
+    return {HintWords::noSuch(part, QString::fromUtf8("un sensor")) + sensorsListed(), {}};
+}
+
+LineHint destinationHint(QStringView line, const RuleLine &rule, const QString &fallback)
+{
+    const SendRule::Match match = SendRule::match(line);
+    if (match.matched) {
+        QStringView written = match.destinations;
+        const qsizetype hash = TextLines::indexOf(written, QLatin1Char('#'));
+        if (hash >= 0)
+            written = written.left(hash);
+        written = written.trimmed();
+        QString what;
+        const QString mended = HintWords::mendedDestinations(written, SendRule::maxDestinations, &what);
+        if (!mended.isEmpty() && mended != written) {
+            const TextFix fix = fixOf(line, written, mended, QString::fromUtf8("escribir «%1»").arg(mended));
+            if (LineMending::verifies(fix.applied(line)))
+                return {what, {fix}};
+        }
+        // Text after the destinations, with no "#" before it: "5->t1:7 nota".
+        const int digits = AsciiNumber::leadingDigits(written);
+        const qsizetype blank = written.indexOf(QLatin1Char(' '));
+        if (digits > 0 && blank > 0) {
+            int word = int(blank);
+            while (word < written.size() && TextLines::isSpace(written[word]))
+                ++word;
+            const TextFix fix = fixOf(line, written.mid(word, 0), QStringLiteral("# "),
+                                      QString::fromUtf8("empezar el comentario con «#»"));
+            if (LineMending::verifies(fix.applied(line)))
+                return {QString::fromUtf8("Tras los destinos solo puede ir un comentario, que empieza con «#»."),
+                        {fix}};
+        }
+    }
+    Q_UNUSED(rule);
+    return {fallback, {}};
+}
+
+LineHint mappingValueHint(QStringView line, QStringView part)
+{
+    const QString bounds = QStringLiteral("los valores del mapeo van de 0 a %1").arg(ReceiveRule::maxMappingValue);
+    const QString highest = QString::number(ReceiveRule::maxMappingValue);
+    return {outOfBounds(part, bounds), {fixOf(line, part, highest, QString::fromUtf8("%1, el máximo").arg(highest))}};
+}
+
+// What the failed check is about, once no slip of the whole line explains it.
+LineHint ofKind(QStringView line, const RuleLine &rule)
+{
+    const QStringView part = line.mid(rule.fault.start, rule.fault.length);
+    switch (rule.fault.kind) {
+    case RuleFault::Kind::None:
+    case RuleFault::Kind::EmptyDocument:
+        return {};
+    case RuleFault::Kind::SingleWord:
+        return {QString::fromUtf8("Una palabra sola no es una regla: escriba p. ej. 5->t1:7 o 7<-t1:5@Vol, "
+                                  "o empiece la línea con # para un comentario."),
+                {}};
+    case RuleFault::Kind::SendShape:
+        return {HintWords::sendShape(line), {}};
+    case RuleFault::Kind::EmptySensorList:
+        return {QString::fromUtf8("Escriba al menos un sensor entre -> y :, p. ej. 5->t1:7."), {}};
+    case RuleFault::Kind::SensorName:
+        return sendSensorHint(line, part);
+    case RuleFault::Kind::EmptyDestinations:
+        return {QString::fromUtf8("Escriba los destinos tras :, %1, p. ej. 5->t1:7,9-12.").arg(targetRange()), {}};
+    case RuleFault::Kind::TooManyRanges:
+        return destinationHint(line, rule,
+                               QString::fromUtf8("Una regla envía a %1 destinos o rangos como mucho: escriba otra "
+                                                 "regla para los demás.")
+                                   .arg(SendRule::maxDestinations));
+    case RuleFault::Kind::DestinationNumber:
+        return destinationHint(line, rule,
+                               QString::fromUtf8("Los destinos son números %1 o rangos como 9-12, separados por comas "
+                                                 "y sin espacios.")
+                                   .arg(targetRange()));
+    case RuleFault::Kind::DestinationRange:
+    case RuleFault::Kind::RangeBound:
+        return {outOfBounds(part, QStringLiteral("los destinos van ") + targetRange()), {}};
+    case RuleFault::Kind::RangeSyntax:
+        return destinationHint(line, rule,
+                               QString::fromUtf8("Un rango se escribe con dos números y un guion, p. ej. 9-12."));
+    case RuleFault::Kind::ReceiveShape:
+        return {HintWords::receiveShape(line), {}};
+    case RuleFault::Kind::ReceiverRange:
+        return {outOfBounds(part, QStringLiteral("el dispositivo que recibe va ") + targetRange()), {}};
+    case RuleFault::Kind::EmptySensor:
+        return {QString::fromUtf8("Escriba un sensor entre <- y :, p. ej. 7<-t1:5@Vol."), {}};
+    case RuleFault::Kind::SensorText:
+        return receiveSensorHint(line, part);
+    case RuleFault::Kind::EmptyAction:
+        return {QString::fromUtf8("Escriba una acción tras @, p. ej. 7<-t1:5@Vol. ") + HintWords::actionsListed(), {}};
+    case RuleFault::Kind::ActionName:
+        return ActionHint::of(line, rule.fault.start, part);
+    case RuleFault::Kind::MappingRange:
+        return mappingValueHint(line, part);
+    }
+    return {};
 }
 
 } // namespace
 
-QStringList FixHint::nearest(QStringView word, const QStringList &candidates)
+LineHint FixHint::of(QStringView line, const RuleLine &rule)
 {
-    const QString folded = word.trimmed().toString().toLower();
-    if (folded.isEmpty())
+    if (!rule.fault.isFault() || rule.fault.kind == RuleFault::Kind::EmptyDocument)
         return {};
-    // A slip or two in a short name; a few more in a long one.
-    const int allowed = folded.size() <= 3 ? 1 : folded.size() <= 6 ? 2 : 3;
-    int best = allowed + 1;
-    QStringList found;
-    for (const QString &candidate : candidates) {
-        const int distance = typingDistance(folded, candidate.toLower());
-        if (distance > allowed)
-            continue;
-        if (distance < best) {
-            best = distance;
-            found.clear();
-        }
-        if (distance == best && found.size() < maxSuggestions)
-            found.append(candidate);
-    }
-    if (!found.isEmpty())
+    const QString inComment = commentHint(line);
+    if (!inComment.isEmpty())
+        return {inComment, {}};
+    // The slips of the whole line, each the real fault when it is there, in this order.
+    if (LineHint found = LineMending::lookAlikes(line, rule); !found.text.isEmpty())
         return found;
-    // Else the names the word begins with, or that begin with it: Volumen, Repro.
-    const int shortest = 3;
-    for (const QString &candidate : candidates) {
-        const QString name = candidate.toLower();
-        if (qMin(name.size(), folded.size()) >= shortest && (folded.startsWith(name) || name.startsWith(folded))
-            && found.size() < maxSuggestions)
-            found.append(candidate);
+    for (LineHint (*slip)(QStringView) : {&LineMending::commentMarker, &LineMending::blanks, &LineMending::arrow}) {
+        if (LineHint found = slip(line); !found.text.isEmpty())
+            return found;
     }
-    return found;
-}
-
-QString FixHint::of(QStringView line, const RuleLine &rule)
-{
-    const QStringView part = line.mid(rule.fault.start, rule.fault.length);
-    if (rule.fault.kind != RuleFault::Kind::None) {
-        const QString inComment = commentHint(line);
-        if (!inComment.isEmpty())
-            return inComment;
+    // The parts in another order, or a sign missing between them, when no shape was found.
+    const RuleFault::Kind kind = rule.fault.kind;
+    if (kind == RuleFault::Kind::SendShape || kind == RuleFault::Kind::ReceiveShape
+        || (kind == RuleFault::Kind::DestinationNumber && line.contains(QLatin1Char('@')))) {
+        if (LineHint found = LineMending::order(line); !found.text.isEmpty())
+            return found;
     }
-    switch (rule.fault.kind) {
-    case RuleFault::Kind::None:
-    case RuleFault::Kind::EmptyDocument:
-        return QString();
-    case RuleFault::Kind::SingleWord:
-        return QString::fromUtf8("Una palabra sola no es una regla: escriba p. ej. 5->t1:7 o 7<-t1:5@Vol, "
-                                 "o empiece la línea con # para un comentario.");
-    case RuleFault::Kind::SendShape:
-        return QString::fromUtf8("Una regla de envío se escribe ID->sensores:destinos, p. ej. 5->t1,ax:7,9-12, "
-                                 "con un ID de 1 a 3 cifras al principio de la línea.");
-    case RuleFault::Kind::EmptySensorList:
-        return QString::fromUtf8("Escriba al menos un sensor entre -> y :, p. ej. 5->t1:7.");
-    case RuleFault::Kind::SensorName:
-        return sensorHint(part == QLatin1String(",") ? QStringView() : part);
-    case RuleFault::Kind::EmptyDestinations:
-        return QString::fromUtf8("Escriba los destinos tras :, %1, p. ej. 5->t1:7,9-12.").arg(targetRange());
-    case RuleFault::Kind::TooManyRanges:
-        return QString::fromUtf8("Una regla envía a %1 destinos o rangos como mucho: escriba otra regla para los "
-                                 "demás.")
-            .arg(SendRule::maxDestinations);
-    case RuleFault::Kind::DestinationNumber:
-        return QString::fromUtf8("Los destinos son números %1 o rangos como 9-12, separados por comas y sin "
-                                 "espacios.")
-            .arg(targetRange());
-    case RuleFault::Kind::DestinationRange:
-    case RuleFault::Kind::RangeBound:
-        return outOfBounds(part, QStringLiteral("los destinos van ") + targetRange());
-    case RuleFault::Kind::RangeSyntax:
-        return QString::fromUtf8("Un rango se escribe con dos números y un guion, p. ej. 9-12.");
-    case RuleFault::Kind::ReceiveShape:
-        return QString::fromUtf8("Una regla de recepción se escribe ID<-sensor:emisor@acción[mín,máx], "
-                                 "p. ej. 7<-t1:5@Vol[10,100], con ID de 1 a 3 cifras.");
-    case RuleFault::Kind::ReceiverRange:
-        return outOfBounds(part, QStringLiteral("el dispositivo que recibe va ") + targetRange());
-    case RuleFault::Kind::EmptySensor:
-        return QString::fromUtf8("Escriba un sensor entre <- y :, p. ej. 7<-t1:5@Vol.");
-    case RuleFault::Kind::SensorText:
-        if (isSensorList(part))
-            return QString::fromUtf8("Una regla de recepción lleva un solo sensor: escriba una regla para cada uno.");
-        return sensorHint(part);
-    case RuleFault::Kind::EmptyAction:
-        return QString::fromUtf8("Escriba una acción tras @, p. ej. 7<-t1:5@Vol. La lista de acciones está en el "
-                                 "menú Acciones y en qcf(5).");
-    case RuleFault::Kind::ActionName:
-        return actionHint(line, rule.fault.start, part);
-    case RuleFault::Kind::MappingRange:
-        return outOfBounds(part,
-                           QStringLiteral("los valores del mapeo van de 0 a %1").arg(ReceiveRule::maxMappingValue));
-    }
-    return QString();
+    return ofKind(line, rule);
 }

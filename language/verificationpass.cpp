@@ -47,7 +47,13 @@ bool VerificationPass::add(int number, const RuleLine &rule, QStringView text)
         m_result.errorLine = number;
         m_result.fault = rule.fault;
         m_result.errorColumn = characterColumn(text, rule.fault.start);
-        m_result.hint = FixHint::of(text, rule);
+        const LineHint hint = FixHint::of(text, rule);
+        m_result.hint = hint.text;
+        m_result.fixes = hint.fixes;
+        if (const TextFix *fix = hint.fix()) {
+            m_result.fixColumn = characterColumn(text, fix->start);
+            m_result.fixLength = characterColumn(text, fix->start + fix->length) - m_result.fixColumn;
+        }
         return false;
     }
     if (!m_keepRecords) {

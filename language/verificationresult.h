@@ -4,8 +4,10 @@
 
 #include "language/records.h"
 #include "language/rulefault.h"
+#include "language/textfix.h"
 
 #include <QString>
+#include <QVector>
 #include <vector>
 
 struct VerificationResult
@@ -25,4 +27,14 @@ struct VerificationResult
     // document.
     int errorColumn = 0;
     QString hint; // how to mend the error
+    // The edits the hint names, in UTF-16 code units from the start of the error's line; one
+    // when the fix is clear.
+    QVector<TextFix> fixes;
+    // The clear fix's part in characters (code points), its column counting from 1 as
+    // errorColumn does; 0 without one clear fix.
+    int fixColumn = 0;
+    int fixLength = 0;
+
+    // The one clear fix, or null.
+    const TextFix *fix() const { return fixes.size() == 1 ? &fixes.front() : nullptr; }
 };

@@ -76,7 +76,7 @@ expect line 1
 expect column 3
 expect severity 1
 expect source qcfc
-expect message 'Error: el sensor no es válido. En la línea 2 "7<-t9:5@Vol"\n¿quiso decir t1, t2 o t3? Los sensores son t1 a t7, ax, ay, az, gx, gy, gz, rx, ry y rz (menú Sensores).'
+expect message 'Error: el sensor no es válido. En la línea 2 "7<-t9:5@Vol"\n«t9» no es un sensor. Los sensores son t1 a t7, ax, ay, az, gx, gy, gz, rx, ry y rz (menú Sensores).'
 expect after 0
 expect completion 't1 t2 t3 t4 t5 t6 t7 ax ay az gx gy gz rx ry rz'
 expect hover 'envía t1 (máscara 1) a 7'

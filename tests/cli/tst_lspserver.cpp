@@ -201,7 +201,7 @@ void TestLspServer::scriptedExchange()
     QCOMPARE(rangeOf(first.value("range")), QStringLiteral("2:3-2:5"));
     QCOMPARE(first.value("message").toString().section('\n', 0, 0),
              QString::fromUtf8("Error: el sensor no es válido. En la línea 3 \"9<-t9:5@Vol\""));
-    QVERIFY(first.value("message").toString().section('\n', 1).startsWith(QString::fromUtf8("¿quiso decir t1")));
+    QVERIFY(first.value("message").toString().section('\n', 1).startsWith(QString::fromUtf8("«t9» no es un sensor.")));
 
     // Fixed, it leaves a routing warning with severity 2; sending the sensor clears it too.
     const QJsonArray warning = diagnosticsIn(session.send(change(2, 2, 4, 5, "1")));

@@ -53,6 +53,12 @@ void TestQcfcCheck::check_data()
                              "En la línea. 3 \\\"5->t1:1\\\"\", \"line\": 3, "
                              "\"column\": 7, \"code\": \"destination-range\", "
                              "\"hint\": \"1 queda fuera: los destinos van del 2 al 254.\"}\n");
+    QTest::newRow("rule error json has its one clear fix")
+        << QStringList{"check", "--json", data("parentheses-mapping.qcf")} << 1
+        << QString::fromUtf8("{\"ok\": false, \"error\": \"Error: la acción no es válida. En la línea 2 "
+                             "\\\"7<-t1:5@Vol(10,100) # señal\\\"\", \"line\": 2, \"column\": 9, "
+                             "\"code\": \"action-name\", \"hint\": \"El mapeo va entre corchetes: Vol[10,100].\", "
+                             "\"fix\": {\"column\": 12, \"length\": 8, \"text\": \"[10,100]\"}}\n");
     QTest::newRow("version") << QStringList{"--version"} << 0 << "qcfc " QUIMBELO_VERSION "\n";
     // clang-format on
 }

@@ -100,11 +100,11 @@ void TestDiagnostics::warningsHaveCodes()
 void TestDiagnostics::hintsFollowTheTables()
 {
     const QString line = QStringLiteral("5->zzzzzz:7");
-    const QString hint = FixHint::of(line, RuleLine::read(line));
+    const QString hint = FixHint::of(line, RuleLine::read(line)).text;
     const QString head = QStringLiteral("Los sensores son ");
-    QVERIFY2(hint.startsWith(head) && hint.endsWith(QString::fromUtf8(" (menú Sensores).")), qPrintable(hint));
+    QVERIFY2(hint.contains(head) && hint.endsWith(QString::fromUtf8(" (menú Sensores).")), qPrintable(hint));
     QStringList named;
-    const QString list = hint.mid(head.size()).section(QStringLiteral(" ("), 0, 0);
+    const QString list = hint.mid(hint.indexOf(head) + head.size()).section(QStringLiteral(" ("), 0, 0);
     for (const QString &piece : list.split(QRegularExpression(QStringLiteral(", | y ")))) {
         const QStringList ends = piece.split(QStringLiteral(" a "));
         if (ends.size() == 1) {
@@ -119,7 +119,7 @@ void TestDiagnostics::hintsFollowTheTables()
 
     for (const QString &out : {QStringLiteral("5->t1:%1").arg(DeviceId::lastTarget + 1),
                                QStringLiteral("%1<-t1:5@Vol").arg(DeviceId::firstTarget - 1)}) {
-        const QString bounds = FixHint::of(out, RuleLine::read(out));
+        const QString bounds = FixHint::of(out, RuleLine::read(out)).text;
         QVERIFY2(bounds.contains(QStringLiteral("del %1 al %2").arg(DeviceId::firstTarget).arg(DeviceId::lastTarget)),
                  qPrintable(bounds));
     }

@@ -7,6 +7,7 @@
 #include "language/ruledocument.h"
 #include "language/rulehover.h"
 #include "language/blockdiagnostics.h"
+#include "slipcases.h"
 
 #include <QtTest>
 
@@ -66,6 +67,8 @@ class TestLanguageServices : public QObject
 private slots:
     void diagnostics_data();
     void diagnostics();
+    void hintHeads_data();
+    void hintHeads();
     void hints_data();
     void hints();
     void hoverTexts_data();
@@ -99,8 +102,8 @@ void TestLanguageServices::diagnostics_data()
     // count it, columns stay the block's.
     QTest::newRow("a second line inside a block")
         << "# uno\v7<-t9:5@Vol\nabc"
-        << QStringList{QString::fromUtf8("0:9-11 E Error: el sensor no es válido. En la línea 2 \"7<-t9:5@Vol\" | "
-                                         "¿quiso decir t1, t2 o t3? Los sensores son t1 a t7, ax, ay, az, gx, gy, gz, "
+        << QStringList{QString::fromUtf8("0:9-11 E Error: el sensor no es válido. En la línea 2 \"7<-t9:5@Vol\" | «t9» no es un sensor. "
+                                         "Los sensores son t1 a t7, ax, ay, az, gx, gy, gz, "
                                          "rx, ry y rz (menú Sensores)."),
                        QString::fromUtf8("1:0-3 E Error: sintáxis en línea 3 \"abc\" | Una palabra sola no es una "
                                          "regla: escriba p. ej. 5->t1:7 o 7<-t1:5@Vol, o empiece la línea con # para "
@@ -125,7 +128,7 @@ void TestLanguageServices::diagnostics()
     QCOMPARE(diagnosticsOf(RuleDocument(text)), diagnostics);
 }
 
-void TestLanguageServices::hints_data()
+void TestLanguageServices::hintHeads_data()
 {
     // clang-format off
     QTest::addColumn<QString>("line");
@@ -133,22 +136,22 @@ void TestLanguageServices::hints_data()
     QTest::addColumn<QString>("hint");
     const QString actions = QString::fromUtf8("La lista de acciones está en el menú Acciones y en qcf(5).");
     QTest::newRow("sensor in the wrong case") << "5->T1:7" << "T1" << QString::fromUtf8("¿quiso decir t1? ");
-    QTest::newRow("sensor with a blank") << "5-> t1:7" << " t1" << QString::fromUtf8("¿quiso decir t1? ");
+    QTest::newRow("sensor with a blank") << "5-> t1:7" << " t1" << QString::fromUtf8("Sobra el espacio antes de «t1»");
     QTest::newRow("doubled comma") << "5->t1,,ax:7" << "," << "Sobra una coma";
     QTest::newRow("trailing comma") << "5->t1,:7" << "," << "Sobra una coma";
     QTest::newRow("action misspelt") << "7<-t1:5@Detenr" << "Detenr" << QString::fromUtf8("¿quiso decir Detener? ") + actions;
     QTest::newRow("action in the wrong case") << "7<-t1:5@vol" << "vol" << QString::fromUtf8("¿quiso decir Vol? ");
     QTest::newRow("action swapped letters") << "7<-t1:5@Pasue" << "Pasue" << QString::fromUtf8("¿quiso decir Pause? ");
-    QTest::newRow("no action near") << "7<-t1:5@Zzzzzzzz" << "Zzzzzzzz" << actions;
+    QTest::newRow("no action near") << "7<-t1:5@Zzzzzzzz" << "Zzzzzzzz" << QString::fromUtf8("«Zzzzzzzz» no es una acción. ") + actions;
     QTest::newRow("an action and more") << "7<-t1:5@Volumen" << "Volumen" << QString::fromUtf8("¿quiso decir Vol? ");
     QTest::newRow("the start of actions") << "7<-t1:5@Repro" << "Repro"
                                           << QString::fromUtf8("¿quiso decir Reproducir, ReproDetener o ReproReanudar? ");
     QTest::newRow("malformed mapping") << "7<-t1:5@Vol[1,2,3]" << "Vol[1,2,3]"
                                        << QString::fromUtf8("El mapeo se escribe [mín,máx] o [máx]");
-    QTest::newRow("empty mapping") << "7<-t1:5@Vol[]" << "Vol[]" << QString::fromUtf8("El mapeo se escribe [mín,máx]");
-    QTest::newRow("blank after the action") << "7<-t1:5@Vol " << "Vol " << "Sobran espacios junto a la acción Vol.";
+    QTest::newRow("empty mapping") << "7<-t1:5@Vol[]" << "Vol[]" << QString::fromUtf8("Un mapeo vacío sobra");
+    QTest::newRow("blank after the action") << "7<-t1:5@Vol " << "Vol " << QString::fromUtf8("Sobra el espacio al final de la regla: «7<-t1:5@Vol».");
     QTest::newRow("blank after a right mapping")
-        << "7<-t1:5@Vol[10,100] " << "Vol[10,100] " << "Sobran espacios junto a la acción Vol[10,100].";
+        << "7<-t1:5@Vol[10,100] " << "Vol[10,100] " << QString::fromUtf8("Sobra el espacio al final de la regla: «7<-t1:5@Vol[10,100]».");
     QTest::newRow("blank after a wrong mapping")
         << "7<-t1:5@Vol[10,] " << "Vol[10,] " << QString::fromUtf8("El mapeo se escribe [mín,máx]");
     QTest::newRow("mapping value") << "7<-t1:5@Vol[128]" << "128" << "128 queda fuera: los valores del mapeo van de 0 a 127.";
@@ -157,14 +160,15 @@ void TestLanguageServices::hints_data()
     QTest::newRow("destination") << "5->t1:255" << "255" << "255 queda fuera: los destinos van del 2 al 254.";
     QTest::newRow("end of a range") << "5->t1:3-300" << "300" << "300 queda fuera";
     QTest::newRow("range syntax") << "5->t1:3-" << "3-" << "Un rango se escribe";
-    QTest::newRow("destination no number") << "5->t1:7, 8" << " 8" << "Los destinos son";
-    QTest::newRow("four destinations") << "5->t1:7,8,9,10 # x" << "7,8,9,10" << "Una regla envía a 3 destinos";
+    QTest::newRow("destination no number") << "5->t1:7, 8" << " 8" << QString::fromUtf8("Sobra el espacio antes de «8»");
+    QTest::newRow("destination a word") << "5->t1:siete" << "siete" << "Los destinos son";
+    QTest::newRow("four destinations") << "5->t1:7,9,11,13 # x" << "7,9,11,13" << "Una regla envía a 3 destinos";
     QTest::newRow("no destination") << "5->t1:" << ":" << "Escriba los destinos";
     QTest::newRow("empty sensor list") << "5->:7" << "->:" << "Escriba al menos un sensor";
     QTest::newRow("empty sensor") << "7<-:5@Vol" << "<-:" << "Escriba un sensor";
     QTest::newRow("empty action") << "7<-t1:5@" << "@" << QString::fromUtf8("Escriba una acción");
-    QTest::newRow("send shape") << "1234->t1:7" << "1234->t1:7" << QString::fromUtf8("Una regla de envío");
-    QTest::newRow("receive shape") << "7<-t1:5" << "7<-t1:5" << QString::fromUtf8("Una regla de recepción");
+    QTest::newRow("send shape") << "1234->t1:7" << "1234->t1:7" << QString::fromUtf8("El ID de envío tiene de 1 a 3 cifras");
+    QTest::newRow("receive shape") << "7<-t1:x@Vol" << "7<-t1:x@Vol" << QString::fromUtf8("Una regla de recepción");
     QTest::newRow("single word") << "Vol" << "Vol" << "Una palabra sola";
     QTest::newRow("several sensors received")
         << "7<-t1,t2:5@Vol" << "t1,t2" << QString::fromUtf8("Una regla de recepción lleva un solo sensor");
@@ -177,7 +181,7 @@ void TestLanguageServices::hints_data()
     // clang-format on
 }
 
-void TestLanguageServices::hints()
+void TestLanguageServices::hintHeads()
 {
     QFETCH(QString, line);
     QFETCH(QString, part);
@@ -185,8 +189,37 @@ void TestLanguageServices::hints()
     const RuleLine rule = RuleLine::read(line);
     QVERIFY(rule.isError());
     QCOMPARE(line.mid(rule.fault.start, rule.fault.length), part);
-    const QString found = FixHint::of(line, rule);
+    const QString found = FixHint::of(line, rule).text;
     QVERIFY2(found.startsWith(hint), qPrintable(found));
+}
+
+void TestLanguageServices::hints_data()
+{
+    addSlipRows();
+}
+
+// Each slip's hint names the fix; its one clear fix, applied, gives a rule that verifies, and
+// a hint that offers choices or none applies nothing on its own.
+void TestLanguageServices::hints()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, names);
+    QFETCH(QString, fixed);
+    const RuleLine rule = RuleLine::read(line);
+    QVERIFY(rule.isError());
+    const LineHint hint = FixHint::of(line, rule);
+    QVERIFY2(hint.text.contains(names), qPrintable(hint.text));
+    const TextFix *fix = hint.fix();
+    if (fixed.isEmpty()) {
+        QVERIFY2(!fix, qPrintable(fix ? fix->applied(line) : QString()));
+        return;
+    }
+    QVERIFY2(fix, qPrintable(hint.text));
+    QVERIFY(!fix->label.isEmpty());
+    QCOMPARE(fix->applied(line), fixed);
+    // A rule, or the comment the hint said it would become.
+    const RuleLine after = RuleLine::read(fixed);
+    QVERIFY(!after.isError() && (after.isRule() || after.kind == RuleLine::Kind::Comment));
 }
 
 void TestLanguageServices::hoverTexts_data()
