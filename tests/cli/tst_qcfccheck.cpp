@@ -161,7 +161,7 @@ void TestQcfcCheck::warnings()
     const QString wrong = m_dir.filePath("mal.qcf");
     writeFile(wrong, "5->t1:7\n7<-t2:5@Vol\n9<-t9:5@Vol\n");
     const QStringList told2 = qcfc({"check", "--warnings", wrong}).err.split('\n');
-    QVERIFY2(told2.value(0).startsWith(QString::fromUtf8("ayuda: ¿quiso decir t1")), qPrintable(told2.value(0)));
+    QVERIFY2(told2.value(0).startsWith(QString::fromUtf8("ayuda: «t9» no es un sensor.")), qPrintable(told2.value(0)));
     QVERIFY2(told2.value(1).startsWith(QString::fromUtf8("aviso: línea 1: ")), qPrintable(told2.value(1)));
 }
 
