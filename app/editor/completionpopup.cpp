@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -31,9 +32,15 @@ bool CompletionPopup::takeKey(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Enter:
     case Qt::Key_Return:
+        if (!entersChoice()) {
+            popup->hide();
+            return false;
+        }
+        insert(chosen());
+        popup->hide();
+        return true;
     case Qt::Key_Tab:
-        insert(popup->currentIndex().isValid() ? popup->currentIndex().data().toString()
-                                               : m_completer->currentCompletion());
+        insert(popup->currentIndex().isValid() ? chosen() : m_completer->currentCompletion());
         popup->hide();
         return true;
     case Qt::Key_Escape:
@@ -42,6 +49,31 @@ bool CompletionPopup::takeKey(QKeyEvent *event)
     default:
         return false;
     }
+}
+
+QString CompletionPopup::chosen() const
+{
+    return m_completer->popup()->currentIndex().data().toString();
+}
+
+// A list that only agrees with what is typed must not cost the user a line: Enter then ends
+// it. No row current (moved above the first) chooses nothing either.
+bool CompletionPopup::entersChoice() const
+{
+    const QString word = chosen();
+    return !word.isEmpty() && (m_moved || word != m_completer->completionPrefix());
+}
+
+// The list's rows are known from its first showing on; the completer makes it only then.
+void CompletionPopup::followMoves()
+{
+    if (m_following)
+        return;
+    m_following = true;
+    connect(m_completer->popup()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!m_offering)
+            m_moved = true;
+    });
 }
 
 void CompletionPopup::offer(const RuleTotals &rules)
@@ -61,9 +93,13 @@ void CompletionPopup::offer(const RuleTotals &rules)
     }
     const QString prefix = exact.mid(completion.range.start.column,
                                      completion.range.end.column - completion.range.start.column);
+    followMoves();
+    m_offering = true;
+    m_moved = false;
     m_completer->setCompletionPrefix(prefix);
     if (m_completer->completionCount() == 0
         || (m_completer->completionCount() == 1 && m_completer->currentCompletion() == prefix)) {
+        m_offering = false;
         popup->hide();
         return;
     }
@@ -71,6 +107,7 @@ void CompletionPopup::offer(const RuleTotals &rules)
     QRect where = m_editor->cursorRect();
     where.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width() + 8);
     m_completer->complete(where);
+    m_offering = false;
 }
 
 void CompletionPopup::hide()

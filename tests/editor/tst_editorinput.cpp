@@ -15,6 +15,8 @@ class TestEditorInput : public QObject
     Q_OBJECT
 private slots:
     void completionOffersNames();
+    void enterAndTabWithTheListOpen_data();
+    void enterAndTabWithTheListOpen();
     void ctrlWheelZooms();
     void textFollowsEveryEdit();
 };
@@ -44,6 +46,57 @@ void TestEditorInput::completionOffersNames()
     QCOMPARE(completer->completionModel()->index(0, 0).data().toString(), QStringLiteral("Onda1"));
     QTest::keyClick(&editor, Qt::Key_Return);
     QCOMPARE(editor.text(), QStringLiteral("5->ax,gz:7\n7<-t1:5@Onda1"));
+}
+
+void TestEditorInput::enterAndTabWithTheListOpen_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("typed");
+    // Typed after rules of devices 2 and 25, which a destination begun with 2 is offered;
+    // "\n" is Enter, "\t" Tab, "↓" the down arrow.
+    QTest::newRow("untouched, Enter ends the line")
+        << "62->t1:2\n2<-t1:62@Vol" << "62->t1:2\n2<-t1:62@Vol";
+    QTest::newRow("moved into, Enter takes the row") << "62->t1:2↓\n" << "62->t1:25";
+    QTest::newRow("choice differs, Enter takes it") << "7<-t1:5@o\n" << "7<-t1:5@Onda1";
+    QTest::newRow("choice differs in case") << "7<-t1:5@vol\n" << "7<-t1:5@Vol";
+    QTest::newRow("untouched, Tab takes it") << "62->t1:2\t" << "62->t1:2";
+    QTest::newRow("moved into, Tab takes the row") << "62->t1:2↓\t" << "62->t1:25";
+    QTest::newRow("choice differs, Tab takes it") << "5->a\t" << "5->ax";
+    // clang-format on
+}
+
+// Keys go where Qt sends them: to the list while it is open, which hands all but its own
+// moves on to the editor.
+void TestEditorInput::enterAndTabWithTheListOpen()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    const QString before = "2->t1:7\n25->t1:7\n";
+    editor.setText(before);
+    editor.moveCursor(QTextCursor::End);
+    editor.setFocus();
+    QWidget *list = editor.findChild<QCompleter *>()->popup();
+    for (const QChar key : keys) {
+        const bool down = key == QChar(0x2193);
+        const bool listKey = key == '\n' || key == '\t' || down;
+        if (listKey)
+            QVERIFY2(list->isVisible(), "the list is open");
+        QWidget *target = list->isVisible() ? list : static_cast<QWidget *>(&editor);
+        if (key == '\n')
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (key == '\t')
+            QTest::keyClick(target, Qt::Key_Tab);
+        else if (down)
+            QTest::keyClick(target, Qt::Key_Down);
+        else
+            QTest::keyClick(target, key.toLatin1());
+        if (listKey && !down)
+            QVERIFY(!list->isVisible());
+    }
+    QCOMPARE(editor.text(), before + typed);
 }
 
 void TestEditorInput::ctrlWheelZooms()
