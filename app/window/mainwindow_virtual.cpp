@@ -69,6 +69,7 @@ void MainWindow::create_virtual_devices()
 {
     m_virtual = new VirtualDevicesHost(this, m_time);
     connect(m_virtual, &VirtualDevicesHost::stopRequested, this, &MainWindow::stop_virtual_devices);
+    connect(m_virtual, &VirtualDevicesHost::deviceChosen, this, &MainWindow::go_to_device);
     connect(m_virtual, &VirtualDevicesHost::notesChanged, this, &MainWindow::show_received);
     connect(this, &MainWindow::busy_changed, m_virtual, [this](bool busy) { m_virtual->setStopEnabled(!busy); });
     m_virtual->setStopEnabled(!busy());

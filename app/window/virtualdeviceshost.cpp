@@ -37,6 +37,7 @@ VirtualDevicesHost::VirtualDevicesHost(QMainWindow *window, const TimeSource &ti
     m_dock->setWidget(m_panel);
     window->addDockWidget(Qt::RightDockWidgetArea, m_dock, Qt::Vertical);
     connect(m_panel, &VirtualDevicesPanel::stopRequested, this, &VirtualDevicesHost::stopRequested);
+    connect(m_panel, &VirtualDevicesPanel::deviceChosen, this, &VirtualDevicesHost::deviceChosen);
     connect(m_devices, &VirtualDevices::deviceChanged, this, &VirtualDevicesHost::deviceChanged);
 }
 

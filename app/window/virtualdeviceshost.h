@@ -61,6 +61,8 @@ public:
 signals:
     // The dock's button.
     void stopRequested();
+    // A device's row activated: its rules to show.
+    void deviceChosen(int id);
     // What describe() writes of the device may have changed.
     void notesChanged(int id);
 

@@ -69,6 +69,10 @@ VirtualDevicesPanel::VirtualDevicesPanel(const VirtualDevices *devices, QWidget 
     m_stop->setObjectName(QStringLiteral("detenerVirtuales"));
     m_stop->setToolTip(QStringLiteral("Cerrar las direcciones en que escuchan los dispositivos virtuales"));
     connect(m_stop, &QPushButton::clicked, this, &VirtualDevicesPanel::stopRequested);
+    connect(m_rows, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        const QTreeWidgetItem *row = item->parent() ? item->parent() : item;
+        emit deviceChosen(row->data(DeviceColumn, Qt::UserRole).toInt());
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_status);
@@ -104,6 +108,7 @@ void VirtualDevicesPanel::showDevices()
     for (const auto &[id, state] : m_devices->states()) {
         Shown &shown = m_shown[id];
         shown.item = new QTreeWidgetItem(m_rows);
+        shown.item->setData(DeviceColumn, Qt::UserRole, id);
         showRow(id, shown);
     }
     updateStatus();

@@ -40,6 +40,8 @@ public:
 
 signals:
     void stopRequested();
+    // A row, or a line under it, activated: the device to show in the text.
+    void deviceChosen(int id);
 
 private:
     // How much of a device's program its row holds, so that records coming one at a time

@@ -284,6 +284,14 @@ void TestWindowVirtualDevices::uploadProgramsThem()
     QCOMPARE(linesUnder(window, 0), QStringList({"5->t1,ax:7,9-12"}));
     QCOMPARE(linesUnder(window, 1), QStringList({"7<-t1:5@Vol[10,100]"}));
     QCOMPARE(linesUnder(window, 2), QStringList({"9<-ax:5@Wave1"}));
+    // A row, or its program's line, activated shows the device's first rule in the text.
+    QTreeWidget *tree = virtualRows(window);
+    tree->setCurrentItem(tree->topLevelItem(1));
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(window.editor()->textCursor().selectedText(), QStringLiteral("7<-t1:5@Vol[10,100]"));
+    tree->setCurrentItem(tree->topLevelItem(2)->child(0));
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(window.editor()->textCursor().selectedText(), QStringLiteral("9<-ax:5@Onda1"));
     QVERIFY(window.console()->toPlainText().contains("\n5: " + window.prefix + "5\n"));
     QVERIFY(window.console()->toPlainText().endsWith(QStringLiteral("\nSubido... OK.\n")));
     // The test's own senders saw nothing: the datagrams went through the system's sockets.
