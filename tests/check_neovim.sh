@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Neovim's own language client, headless, on qcfc lsp: a document with an error gets its
-# diagnostic, fixing it clears it, and completion and hover answer.
+# diagnostic, fixing it clears it, its quick fix applied clears it, and completion and hover
+# answer.
 set -euo pipefail
 qcfc=$(realpath "$1")
 work=$(mktemp -d)
@@ -36,6 +37,21 @@ local function run()
   vim.api.nvim_buf_set_text(0, 1, 4, 1, 5, { '1' })
   vim.wait(10000, function() return #vim.diagnostic.get(0) == 0 end, 20)
   say('after', #vim.diagnostic.get(0))
+
+  -- A slip with one clear fix: the quick fix, applied as the client applies it, clears it.
+  vim.api.nvim_buf_set_lines(0, 2, 2, false, { '7<-t1:5@Parar' })
+  vim.wait(10000, function() return #vim.diagnostic.get(0, errors) > 0 end, 20)
+  local actions = client.request_sync('textDocument/codeAction',
+    { textDocument = { uri = uri }, range = { start = { line = 2, character = 0 }, ['end'] = { line = 2, character = 0 } },
+      context = { diagnostics = vim.lsp.diagnostic.get_line_diagnostics(0, 2) } }, 10000, 0)
+  local action = ((actions or {}).result or {})[1] or {}
+  say('quickfix', action.title)
+  say('preferred', action.isPreferred)
+  vim.lsp.util.apply_workspace_edit(action.edit, client.offset_encoding)
+  say('mended', vim.api.nvim_buf_get_lines(0, 2, 3, false)[1])
+  vim.wait(10000, function() return #vim.diagnostic.get(0, errors) == 0 end, 20)
+  say('mendederrors', #vim.diagnostic.get(0, errors))
+  vim.api.nvim_buf_set_lines(0, 2, 3, false, {})
 
   vim.api.nvim_buf_set_lines(0, 2, 2, false, { '5->' })
   local completion = client.request_sync('textDocument/completion',
@@ -78,8 +94,12 @@ expect severity 1
 expect source qcfc
 expect message 'Error: el sensor no es válido. En la línea 2 "7<-t9:5@Vol"\n«t9» no es un sensor. Los sensores son t1 a t7, ax, ay, az, gx, gy, gz, rx, ry y rz (menú Sensores).'
 expect after 0
+expect quickfix 'Corregir: «Detener» en lugar de «Parar»'
+expect preferred true
+expect mended '7<-t1:5@Detener'
+expect mendederrors 0
 expect completion 't1 t2 t3 t4 t5 t6 t7 ax ay az gx gy gz rx ry rz'
 expect hover 'envía t1 (máscara 1) a 7'
 grep -q '^error=' "$work/result" && { grep '^error=' "$work/result"; status=1; }
-[ $status -eq 0 ] && echo "neovim: diagnostics, their clearing, completion and hover from qcfc lsp"
+[ $status -eq 0 ] && echo "neovim: diagnostics, their clearing, a quick fix, completion and hover from qcfc lsp"
 exit $status

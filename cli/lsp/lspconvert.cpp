@@ -7,6 +7,8 @@
 #include "base/jsonstring.h"
 #include "language/nametables.h"
 
+#include <QJsonDocument>
+
 #include <cmath>
 
 namespace {
@@ -115,6 +117,33 @@ void LspConvert::appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &d
         out += '}';
     }
     out += ']';
+}
+
+QJsonArray LspConvert::codeActions(const QString &uri, const QVector<Diagnostic> &diagnostics,
+                                   const QByteArray &referencePage)
+{
+    QJsonArray actions;
+    for (const Diagnostic &diagnostic : diagnostics) {
+        if (diagnostic.fixes.isEmpty())
+            continue;
+        // The diagnostic exactly as it was published, so that the client ties the two.
+        QByteArray published;
+        appendDiagnostics(published, {diagnostic}, referencePage);
+        const QJsonArray mended = QJsonDocument::fromJson(published).array();
+        for (const TextFix &fix : diagnostic.fixes) {
+            const int block = diagnostic.range.start.block;
+            const QJsonObject edit{{QStringLiteral("range"),
+                                    fromRange({{block, fix.start}, {block, fix.start + fix.length}})},
+                                   {QStringLiteral("newText"), fix.text}};
+            actions.append(QJsonObject{{QStringLiteral("title"), fix.title()},
+                                       {QStringLiteral("kind"), QStringLiteral("quickfix")},
+                                       {QStringLiteral("diagnostics"), mended},
+                                       {QStringLiteral("isPreferred"), diagnostic.fixes.size() == 1},
+                                       {QStringLiteral("edit"), QJsonObject{{QStringLiteral("changes"),
+                                                                             QJsonObject{{uri, QJsonArray{edit}}}}}}});
+        }
+    }
+    return actions;
 }
 
 QJsonValue LspConvert::hover(const Hover &hover)

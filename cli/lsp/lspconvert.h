@@ -34,6 +34,10 @@ public:
     // code's entry there.
     static void appendDiagnostics(QByteArray &out, const QVector<Diagnostic> &diagnostics,
                                   const QByteArray &referencePage = QByteArray());
+    // A quick fix per fix of each diagnostic, with the diagnostic it mends (as published) and
+    // the edit; the one fix of a diagnostic that has only one is preferred.
+    static QJsonArray codeActions(const QString &uri, const QVector<Diagnostic> &diagnostics,
+                                  const QByteArray &referencePage = QByteArray());
     // Plain text with its range, or null when there is nothing to show.
     static QJsonValue hover(const Hover &hover);
     // A complete list: every word that fits, each replacing the word begun.

@@ -6,6 +6,7 @@
 #include "base/decimal.h"
 #include "base/jsonstring.h"
 #include "base/version.h"
+#include "language/blockdiagnostics.h"
 #include "language/deviceuses.h"
 #include "cli/lsp/lspconvert.h"
 #include "language/rulecompletion.h"
@@ -141,6 +142,7 @@ void LspServer::handleRequest(const QJsonValue &id, const QString &method, const
     static const QHash<QString, QJsonValue (LspServer::*)(const QJsonObject &, Failure *)> requests = {
         {QStringLiteral("textDocument/completion"), &LspServer::completion},
         {QStringLiteral("textDocument/hover"), &LspServer::hover},
+        {QStringLiteral("textDocument/codeAction"), &LspServer::codeAction},
         {QStringLiteral("textDocument/documentSymbol"), &LspServer::documentSymbol},
         {QStringLiteral("textDocument/definition"), &LspServer::definition},
         {QStringLiteral("textDocument/references"), &LspServer::references},
@@ -199,6 +201,8 @@ QJsonValue LspServer::initialize(const QJsonObject &params)
                              {QStringLiteral("textDocumentSync"), sync},
                              {QStringLiteral("completionProvider"), completion},
                              {QStringLiteral("hoverProvider"), true},
+                             {QStringLiteral("codeActionProvider"),
+                              QJsonObject{{QStringLiteral("codeActionKinds"), QJsonArray{QStringLiteral("quickfix")}}}},
                              {QStringLiteral("documentSymbolProvider"), true},
                              {QStringLiteral("definitionProvider"), true},
                              {QStringLiteral("referencesProvider"), true}};
@@ -345,6 +349,30 @@ QJsonValue LspServer::hover(const QJsonObject &params, Failure *failure)
     const RuleDocument &rules = document->rules;
     return LspConvert::hover(RuleHover::at(rules.blockText(at.block), at.block, at.column, rules.firstLineOf(at.block),
                                            rules.warningsOf(at.block)));
+}
+
+QJsonValue LspServer::codeAction(const QJsonObject &params, Failure *failure)
+{
+    const Document *document = documentOf(params, failure);
+    if (!document)
+        return QJsonValue();
+    TextRange range;
+    if (!LspConvert::toRange(params.value(QStringLiteral("range")), document->rules, &range)) {
+        *failure = {InvalidParams, text("rango no válido")};
+        return QJsonValue();
+    }
+    // Quick fixes are all this server offers: a client that asks only for other kinds gets none.
+    const QJsonValue only = params.value(QStringLiteral("context")).toObject().value(QStringLiteral("only"));
+    if (only.isArray() && !only.toArray().contains(QStringLiteral("quickfix")))
+        return QJsonArray();
+    // The diagnostics of the lines the range touches, wherever the cursor stands on them:
+    // what is not on those lines is never worded.
+    const RuleDocument &rules = document->rules;
+    QVector<Diagnostic> touching;
+    for (int block = range.start.block; block <= range.end.block; ++block)
+        touching += BlockDiagnostics::of(rules.blockText(block), block, rules.firstLineOf(block),
+                                         rules.warningsOf(block));
+    return LspConvert::codeActions(uriOf(params), touching, m_referencePage);
 }
 
 QJsonValue LspServer::documentSymbol(const QJsonObject &params, Failure *failure)

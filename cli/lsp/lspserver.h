@@ -89,6 +89,7 @@ private:
     int deviceAt(const QJsonObject &params, const Document **document, Failure *failure);
     QJsonValue completion(const QJsonObject &params, Failure *failure);
     QJsonValue hover(const QJsonObject &params, Failure *failure);
+    QJsonValue codeAction(const QJsonObject &params, Failure *failure);
     QJsonValue documentSymbol(const QJsonObject &params, Failure *failure);
     QJsonValue definition(const QJsonObject &params, Failure *failure);
     QJsonValue references(const QJsonObject &params, Failure *failure);

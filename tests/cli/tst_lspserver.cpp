@@ -171,6 +171,8 @@ private slots:
     void programExitStatus();
     void programWritesOnlyMessages();
     void diagnosticsLinkToTheirEntry();
+    void quickFixMendsTheError();
+    void quickFixesOfferChoices();
 };
 
 void TestLspServer::scriptedExchange()
@@ -185,8 +187,8 @@ void TestLspServer::scriptedExchange()
     const QJsonObject capabilities = initialized.value("result").toObject().value("capabilities").toObject();
     // Only what is implemented.
     QCOMPARE(QStringList(capabilities.keys()),
-             (QStringList{"completionProvider", "definitionProvider", "documentSymbolProvider", "hoverProvider",
-                          "positionEncoding", "referencesProvider", "textDocumentSync"}));
+             (QStringList{"codeActionProvider", "completionProvider", "definitionProvider", "documentSymbolProvider",
+                          "hoverProvider", "positionEncoding", "referencesProvider", "textDocumentSync"}));
     QCOMPARE(capabilities.value("textDocumentSync").toObject().value("change").toInt(), 2);
     QCOMPARE(capabilities.value("positionEncoding").toString(), QStringLiteral("utf-16"));
     QVERIFY(session.send(notification("initialized")).isEmpty());
@@ -542,8 +544,7 @@ void TestLspServer::diagnosticsLinkToTheirEntry()
 {
     QProcess server;
     server.start(program, {"lsp"});
-    server.write(request(1, "initialize") + notification("initialized")
-                 + open("5->t1:7\n7<-t1:5@Vox\n9<-t2:5@Vol\n"));
+    server.write(request(1, "initialize") + notification("initialized") + open("5->t1:7\n7<-t1:5@Vox\n9<-t2:5@Vol\n"));
     QByteArray written;
     QJsonArray diagnostics;
     while (diagnostics.isEmpty() && server.waitForReadyRead(20000)) {
@@ -576,6 +577,66 @@ void TestLspServer::diagnosticsLinkToTheirEntry()
     const QJsonArray plain = diagnosticsIn(session.send(open("7<-t1:5@Vox\n")));
     QCOMPARE(plain.size(), 1);
     QVERIFY(!plain.at(0).toObject().contains("codeDescription"));
+}
+
+namespace {
+
+QByteArray codeAction(int id, int line, const QJsonObject &context = {})
+{
+    const QJsonObject range{{"start", position(line, 0)}, {"end", position(line, 0)}};
+    return request(id, "textDocument/codeAction",
+                   {{"textDocument", QJsonObject{{"uri", uri}}}, {"range", range}, {"context", context}});
+}
+
+} // namespace
+
+// The error's one fix comes as a preferred quick fix with the diagnostic it mends; the edit
+// applied as a client applies it, the error goes.
+void TestLspServer::quickFixMendsTheError()
+{
+    Session session;
+    session.start();
+    // The send rule's warning, that nobody hears it, is published too.
+    const QJsonArray published = diagnosticsIn(session.send(open("5->t1:7\n7<-t1:5@Vol(10,100) # sala\n")));
+    QCOMPARE(published.size(), 2);
+    QCOMPARE(published.at(1).toObject().value("code").toString(), QStringLiteral("action-name"));
+    const QJsonArray actions = session.ask(codeAction(2, 1)).value("result").toArray();
+    QCOMPARE(actions.size(), 1);
+    const QJsonObject action = actions.at(0).toObject();
+    QCOMPARE(action.value("title").toString(), QString::fromUtf8("Corregir: escribir «Vol[10,100]»"));
+    QCOMPARE(action.value("kind").toString(), QStringLiteral("quickfix"));
+    QCOMPARE(action.value("isPreferred").toBool(), true);
+    QCOMPARE(action.value("diagnostics").toArray(), QJsonArray{published.at(1)});
+    const QJsonArray edits = action.value("edit").toObject().value("changes").toObject().value(uri).toArray();
+    QCOMPARE(edits.size(), 1);
+    const QJsonObject edit = edits.at(0).toObject();
+    QCOMPARE(rangeOf(edit.value("range")), QStringLiteral("1:11-1:19"));
+    QCOMPARE(edit.value("newText").toString(), QStringLiteral("[10,100]"));
+
+    const QJsonArray after = diagnosticsIn(session.send(change(2, 1, 11, 19, edit.value("newText").toString())));
+    QCOMPARE(after, QJsonArray());
+    QCOMPARE(session.ask(codeAction(3, 1)).value("result").toArray(), QJsonArray());
+    // A line with nothing wrong, and a client that asks only for other kinds, get none.
+    QCOMPARE(session.ask(codeAction(4, 0)).value("result").toArray(), QJsonArray());
+}
+
+// A hint that names choices gives one quick fix per choice, none preferred; a hint without an
+// edit gives none.
+void TestLspServer::quickFixesOfferChoices()
+{
+    Session session;
+    session.start();
+    session.send(open("7<-t1:5@Ganancia\n5->t8:7\n"));
+    QStringList titles;
+    for (const QJsonValue &action : session.ask(codeAction(2, 0)).value("result").toArray()) {
+        titles << action.toObject().value("title").toString();
+        QCOMPARE(action.toObject().value("isPreferred").toBool(), false);
+    }
+    QCOMPARE(titles, (QStringList{QString::fromUtf8("Corregir: «Vol1» en lugar de «Ganancia»"),
+                                  QString::fromUtf8("Corregir: «Vol2» en lugar de «Ganancia»"),
+                                  QString::fromUtf8("Corregir: «Vol3» en lugar de «Ganancia»")}));
+    QCOMPARE(session.ask(codeAction(3, 1)).value("result").toArray(), QJsonArray());
+    QCOMPARE(session.ask(codeAction(4, 0, {{"only", QJsonArray{"refactor"}}})).value("result").toArray(), QJsonArray());
 }
 
 QTEST_APPLESS_MAIN(TestLspServer)
