@@ -28,7 +28,7 @@ QString diagnosticsHtml(const QVector<Diagnostic> &diagnostics)
         // The message, then the hint in italics.
         const QStringList lines = diagnostic.lines(Diagnostic::Heading::Marked);
         for (int i = 0; i < lines.size(); ++i)
-            html += paragraph(lines.at(i), i > 0);
+            html += paragraph(i > 0 ? TipText::windowHint(lines.at(i)) : lines.at(i), i > 0);
     }
     return html;
 }
@@ -46,6 +46,11 @@ QString TipText::html(const Hover &hover)
 QString TipText::html(const QVector<Diagnostic> &diagnostics)
 {
     return diagnosticsHtml(diagnostics);
+}
+
+QString TipText::windowHint(const QString &hint)
+{
+    return QString(hint).replace(QStringLiteral("qcf(5)"), QStringLiteral("la referencia (F1)"));
 }
 
 QString TipText::glued(QStringView text)

@@ -18,6 +18,9 @@ public:
     static QString html(const Hover &hover);
     // The diagnostics of a line, as the gutter shows them.
     static QString html(const QVector<Diagnostic> &diagnostics);
+    // A hint as the window words it: the reference it points to is F1 here, not the manual
+    // page qcf(5) a terminal reads.
+    static QString windowHint(const QString &hint);
 
     // text with a WORD JOINER (U+2060, which takes no room) between every two characters a
     // line may not be broken between, and a ZERO WIDTH SPACE where it may: a line breaks only

@@ -7,10 +7,24 @@
 #include "app/window/referencewindow.h"
 #include "app/editor/ruleeditor.h"
 #include "app/window/consolepane.h"
+#include "language/helptopic.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+
+namespace {
+
+// What F1 at the editor's cursor is about: a name, the line's error or warning, or nothing.
+QString topicAtCursor(const RuleEditor *editor)
+{
+    const QTextCursor cursor = editor->textCursor();
+    const QTextBlock block = cursor.block();
+    return HelpTopic::at(editor->exactText(block), block.blockNumber(), cursor.positionInBlock(),
+                         editor->firstLineOf(block), editor->model().warningsOf(block.blockNumber()));
+}
+
+} // namespace
 
 // A menu of its own, last, where help is looked for; F1 as everywhere. "&Acerca" keeps its
 // one entry.
@@ -43,6 +57,8 @@ void MainWindow::show_reference()
     }
     m_referenceWindow->show();
     m_referenceWindow->raise();
+    // Context help: the entry of what the cursor is on, else the top.
+    m_referenceWindow->showTopic(topicAtCursor(m_editor));
 }
 
 void MainWindow::open_example(const QString &text)

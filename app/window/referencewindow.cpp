@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -39,6 +40,7 @@ ReferenceWindow::ReferenceWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     m_searchField->setToolTip(QString::fromUtf8("Intro busca la siguiente; Mayús+Intro, la anterior"));
     auto *contents = new QPushButton(QStringLiteral("Contenido"));
     auto *examples = new QPushButton(QStringLiteral("Ejemplos"));
+    auto *index = new QPushButton(QString::fromUtf8("Índice"));
     m_messageLabel = new QLabel;
     m_messageLabel->setStyleSheet(QStringLiteral("color: red"));
     m_messageLabel->hide();
@@ -52,6 +54,7 @@ ReferenceWindow::ReferenceWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     row->addWidget(m_searchField, 1);
     row->addWidget(contents);
     row->addWidget(examples);
+    row->addWidget(index);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(m_messageLabel);
@@ -63,6 +66,7 @@ ReferenceWindow::ReferenceWindow(QWidget *owner) : QWidget(owner, Qt::Window)
             [this] { findNext(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
     connect(contents, &QPushButton::clicked, this, [this] { showAnchor(QStringLiteral("contenido")); });
     connect(examples, &QPushButton::clicked, this, [this] { showAnchor(QStringLiteral("ejemplos")); });
+    connect(index, &QPushButton::clicked, this, [this] { showAnchor(QStringLiteral("indice")); });
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
         m_searchField->setFocus(Qt::ShortcutFocusReason);
         m_searchField->selectAll();
@@ -96,6 +100,16 @@ void ReferenceWindow::follow(const QUrl &link)
 void ReferenceWindow::showAnchor(const QString &anchor)
 {
     m_browser->scrollToAnchor(anchor);
+}
+
+void ReferenceWindow::showTopic(const QString &topic)
+{
+    if (topic.isEmpty()) {
+        m_browser->moveCursor(QTextCursor::Start);
+        m_browser->verticalScrollBar()->setValue(0);
+        return;
+    }
+    showAnchor(topic);
 }
 
 void ReferenceWindow::searchAsTyped()

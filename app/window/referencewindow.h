@@ -24,6 +24,9 @@ public:
     // an empty field finds nothing and says nothing.
     void findNext(bool backward = false);
     void showAnchor(const QString &anchor);
+    // The entry of a name or a code at the top of the view (HelpTopic); the page's top for
+    // an empty topic.
+    void showTopic(const QString &topic);
 
     QTextBrowser *browser() const { return m_browser; }
     QLineEdit *searchField() const { return m_searchField; }
