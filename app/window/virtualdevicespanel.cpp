@@ -33,10 +33,33 @@ QString gapText(const VirtualDeviceState &state)
     return state.shortestGap() < 0 ? QString::fromUtf8("—") : ReceivedMessage::milliseconds(state.shortestGap());
 }
 
-// The problems in the errors' red, lighter on a dark palette, as the map draws them.
+// The map's colours, lighter on a dark palette: the errors' red for the problems and for a
+// device that did not take its program whole, green for one programmed, the IDs' blue while
+// it is being programmed; waiting in the text's own colour.
+QColor pick(const QPalette &palette, const char *light, const char *dark)
+{
+    return QColor(QLatin1String(palette.color(QPalette::Base).lightness() < 128 ? dark : light));
+}
+
 QColor problemColour(const QPalette &palette)
 {
-    return QColor(QLatin1String(palette.color(QPalette::Base).lightness() < 128 ? "#ff6e6e" : "#d00000"));
+    return pick(palette, "#d00000", "#ff6e6e");
+}
+
+QBrush stateBrush(const VirtualDeviceState &state, const QPalette &palette)
+{
+    switch (state.phase()) {
+    case VirtualDeviceState::Phase::Waiting:
+        return QBrush();
+    case VirtualDeviceState::Phase::Programming:
+        return pick(palette, "#1a4f9c", "#82b1ff");
+    case VirtualDeviceState::Phase::Programmed:
+        return pick(palette, "#1a7f37", "#56d364");
+    case VirtualDeviceState::Phase::Incomplete:
+    case VirtualDeviceState::Phase::WithErrors:
+        return problemColour(palette);
+    }
+    return QBrush();
 }
 
 // A line under a device's row, across the row's columns.
@@ -148,6 +171,7 @@ void VirtualDevicesPanel::showRow(int id, Shown &shown)
     item->setText(DeviceColumn, QStringLiteral("%1: %2").arg(id).arg(address));
     item->setToolTip(DeviceColumn, QStringLiteral("Escucha en %1:%2").arg(address).arg(VirtualDevices::port));
     item->setText(StateColumn, state->stateText());
+    item->setForeground(StateColumn, stateBrush(*state, palette()));
     item->setText(MessagesColumn, messagesText(*state));
     item->setText(GapColumn, gapText(*state));
     showProgram(id, shown);

@@ -13,6 +13,7 @@
 
 #include <QDockWidget>
 #include <QHostAddress>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -135,6 +136,24 @@ QStringList networkEntries(QMainWindow &window, const QString &prefix)
     for (QString &text : entries)
         text.replace(prefix, QStringLiteral("P"));
     return entries;
+}
+
+// "red 120 other 0": how many pixels of place are drawn in a red ink, and how many in any
+// other dark ink.
+QString inks(const QImage &drawn, const QRect &place)
+{
+    int red = 0;
+    int other = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (pixel.red() > 150 && pixel.green() < 100 && pixel.blue() < 100)
+                ++red;
+            else if (pixel.lightness() < 100)
+                ++other;
+        }
+    }
+    return QStringLiteral("red %1 other %2").arg(red).arg(other);
 }
 
 QString badges(const MapView *map, const QList<int> &ids)
@@ -383,23 +402,18 @@ void TestWindowVirtualDevices::problemsShowUnderTheirRow()
     QCOMPARE(lines.first(), QStringLiteral("5->t1,ax:7,9-12"));
     QVERIFY2(lines.last().contains(QStringLiteral("100,0 ms")), qPrintable(lines.last()));
 
+    // The problem's line and the state are drawn in the errors' red, and nothing else in them.
     QTreeWidget *tree = virtualRows(window);
     tree->expandAll();
-    const QTreeWidgetItem *problem = tree->topLevelItem(0)->child(1);
+    tree->header()->resizeSection(0, 120);
     const QImage drawn = tree->viewport()->grab().toImage();
-    const QRect drawnAt = tree->visualItemRect(problem) & drawn.rect();
-    int red = 0;
-    int other_ink = 0;
-    for (int y = drawnAt.top(); y <= drawnAt.bottom(); ++y) {
-        for (int x = drawnAt.left(); x <= drawnAt.right(); ++x) {
-            const QColor pixel = drawn.pixelColor(x, y);
-            if (pixel.red() > 150 && pixel.green() < 100 && pixel.blue() < 100)
-                ++red;
-            else if (pixel.lightness() < 100)
-                ++other_ink;
-        }
+    QTreeWidgetItem *row = tree->topLevelItem(0);
+    const QRect state = tree->visualRect(tree->model()->index(0, 1));
+    for (const QRect &place : {tree->visualItemRect(row->child(1)) & drawn.rect(), state & drawn.rect()}) {
+        const QString seen = inks(drawn, place);
+        QVERIFY2(seen.section(QLatin1Char(' '), 1, 1).toInt() > 20 && seen.endsWith(QStringLiteral(" other 0")),
+                 qPrintable(seen));
     }
-    QVERIFY2(red > 20 && other_ink == 0, qPrintable(QStringLiteral("%1 red, %2 other").arg(red).arg(other_ink)));
 }
 
 // A device written into the text after they started is listened to as Subir starts.
