@@ -65,6 +65,7 @@ void ConsolePane::reset()
     clear();
     m_errorBlock = -1;
     setDimmed(false);
+    emit cleared();
 }
 
 void ConsolePane::noteErrorOnLastLine(int line, int column)

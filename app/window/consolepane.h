@@ -36,6 +36,8 @@ signals:
     // The error line was double-clicked: the rule line it names, and the column of its
     // faulty part.
     void errorLineChosen(int line, int column);
+    // Emptied by reset(): what spoke of the last result beside it goes too.
+    void cleared();
 
 protected:
     bool event(QEvent *event) override;

@@ -4,6 +4,7 @@
 
 #include "app/editor/ruleeditor.h"
 #include "app/window/consolepane.h"
+#include "app/window/hintbar.h"
 #include "app/window/mapdockhost.h"
 #include "app/window/mappluginloader.h"
 #include "app/window/networkchoice.h"
@@ -103,8 +104,10 @@ void MainWindow::create_panes()
     connect(m_editor, &RuleEditor::edited, this, [this] {
         if (m_retryAction)
             update_retry();
-        // The console's result speaks of the text before this edit.
+        // The console's result speaks of the text before this edit, and so does its hint.
         m_console->setDimmed(true);
+        if (m_hintBar)
+            m_hintBar->setStale(true);
     });
     connect(m_editor, &RuleEditor::zoomed, this, &MainWindow::follow_editor_size);
 

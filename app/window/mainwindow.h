@@ -17,6 +17,7 @@
 
 class ConsolePane;
 class DiskChangeBar;
+class HintBar;
 class FindWindow;
 class MapDockHost;
 class MapPanelFactory;
@@ -213,6 +214,11 @@ private:
     void create_upload_states();
     void go_to_device(int id);
     void go_to_error_line(int line, int column);
+    // After a failed verification, its hint on the bar under the console, made when first
+    // needed; "Corregir" applies the hint's fix.
+    HintBar *hint_bar();
+    void show_hint(const VerificationResult &result);
+    void apply_hint_fix();
     // The senders of an upload: real sockets to the virtual devices while their network is
     // the one chosen, create_sender() otherwise.
     std::unique_ptr<DatagramSender> upload_sender();
@@ -229,6 +235,7 @@ private:
     std::optional<QString> m_path;
     DiskWatch *m_disk = nullptr;
     DiskChangeBar *m_diskBar = nullptr; // made the first time the file changes outside
+    HintBar *m_hintBar = nullptr;       // made the first time a verification fails with a hint
     NetworkChoice *m_networkChoice = nullptr;
     QSplitter *m_splitter = nullptr;
     bool m_byteOrderMark = false; // the document's file begins with one

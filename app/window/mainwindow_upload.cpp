@@ -40,6 +40,7 @@ VerificationResult MainWindow::verify()
         m_editor->markErrorLine(result.errorLine);
         m_console->noteErrorOnLastLine(result.errorLine, result.fault.start);
     }
+    show_hint(result);
     if (started_here)
         set_busy(false);
     return result;

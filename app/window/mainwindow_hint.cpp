@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The hint of a failed verification on the bar under the console, and its "Corregir".
+#include "app/window/mainwindow.h"
+
+#include "app/editor/ruleeditor.h"
+#include "app/window/consolepane.h"
+#include "app/window/hintbar.h"
+
+#include <QVBoxLayout>
+
+HintBar *MainWindow::hint_bar()
+{
+    if (m_hintBar)
+        return m_hintBar;
+    m_hintBar = new HintBar;
+    m_hintBar->hide();
+    // Under the splitter, so under the console, whatever share of the window it takes.
+    static_cast<QVBoxLayout *>(centralWidget()->layout())->addWidget(m_hintBar);
+    m_hintBar->setFixAllowed(!busy());
+    connect(this, &MainWindow::busy_changed, m_hintBar, [this](bool busy) { m_hintBar->setFixAllowed(!busy); });
+    // A console emptied for a new document or a new verification takes its hint with it.
+    connect(m_console, &ConsolePane::cleared, m_hintBar, &QWidget::hide);
+    connect(m_hintBar, &HintBar::fixChosen, this, &MainWindow::apply_hint_fix);
+    return m_hintBar;
+}
+
+void MainWindow::show_hint(const VerificationResult &result)
+{
+    if (!result.error || result.hint.isEmpty()) {
+        if (m_hintBar)
+            m_hintBar->hide();
+        return;
+    }
+    hint_bar()->showHint(result.hint, QString());
+}
+
+void MainWindow::apply_hint_fix()
+{
+}

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The hint of a failed Verificar on the bar under the console: made when first needed, drawn
+// beside the console's lines, which stay as they were, dimmed by an edit, gone with the next
+// result.
+#include "testwindow.h"
+#include "textpixels.h"
+
+#include "app/editor/ruleeditor.h"
+#include "app/window/hintbar.h"
+#include "language/verifier.h"
+
+#include <QLayout>
+#include <QPushButton>
+#include <QSet>
+
+namespace {
+
+HintBar *shownBar(QWidget &window)
+{
+    auto *bar = window.findChild<HintBar *>();
+    return bar && bar->isVisibleTo(&window) ? bar : nullptr;
+}
+
+void verify(TestWindow &window)
+{
+    entry(window, "&Configurar", "Verificar")->trigger();
+}
+
+} // namespace
+
+class TestWindowHint : public QObject
+{
+    Q_OBJECT
+private slots:
+    void nothingOfItAtStart();
+    void hintBesideTheConsole_data();
+    void hintBesideTheConsole();
+    void nextResultTakesItAway();
+    void editDimsIt();
+};
+
+// A window that never fails a verification builds no bar.
+void TestWindowHint::nothingOfItAtStart()
+{
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.findChild<HintBar *>(), nullptr);
+    window.editor()->setText("5->t1:7\n7<-t1:5@Vol\n");
+    verify(window);
+    QCOMPARE(window.findChild<HintBar *>(), nullptr);
+}
+
+void TestWindowHint::hintBesideTheConsole_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a sensor in capitals") << "5->t1:7\n7<-T1:5@Vol\n";
+    QTest::newRow("too many destinations") << "5->t1:7,8,9,10\n";
+    QTest::newRow("a quote in the line") << "5->t1:7\n7<-t1:5@\"Vol\"\n";
+    // clang-format on
+}
+
+// The console shows exactly what Verificar printed; the hint is on the bar under it, and the
+// bar is what the window draws there.
+void TestWindowHint::hintBesideTheConsole()
+{
+    QFETCH(QString, text);
+    TestWindow window;
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.editor()->setText(text);
+    verify(window);
+
+    const VerificationResult expected = Verifier::verify(text);
+    QVERIFY(!expected.hint.isEmpty());
+    QCOMPARE(window.console()->toPlainText(), expected.console);
+    QVERIFY(!window.console()->toPlainText().contains(expected.hint));
+    HintBar *bar = shownBar(window);
+    QVERIFY(bar);
+    QCOMPARE(bar->text(), expected.hint);
+    const QRect console(window.console()->mapTo(&window, QPoint()), window.console()->size());
+    window.centralWidget()->layout()->activate();
+    const QRect area(bar->mapTo(&window, QPoint()), bar->size());
+    QVERIFY(area.top() >= console.bottom());
+    QVERIFY(window.rect().contains(area));
+
+    // Drawn: the window's picture, where the bar lies, is the bar's own drawing, and that
+    // holds the hint's text, not a blank.
+    const QImage shown = window.grab().toImage().copy(area);
+    const QImage alone = bar->grab().toImage();
+    QCOMPARE(shown.size(), alone.size());
+    QCOMPARE(TextPixels::differingPixels(shown, alone), 0);
+    QSet<QRgb> colours;
+    for (int y = 0; y < alone.height(); ++y) {
+        for (int x = 0; x < alone.width(); ++x)
+            colours.insert(alone.pixel(x, y));
+    }
+    QVERIFY(colours.size() > 4);
+    // The editor keeps the focus: the bar takes none of the keys typed into the rules.
+    QVERIFY(!bar->fixButton()->hasFocus());
+}
+
+// A verification that succeeds, an error without a hint, or a new document take the bar away.
+void TestWindowHint::nextResultTakesItAway()
+{
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.editor()->setText("5->t1:7\n7<-T1:5@Vol\n");
+    verify(window);
+    QVERIFY(shownBar(window));
+    window.editor()->setText("5->t1:7\n7<-t1:5@Vol\n");
+    verify(window);
+    QVERIFY(!shownBar(window));
+
+    window.editor()->setText("5->t1:7\n7<-T1:5@Vol\n");
+    verify(window);
+    QVERIFY(shownBar(window));
+    window.editor()->setText("");
+    verify(window);
+    QCOMPARE(window.console()->toPlainText(), Verifier::verify(QString()).console);
+    QVERIFY(!shownBar(window));
+
+    window.editor()->setText("5->t1:7\n7<-T1:5@Vol\n");
+    verify(window);
+    QVERIFY(shownBar(window));
+    window.editor()->document()->setModified(false);
+    entry(window, "&Archivo", "Nuevo")->trigger();
+    QVERIFY(!shownBar(window));
+}
+
+// After an edit the hint speaks of the text verified: it dims, as the console does.
+void TestWindowHint::editDimsIt()
+{
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.editor()->setText("5->t1:7\n7<-T1:5@Vol\n");
+    verify(window);
+    HintBar *bar = shownBar(window);
+    QVERIFY(bar);
+    QVERIFY(!bar->isStale());
+    QTextCursor(window.editor()->document()).insertText("# nueva\n");
+    QVERIFY(bar->isStale());
+    QVERIFY(!bar->fixButton()->isEnabled());
+    QVERIFY(shownBar(window));
+    verify(window);
+    QVERIFY(!bar->isStale());
+}
+
+QTEST_MAIN(TestWindowHint)
+#include "tst_windowhint.moc"
