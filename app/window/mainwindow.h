@@ -236,6 +236,9 @@ private:
     DiskWatch *m_disk = nullptr;
     DiskChangeBar *m_diskBar = nullptr; // made the first time the file changes outside
     HintBar *m_hintBar = nullptr;       // made the first time a verification fails with a hint
+    // The clear fix of the hint shown, and the rule line it mends, as verified.
+    std::optional<TextFix> m_hintFix;
+    int m_hintLine = 0;
     NetworkChoice *m_networkChoice = nullptr;
     QSplitter *m_splitter = nullptr;
     bool m_byteOrderMark = false; // the document's file begins with one

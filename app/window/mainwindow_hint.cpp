@@ -6,6 +6,7 @@
 #include "app/window/consolepane.h"
 #include "app/window/hintbar.h"
 
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 HintBar *MainWindow::hint_bar()
@@ -31,9 +32,31 @@ void MainWindow::show_hint(const VerificationResult &result)
             m_hintBar->hide();
         return;
     }
-    hint_bar()->showHint(result.hint, QString());
+    m_hintFix.reset();
+    if (const TextFix *fix = result.fix())
+        m_hintFix = *fix;
+    m_hintLine = result.errorLine;
+    hint_bar()->showHint(result.hint, m_hintFix ? m_hintFix->title() : QString());
 }
 
+// The fix speaks of the text verified: the bar withdraws it at the first edit, so its place
+// on the error's line still holds.
 void MainWindow::apply_hint_fix()
 {
+    if (!m_hintFix || busy() || m_hintBar->isStale())
+        return;
+    QTextCursor cursor = m_editor->cursorAtLine(m_hintLine);
+    if (cursor.isNull())
+        return;
+    const int lineStart = cursor.position();
+    cursor.setPosition(lineStart + m_hintFix->start);
+    cursor.setPosition(lineStart + m_hintFix->start + m_hintFix->length, QTextCursor::KeepAnchor);
+    // One step to undo.
+    cursor.beginEditBlock();
+    cursor.insertText(m_hintFix->text);
+    cursor.endEditBlock();
+    m_hintFix.reset();
+    m_hintBar->hide();
+    m_editor->setTextCursor(cursor);
+    m_editor->setFocus(Qt::OtherFocusReason);
 }

@@ -37,6 +37,9 @@ private slots:
     void hintBesideTheConsole();
     void nextResultTakesItAway();
     void editDimsIt();
+    void corregirIsOneStepToUndo_data();
+    void corregirIsOneStepToUndo();
+    void noCorregirWithoutOneClearFix();
 };
 
 // A window that never fails a verification builds no bar.
@@ -148,6 +151,72 @@ void TestWindowHint::editDimsIt()
     QVERIFY(shownBar(window));
     verify(window);
     QVERIFY(!bar->isStale());
+}
+
+void TestWindowHint::corregirIsOneStepToUndo_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fixed");
+    QTest::newRow("a sensor in capitals")  << "5->t1:7\n7<-T1:5@Vol\n"        << "5->t1:7\n7<-t1:5@Vol\n";
+    QTest::newRow("parentheses")           << "5->t1:7\n7<-t1:5@Vol(10,100)\n" << "5->t1:7\n7<-t1:5@Vol[10,100]\n";
+    QTest::newRow("after a line tab")      << "5->t1:7\v7<-T1:5@Vol\n"        << "5->t1:7\v7<-t1:5@Vol\n";
+    QTest::newRow("after a wide character") << QString::fromUtf8("# \U0001F3B5\n5->t1:7\n7<-T1:5@Vol\n")
+                                           << QString::fromUtf8("# \U0001F3B5\n5->t1:7\n7<-t1:5@Vol\n");
+    // clang-format on
+}
+
+// "Corregir" makes the hint's edit on the error's line, as one step Ctrl+Z takes back; the
+// text then verifies and the bar has gone with its hint.
+void TestWindowHint::corregirIsOneStepToUndo()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, fixed);
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.editor()->setText(text);
+    verify(window);
+    HintBar *bar = shownBar(window);
+    QVERIFY(bar);
+    QPushButton *fix = bar->fixButton();
+    QVERIFY(fix->isVisibleTo(&window));
+    QVERIFY(fix->isEnabled());
+    QCOMPARE(fix->text(), QStringLiteral("Corregir"));
+    QVERIFY2(fix->toolTip().startsWith(QStringLiteral("Corregir: ")), qPrintable(fix->toolTip()));
+    const QString console = window.console()->toPlainText();
+    QTest::mouseClick(fix, Qt::LeftButton);
+    QCOMPARE(window.editor()->text(), fixed);
+    QVERIFY(!shownBar(window));
+    QCOMPARE(window.console()->toPlainText(), console);
+    window.editor()->undo();
+    QCOMPARE(window.editor()->text(), text);
+    window.editor()->redo();
+    QCOMPARE(window.editor()->text(), fixed);
+    verify(window);
+    QVERIFY(!Verifier::verify(fixed).error);
+    QVERIFY(!shownBar(window));
+}
+
+// A hint without one clear edit shows no "Corregir"; nor does one whose text was edited since.
+void TestWindowHint::noCorregirWithoutOneClearFix()
+{
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.editor()->setText("5->t1:7\n1<-t1:5@Vol\n");
+    verify(window);
+    HintBar *bar = shownBar(window);
+    QVERIFY(bar);
+    QVERIFY(!bar->fixButton()->isVisibleTo(&window));
+
+    window.editor()->setText("5->t1:7\n7<-T1:5@Vol\n");
+    verify(window);
+    QVERIFY(bar->fixButton()->isVisibleTo(&window));
+    QTextCursor(window.editor()->document()).insertText("# ");
+    QVERIFY(!bar->fixButton()->isEnabled());
+    QTest::mouseClick(bar->fixButton(), Qt::LeftButton);
+    QCOMPARE(window.editor()->text(), QStringLiteral("# 5->t1:7\n7<-T1:5@Vol\n"));
 }
 
 QTEST_MAIN(TestWindowHint)
