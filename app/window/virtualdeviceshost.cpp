@@ -64,6 +64,14 @@ bool VirtualDevicesHost::start(const std::vector<int> &devices, const QString &p
     setRunning(true);
     m_dock->show();
     m_dock->raise();
+    // At first wide enough for its columns (the map, on the same side, follows), within
+    // reason, and tall enough for a few rows beside the map.
+    if (!m_sized) {
+        m_sized = true;
+        const int width = qMin(m_panel->preferredWidth(), m_window->width() / 2);
+        m_window->resizeDocks({m_dock}, {qMax(m_dock->width(), width)}, Qt::Horizontal);
+        m_window->resizeDocks({m_dock}, {qMax(240, m_window->height() / 2)}, Qt::Vertical);
+    }
     return true;
 }
 

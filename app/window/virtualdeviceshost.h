@@ -80,5 +80,6 @@ private:
     VerificationResult m_expected; // the text of the last upload to them
     bool m_marking = false;        // that upload has ended: the map tells what they hold
     bool m_comparing = false;      // a comparison is on its way
+    bool m_sized = false;          // the dock was given its first height
     std::map<int, QStringList> m_differences;
 };

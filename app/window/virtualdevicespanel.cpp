@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -110,17 +111,27 @@ void VirtualDevicesPanel::sizeColumns()
 {
     const QFontMetrics metrics = m_rows->fontMetrics();
     const int margin = 2 * m_rows->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_rows) + 12;
-    const QString widest[] = {QStringLiteral("254: 127.255.255.254"), QStringLiteral("programando 9999/9999"),
-                              QStringLiteral("99999 (9999 aparte)"), QString::fromUtf8("Intervalo mínimo")};
+    const QString prefix = m_devices->prefix().isEmpty() ? QStringLiteral("127.0.0.") : m_devices->prefix();
+    const QString widest[] = {QStringLiteral("254: ") + prefix + QStringLiteral("254"),
+                              QStringLiteral("programando 999/999"), QStringLiteral("9999"),
+                              QStringLiteral("1000,0 ms")};
     QHeaderView *header = m_rows->header();
     header->setStretchLastSection(true);
+    const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
     for (int column : {DeviceColumn, StateColumn, MessagesColumn, GapColumn}) {
-        int width = qMax(metrics.horizontalAdvance(widest[column]),
-                         metrics.horizontalAdvance(m_rows->headerItem()->text(column)));
+        int width = metrics.horizontalAdvance(widest[column]) + margin;
         if (column == DeviceColumn)
             width += m_rows->indentation();
-        header->resizeSection(column, width + margin);
+        const int title = header->fontMetrics().horizontalAdvance(m_rows->headerItem()->text(column)) + headerMargin;
+        header->resizeSection(column, qMax(width, title));
     }
+}
+
+int VirtualDevicesPanel::preferredWidth() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    return m_rows->header()->length() + 2 * m_rows->frameWidth() + m_rows->verticalScrollBar()->sizeHint().width()
+         + margins.left() + margins.right();
 }
 
 void VirtualDevicesPanel::showDevices()
@@ -128,6 +139,7 @@ void VirtualDevicesPanel::showDevices()
     m_rows->clear();
     m_shown.clear();
     m_changed.clear();
+    sizeColumns();
     for (const auto &[id, state] : m_devices->states()) {
         Shown &shown = m_shown[id];
         shown.item = new QTreeWidgetItem(m_rows);

@@ -34,6 +34,9 @@ public:
     void setRunning(bool running);
     void setStopEnabled(bool enabled);
 
+    // As wide as the rows' columns, which the user may then narrow.
+    int preferredWidth() const;
+
     QTreeWidget *rows() const { return m_rows; }
     QPushButton *stopButton() const { return m_stop; }
     QLabel *statusLine() const { return m_status; }
