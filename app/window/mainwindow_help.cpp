@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -50,8 +51,12 @@ void MainWindow::show_reference()
         m_referenceWindow = new ReferenceWindow(this);
         connect(m_referenceWindow, &ReferenceWindow::nameChosen, this, [this](const QString &name) {
             insert_name(name);
-            activateWindow();
-            m_editor->setFocus(Qt::OtherFocusReason);
+            // Once the click is over in the reference, so that nothing of it takes the focus
+            // back: the next keys go to the editor.
+            QTimer::singleShot(0, this, [this] {
+                activateWindow();
+                m_editor->setFocus(Qt::OtherFocusReason);
+            });
         });
         connect(m_referenceWindow, &ReferenceWindow::exampleChosen, this, &MainWindow::open_example);
     }

@@ -5,8 +5,10 @@
 
 #include "app/window/exampledocuments.h"
 #include "docs/tool/htmlwriter.h"
+#include "app/window/sideplacement.h"
 #include "app/window/textsearch.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,6 +23,11 @@
 
 namespace {
 
+// Room enough for the reference's lines beside the main window; wider would take more of
+// the screen than it gives back.
+const int minimumSideWidth = 420;
+const int preferredSideWidth = 620;
+
 QString referenceHtml()
 {
     QFile file(QStringLiteral(":/referencia/lenguaje.html"));
@@ -29,7 +36,7 @@ QString referenceHtml()
 
 } // namespace
 
-ReferenceWindow::ReferenceWindow(QWidget *owner) : QWidget(owner, Qt::Window)
+ReferenceWindow::ReferenceWindow(QWidget *owner) : QWidget(owner, Qt::Tool)
 {
     setWindowTitle(QStringLiteral("Referencia del lenguaje"));
     setObjectName(QStringLiteral("referencia"));
@@ -73,13 +80,33 @@ ReferenceWindow::ReferenceWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     });
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
-    // Beside the window that owns it when the screen has room, else over its right part.
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    placeBeside(owner);
+}
+
+// The frames the window system adds are those of the owner, this window having none yet.
+void ReferenceWindow::placeBeside(QWidget *owner)
+{
     const QRect frame = owner->frameGeometry();
-    const int room = screen.right() - frame.right();
-    const bool beside = room >= 420;
-    resize(beside ? qMin(620, room) : qMin(620, screen.width() / 2), qMin(owner->height(), screen.height()));
-    move(qMax(screen.left(), beside ? frame.right() + 1 : screen.right() + 1 - width()), frame.top());
+    const QSize edges = frame.size() - owner->geometry().size();
+    const SidePlacement::Frames frames = SidePlacement::beside(owner->screen()->availableGeometry(), frame,
+                                                               minimumSideWidth, preferredSideWidth,
+                                                               owner->minimumSizeHint().width() + edges.width());
+    if (frames.owner != frame && !owner->isFullScreen()) {
+        if (owner->isMaximized())
+            owner->showNormal();
+        owner->resize(frames.owner.size() - edges);
+        owner->move(frames.owner.topLeft());
+    }
+    resize(frames.side.size() - edges);
+    move(frames.side.topLeft());
+}
+
+void ReferenceWindow::closeEvent(QCloseEvent *event)
+{
+    // Back to the editor, where the user was before.
+    if (isActiveWindow() && parentWidget())
+        parentWidget()->activateWindow();
+    QWidget::closeEvent(event);
 }
 
 void ReferenceWindow::follow(const QUrl &link)
@@ -131,6 +158,14 @@ void ReferenceWindow::findNext(bool backward)
         return;
     }
     m_messageLabel->hide();
-    if (!found.isNull())
+    if (!found.isNull()) {
         m_browser->setTextCursor(found);
+        centreOnCursor();
+    }
+}
+
+void ReferenceWindow::centreOnCursor()
+{
+    QScrollBar *bar = m_browser->verticalScrollBar();
+    bar->setValue(bar->value() + m_browser->cursorRect().center().y() - m_browser->viewport()->height() / 2);
 }

@@ -10,9 +10,11 @@ class QLineEdit;
 class QTextBrowser;
 class QUrl;
 
-// A window of its own rather than a dock, so that the main window's shortcuts (Ctrl+C,
-// Ctrl+A...) keep acting on the editor and never on the reference. It shows without taking
-// the focus, so that the user types on in the editor while it is open.
+// A tool window of the main window rather than a dock, so that the main window's shortcuts
+// (Ctrl+C, Ctrl+A, Ctrl+F...) keep acting on the editor and never on the reference, and so
+// that it stays above the main window when the editor is clicked. It opens beside the main
+// window (SidePlacement), never over the editor, and shows without taking the focus, so that
+// the user types on in the editor while it is open.
 class ReferenceWindow : public QWidget
 {
     Q_OBJECT
@@ -39,8 +41,14 @@ signals:
     // "Abrir como documento nuevo" of an example, or an example installation, was clicked.
     void exampleChosen(const QString &text);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void placeBeside(QWidget *owner);
     void follow(const QUrl &link);
+    // The match in the middle of the view, with the text round it, not on its last line.
+    void centreOnCursor();
     void searchAsTyped();
 
     QTextBrowser *m_browser = nullptr;

@@ -6,11 +6,15 @@
 
 #include "app/window/exampledocuments.h"
 #include "app/window/referencewindow.h"
+#include "app/window/sideplacement.h"
 #include "app/editor/ruleeditor.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWindow>
 #include <QTextBlock>
 #include <QTextBrowser>
 
@@ -67,12 +71,17 @@ class TestWindowHelp : public QObject
     Q_OBJECT
 private slots:
     void f1OpensTheReferenceWithoutBlockingTyping();
+    void referenceOpensBesideTheWindow_data();
+    void referenceOpensBesideTheWindow();
+    void screenSharedWithTheReference_data();
+    void screenSharedWithTheReference();
     void clickingANameInsertsIt_data();
     void clickingANameInsertsIt();
     void examplesOpenAsUntitledDocuments_data();
     void examplesOpenAsUntitledDocuments();
     void examplesKeepUnsavedWork();
     void searchFindsAndGoesRound();
+    void searchShowsMatchesInTheMiddle();
     void placeholderOnlyOnAnUntitledDocument();
     void placeholderDrawnAtFirstStart();
     void verifySaysWhyItAsksForAName();
@@ -100,12 +109,100 @@ void TestWindowHelp::f1OpensTheReferenceWithoutBlockingTyping()
     QTest::keyClicks(window.editor(), "5->t1:7");
     QCOMPARE(window.editor()->text(), QStringLiteral("5->t1:7"));
     QVERIFY(reference->isVisible());
-    // F1 again shows the same window; Escape in it closes it, and the text stays.
+    // F1 again shows the same window; Escape in it closes it, the text stays and the editor
+    // has the keyboard again.
     QTest::keyClick(window.editor(), Qt::Key_F1);
     QCOMPARE(window.findChildren<ReferenceWindow *>().size(), 1);
+    reference->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), reference);
     QTest::keyClick(reference->searchField(), Qt::Key_Escape);
     QVERIFY(!reference->isVisible());
     QCOMPARE(window.editor()->text(), QStringLiteral("5->t1:7"));
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QVERIFY(window.editor()->hasFocus());
+}
+
+void TestWindowHelp::referenceOpensBesideTheWindow_data()
+{
+    // clang-format off
+    QTest::addColumn<QRect>("main"); // the main window's geometry; none: maximized
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<bool>("mainChanges");
+    // On the test's screen, 800 × 600.
+    QTest::newRow("room on the right") << QRect(2, 2, 340, 500) << "right" << false;
+    QTest::newRow("room on the left only") << QRect(440, 40, 356, 500) << "left" << false;
+    QTest::newRow("no room: the window narrows") << QRect(100, 50, 640, 500) << "right" << true;
+    QTest::newRow("maximized") << QRect() << "right" << true;
+    // clang-format on
+}
+
+// The reference is a tool window of the main window, which keeps it above it when the
+// editor is clicked, and it opens beside it, never over the editor: the main window makes
+// room when the screen has none.
+void TestWindowHelp::referenceOpensBesideTheWindow()
+{
+    QFETCH(QRect, main);
+    QFETCH(QString, side);
+    QFETCH(bool, mainChanges);
+    TestWindow window;
+    if (main.isNull()) {
+        window.showMaximized();
+    } else {
+        window.setGeometry(main);
+        window.show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect before = window.frameGeometry();
+    ReferenceWindow *reference = openReference(window);
+    QVERIFY(reference);
+    QCOMPARE(reference->windowType(), Qt::Tool);
+    QCOMPARE(reference->windowHandle()->transientParent(), window.windowHandle());
+    const QRect mainFrame = window.frameGeometry();
+    const QRect referenceFrame = reference->frameGeometry();
+    QCOMPARE(mainFrame != before, mainChanges);
+    QVERIFY2(!referenceFrame.intersects(mainFrame), qPrintable(QString("%1,%2 %3x%4")
+                                                                   .arg(referenceFrame.x())
+                                                                   .arg(referenceFrame.y())
+                                                                   .arg(referenceFrame.width())
+                                                                   .arg(referenceFrame.height())));
+    QVERIFY(window.screen()->availableGeometry().contains(referenceFrame));
+    QVERIFY(side == "right" ? referenceFrame.left() > mainFrame.right() : referenceFrame.right() < mainFrame.left());
+    QCOMPARE(referenceFrame.top(), mainFrame.top());
+    QVERIFY(reference->width() >= 340);
+    // The editor keeps the larger part of the screen.
+    QVERIFY(window.editor()->width() > reference->width() / 2);
+}
+
+void TestWindowHelp::screenSharedWithTheReference_data()
+{
+    // clang-format off
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("mainAfter");
+    QTest::addColumn<QRect>("reference");
+    QTest::newRow("1280 x 800 window, full screen wide")
+        << QRect(0, 0, 1280, 776) << QRect(0, 0, 1280, 776) << QRect(0, 0, 660, 776) << QRect(660, 0, 620, 776);
+    QTest::newRow("1280 x 800 window centred on a wider screen: it moves aside")
+        << QRect(0, 0, 1920, 1050) << QRect(320, 125, 1280, 800) << QRect(20, 125, 1280, 800)
+        << QRect(1300, 125, 620, 800);
+    QTest::newRow("room on the right, at most 620 wide")
+        << QRect(0, 0, 1920, 1050) << QRect(0, 100, 1000, 800) << QRect(0, 100, 1000, 800)
+        << QRect(1000, 100, 620, 800);
+    QTest::newRow("a window taller than the screen")
+        << QRect(0, 0, 1920, 1050) << QRect(0, -20, 1000, 1200) << QRect(0, -20, 1000, 1200)
+        << QRect(1000, 0, 620, 1050);
+    // clang-format on
+}
+
+void TestWindowHelp::screenSharedWithTheReference()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QRect, main);
+    QFETCH(QRect, mainAfter);
+    QFETCH(QRect, reference);
+    const SidePlacement::Frames frames = SidePlacement::beside(screen, main, 420, 620, 300);
+    QCOMPARE(frames.owner, mainAfter);
+    QCOMPARE(frames.side, reference);
 }
 
 void TestWindowHelp::clickingANameInsertsIt_data()
@@ -137,11 +234,18 @@ void TestWindowHelp::clickingANameInsertsIt()
     window.editor()->setPlainText(before);
     window.editor()->moveCursor(QTextCursor::End);
     ReferenceWindow *reference = openReference(window);
+    // The reference has the keyboard, as after a click into it.
+    reference->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), reference);
     clickLink(reference, "insertar:" + name);
     QCOMPARE(window.editor()->text(), after);
     QCOMPARE(window.editor()->textCursor().position(), cursor);
-    // Back to the editor, to type on; the reference stays.
-    QTRY_VERIFY(window.editor()->hasFocus());
+    // Back to the editor, to type on: the next key goes where the window system sends it,
+    // and lands there. The reference stays.
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QVERIFY(window.editor()->hasFocus());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_1);
+    QCOMPARE(window.editor()->text(), QString(after).insert(cursor, "1"));
     QVERIFY(reference->isVisible());
 }
 
@@ -247,6 +351,31 @@ void TestWindowHelp::searchFindsAndGoesRound()
     QTest::keyClicks(reference->searchField(), "zzzz");
     QVERIFY(reference->messageLabel()->isVisible());
     QCOMPARE(reference->messageLabel()->text(), QStringLiteral("'zzzz' no encontrado."));
+}
+
+// Each match stands in the middle of the view, with the text round it to read; only where
+// the page begins or ends can it not.
+void TestWindowHelp::searchShowsMatchesInTheMiddle()
+{
+    TestWindow window;
+    window.show();
+    ReferenceWindow *reference = openReference(window);
+    QTextBrowser *browser = reference->browser();
+    const QScrollBar *bar = browser->verticalScrollBar();
+    const int middle = browser->viewport()->height() / 2;
+    const int line = browser->fontMetrics().lineSpacing();
+    QTest::keyClicks(reference->searchField(), "Vol");
+    int centred = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int y = browser->cursorRect().center().y();
+        QVERIFY(y >= 0 && y < browser->viewport()->height());
+        if (bar->value() > bar->minimum() && bar->value() < bar->maximum()) {
+            QVERIFY2(qAbs(y - middle) <= line, qPrintable(QString("%1 against %2").arg(y).arg(middle)));
+            ++centred;
+        }
+        QTest::keyClick(reference->searchField(), Qt::Key_Return);
+    }
+    QVERIFY(centred > 20);
 }
 
 // Only an empty untitled document shows the hint; it is never part of the text.
