@@ -37,8 +37,11 @@ Diagnostic BlockDiagnostics::warning(QStringView line, const RoutingCheck::Warni
         // On the sign that stands for an arrow, and how to write the arrow.
         const RuleLikeLine::Sign sign = RuleLikeLine::find(line);
         diagnostic.range = {{block, offset + sign.start}, {block, offset + sign.start + sign.length}};
-        diagnostic.hint = QStringLiteral("Escriba «%1» en lugar de «%2».")
-                              .arg(QLatin1String(sign.arrow()), line.mid(sign.start, sign.length));
+        const QString arrow = QLatin1String(sign.arrow());
+        const QString written = line.mid(sign.start, sign.length).toString();
+        diagnostic.hint = QStringLiteral("Escriba «%1» en lugar de «%2».").arg(arrow, written);
+        diagnostic.fixes = {TextFix{offset + sign.start, sign.length, arrow,
+                                    QStringLiteral("«%1» en lugar de «%2»").arg(arrow, written)}};
     } else if (warning.kind == RoutingCheck::Warning::Kind::MixedActions) {
         const QStringView action = ReceiveRule::match(line).action;
         const int start = offset + int(action.data() - line.data());

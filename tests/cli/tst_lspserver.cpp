@@ -161,6 +161,7 @@ private slots:
     void eachErrorHasItsCodeAndPart();
     void positionsCountUtf16();
     void linesOwnWarningsArePublished();
+    void ruleLikeLineHasItsQuickFix();
     void placesStopAtTheLimit_data();
     void placesStopAtTheLimit();
     void malformedInput_data();
@@ -637,6 +638,27 @@ void TestLspServer::quickFixesOfferChoices()
                                   QString::fromUtf8("Corregir: «Vol3» en lugar de «Ganancia»")}));
     QCOMPARE(session.ask(codeAction(3, 1)).value("result").toArray(), QJsonArray());
     QCOMPARE(session.ask(codeAction(4, 0, {{"only", QJsonArray{"refactor"}}})).value("result").toArray(), QJsonArray());
+}
+
+// The warning of a line that looks like a rule offers its arrow as the preferred quick fix;
+// applied, the line is a rule and the warning goes.
+void TestLspServer::ruleLikeLineHasItsQuickFix()
+{
+    Session session;
+    session.start();
+    const QJsonArray published = diagnosticsIn(session.send(open(QString::fromUtf8("5->t1:7\n5−>t1:7\n7<-t1:5@Vol\n"))));
+    QCOMPARE(published.size(), 1);
+    const QJsonArray actions = session.ask(codeAction(2, 1)).value("result").toArray();
+    QCOMPARE(actions.size(), 1);
+    const QJsonObject action = actions.at(0).toObject();
+    QCOMPARE(action.value("title").toString(), QString::fromUtf8("Corregir: «->» en lugar de «−>»"));
+    QCOMPARE(action.value("isPreferred").toBool(), true);
+    QCOMPARE(action.value("diagnostics").toArray(), QJsonArray{published.at(0)});
+    const QJsonObject edit =
+        action.value("edit").toObject().value("changes").toObject().value(uri).toArray().at(0).toObject();
+    QCOMPARE(rangeOf(edit.value("range")), QStringLiteral("1:1-1:3"));
+    QCOMPARE(edit.value("newText").toString(), QStringLiteral("->"));
+    QCOMPARE(diagnosticsIn(session.send(change(2, 1, 1, 3, "->"))), QJsonArray());
 }
 
 QTEST_APPLESS_MAIN(TestLspServer)

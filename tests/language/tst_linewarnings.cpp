@@ -119,9 +119,10 @@ void TestLineWarnings::ruleLikeLines()
         QCOMPARE(line.mid(warning.range.start.column, warning.range.end.column - warning.range.start.column), sign);
         QCOMPARE(warning.hint, QString::fromUtf8("Escriba «%1» en lugar de «%2».").arg(arrow, sign));
         QCOMPARE(fedLineByLine(text), linesOwn(document));
-        // Written as the hint says, the line is read as a rule.
-        QVERIFY(RuleLine::read(line.replace(warning.range.start.column, sign.size(), arrow)).kind
-                != RuleLine::Kind::Ignored);
+        // Written as the hint says, with the warning's one fix, the line is read as a rule.
+        QVERIFY(warning.fix());
+        QCOMPARE(warning.fix()->title(), QString::fromUtf8("Corregir: «%1» en lugar de «%2»").arg(arrow, sign));
+        QVERIFY(RuleLine::read(warning.fix()->applied(line)).kind != RuleLine::Kind::Ignored);
     }
 
     if (read.kind == RuleLine::Kind::Ignored) {
