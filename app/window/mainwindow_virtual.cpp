@@ -48,7 +48,8 @@ void MainWindow::start_virtual_devices()
     follow_virtual_devices();
 }
 
-// Stopping leaves the network to the address chosen before; an upload to them finishes first.
+// Stopping leaves the network to the address chosen before. Not during an upload: its entry
+// and the dock's button are unavailable until it ends.
 void MainWindow::stop_virtual_devices()
 {
     if (busy() || !m_virtual || !m_virtual->isRunning()) {
