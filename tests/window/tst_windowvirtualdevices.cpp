@@ -462,6 +462,13 @@ void TestWindowVirtualDevices::stopClosesEverySocket()
     start->trigger();
     window.upload();
     QVERIFY(runUpload(window, 0));
+    // Another program starts programming device 7, and they stop under it.
+    UdpDatagramSender other;
+    QString error;
+    QVERIFY(other.open(window.prefix + "7", 12000, &error));
+    window.time().advance(250);
+    QVERIFY(other.send(OscMessage::initprog(), &error));
+    QTRY_COMPARE(messagesReceived(window), 13);
 
     window.findChild<QPushButton *>("detenerVirtuales")->click();
     for (int id : exampleDevices)
@@ -474,7 +481,9 @@ void TestWindowVirtualDevices::stopClosesEverySocket()
     QCOMPARE(window.statuslabel()->text(), QStringLiteral("RED 192.168.1.0   IP 192.168.1.23    "));
     // The dock keeps what they received, and may be closed now.
     QVERIFY(virtualDock(window)->isVisible());
-    QCOMPARE(rows(window, window.prefix).first(), QStringLiteral("5: P5 | programado | 4 | 250,0 ms"));
+    QTRY_COMPARE(rows(window, window.prefix),
+             QStringList({"5: P5 | programado | 4 | 250,0 ms", "7: P7 | incompleto | 5 | 250,0 ms",
+                          "9: P9 | programado | 4 | 250,0 ms"}));
     QCOMPARE(window.findChild<QLabel *>("estadoVirtuales")->text(),
              QStringLiteral("Dispositivos virtuales detenidos: se muestra lo que recibieron."));
     QVERIFY(virtualDock(window)->features() & QDockWidget::DockWidgetClosable);
