@@ -482,8 +482,8 @@ void TestWindowVirtualDevices::stopClosesEverySocket()
     // The dock keeps what they received, and may be closed now.
     QVERIFY(virtualDock(window)->isVisible());
     QTRY_COMPARE(rows(window, window.prefix),
-             QStringList({"5: P5 | programado | 4 | 250,0 ms", "7: P7 | incompleto | 5 | 250,0 ms",
-                          "9: P9 | programado | 4 | 250,0 ms"}));
+                 QStringList({"5: P5 | programado | 4 | 250,0 ms", "7: P7 | incompleto | 5 | 250,0 ms",
+                              "9: P9 | programado | 4 | 250,0 ms"}));
     QCOMPARE(window.findChild<QLabel *>("estadoVirtuales")->text(),
              QStringLiteral("Dispositivos virtuales detenidos: se muestra lo que recibieron."));
     QVERIFY(virtualDock(window)->features() & QDockWidget::DockWidgetClosable);
