@@ -25,10 +25,12 @@ QString diagnosticsHtml(const QVector<Diagnostic> &diagnostics)
 {
     QString html;
     for (const Diagnostic &diagnostic : diagnostics) {
-        // The message, then the hint in italics.
+        // The message, then the hint in italics, then the fix Ctrl+. makes.
         const QStringList lines = diagnostic.lines(Diagnostic::Heading::Marked);
         for (int i = 0; i < lines.size(); ++i)
             html += paragraph(i > 0 ? TipText::windowHint(lines.at(i)) : lines.at(i), i > 0);
+        if (const TextFix *fix = diagnostic.fix())
+            html += paragraph(fix->title() + QStringLiteral(" (Ctrl+.)"));
     }
     return html;
 }

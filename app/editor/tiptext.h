@@ -13,7 +13,8 @@
 class TipText
 {
 public:
-    // The hover's description and diagnostics, each hint in italics under its message. Control
+    // The hover's description and diagnostics, each hint in italics under its message and,
+    // when the hint has one clear fix, "Corregir: …" and its shortcut under the hint. Control
     // and bidirectional characters are escaped as in the console.
     static QString html(const Hover &hover);
     // The diagnostics of a line, as the gutter shows them.

@@ -79,6 +79,8 @@ public:
 
     // Editing aids.
     void comment();
+    // Makes the fix of the error under the cursor, or offers its choices.
+    void edit_fix();
     FindWindow *create_find_window();
     void find_text(const QString &text, QLabel *message_label);
     void edit_toggle_wrap();

@@ -4,12 +4,14 @@
 #include "app/window/mainwindow.h"
 
 #include "app/window/findwindow.h"
+#include "app/editor/quickfix.h"
 #include "app/editor/ruleeditor.h"
 #include "app/window/consolepane.h"
 #include "language/linewalker.h"
 #include "app/window/textsearch.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +33,8 @@ void MainWindow::create_edit_menu()
     menu->addSeparator();
     menu->addAction(QStringLiteral("Comentar/Descomentar"), this, &MainWindow::comment,
                     QKeySequence(QStringLiteral("Ctrl+/")));
+    enable_when_idle(menu->addAction(QStringLiteral("Corregir"), this, &MainWindow::edit_fix,
+                                     QKeySequence(QStringLiteral("Ctrl+."))));
     menu->addSeparator();
     menu->addAction(QStringLiteral("Seleccionar todo"), m_editor, &QPlainTextEdit::selectAll,
                     QKeySequence(QStringLiteral("Ctrl+A")));
@@ -54,6 +58,27 @@ void MainWindow::create_edit_menu()
     redo->setEnabled(false);
     connect(m_editor, &QPlainTextEdit::undoAvailable, undo, &QAction::setEnabled);
     connect(m_editor, &QPlainTextEdit::redoAvailable, redo, &QAction::setEnabled);
+}
+
+void MainWindow::edit_fix()
+{
+    const int position = m_editor->textCursor().position();
+    const QVector<TextFix> fixes = QuickFix::at(*m_editor, position);
+    if (fixes.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    if (fixes.size() == 1) {
+        QuickFix::apply(*m_editor, position, fixes.first());
+        return;
+    }
+    // Choices: the user picks one from a menu at the cursor, which is shown, not waited on.
+    auto *choices = new QMenu(m_editor);
+    choices->setAttribute(Qt::WA_DeleteOnClose);
+    choices->setObjectName(QStringLiteral("fixChoices"));
+    for (const TextFix &fix : fixes)
+        choices->addAction(fix.title(), m_editor, [this, position, fix] { QuickFix::apply(*m_editor, position, fix); });
+    choices->popup(m_editor->viewport()->mapToGlobal(m_editor->cursorRect().bottomLeft()));
 }
 
 void MainWindow::comment()

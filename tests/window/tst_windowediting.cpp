@@ -4,10 +4,14 @@
 
 #include "app/window/findwindow.h"
 #include "app/editor/ruleeditor.h"
+#include "app/editor/tiptext.h"
+#include "language/rulehover.h"
 
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -40,6 +44,8 @@ class TestWindowEditing : public QObject
 private slots:
     void comment_data();
     void comment();
+    void quickFixIsOneUndoStep();
+    void quickFixChoicesInAMenu();
     void findWindows();
     void findingMatchesTheCharactersSought_data();
     void findingMatchesTheCharactersSought();
@@ -106,6 +112,65 @@ void TestWindowEditing::comment()
     QCOMPARE(window.editor()->text(), result);
     QVERIFY(!window.editor()->textCursor().hasSelection());
     QCOMPARE(window.editor()->textCursor().position(), cursorAt);
+}
+
+// Ctrl+. on a line whose hint has one clear fix makes it, and one undo takes it back; the
+// hover names it. A line whose hint has no edit is left as it is.
+void TestWindowEditing::quickFixIsOneUndoStep()
+{
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    RuleEditor *editor = window.editor();
+    editor->setText("5->t1:7\n7<-t1:5@Parar # sala\n5->t8:7\n");
+    const QTextBlock second = editor->document()->findBlockByNumber(1);
+    const QString tip = TipText::html(RuleHover::at(editor->exactText(second), 1, 10, 2, {}));
+    const QString named = TipText::glued(QString::fromUtf8("Corregir: «Detener» en lugar de «Parar» (Ctrl+.)"));
+    QVERIFY2(tip.contains(named.toHtmlEscaped()), qPrintable(tip));
+
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(second.position() + 10);
+    editor->setTextCursor(cursor);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Period, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("5->t1:7\n7<-t1:5@Detener # sala\n5->t8:7\n"));
+    QCOMPARE(editor->textCursor().position(), second.position() + 15);
+    editor->undo();
+    QCOMPARE(editor->text(), QStringLiteral("5->t1:7\n7<-t1:5@Parar # sala\n5->t8:7\n"));
+    editor->redo();
+    QCOMPARE(editor->text(), QStringLiteral("5->t1:7\n7<-t1:5@Detener # sala\n5->t8:7\n"));
+
+    cursor.setPosition(editor->document()->findBlockByNumber(2).position() + 4);
+    editor->setTextCursor(cursor);
+    entry(window, "&Editar", "Corregir")->trigger();
+    QCOMPARE(editor->text(), QStringLiteral("5->t1:7\n7<-t1:5@Detener # sala\n5->t8:7\n"));
+}
+
+// When the hint names choices, Ctrl+. offers each in a menu at the cursor, and the one picked
+// is made.
+void TestWindowEditing::quickFixChoicesInAMenu()
+{
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    RuleEditor *editor = window.editor();
+    editor->setText("7<-t1:5@Ganancia\n");
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(9);
+    editor->setTextCursor(cursor);
+    entry(window, "&Editar", "Corregir")->trigger();
+    auto *choices = editor->findChild<QMenu *>(QStringLiteral("fixChoices"));
+    QVERIFY(choices);
+    QVERIFY(choices->isVisible());
+    QStringList titles;
+    for (QAction *action : choices->actions())
+        titles << action->text();
+    QCOMPARE(titles, (QStringList{QString::fromUtf8("Corregir: «Vol1» en lugar de «Ganancia»"),
+                                  QString::fromUtf8("Corregir: «Vol2» en lugar de «Ganancia»"),
+                                  QString::fromUtf8("Corregir: «Vol3» en lugar de «Ganancia»")}));
+    QCOMPARE(editor->text(), QStringLiteral("7<-t1:5@Ganancia\n"));
+    choices->actions().at(1)->trigger();
+    QCOMPARE(editor->text(), QStringLiteral("7<-t1:5@Vol2\n"));
 }
 
 void TestWindowEditing::findWindows()

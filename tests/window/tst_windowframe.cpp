@@ -141,7 +141,7 @@ void TestWindowFrame::menuBar()
           "Imprimir\tCtrl+P", "---", "Cerrar\tCtrl+Q"}},
         {"&Editar",
          {"Deshacer\tCtrl+Z (off)", "Rehacer\tCtrl+Y (off)", "---", "Cortar\tCtrl+X", "Copiar\tCtrl+C", "Pegar\tCtrl+V",
-          "---", "Comentar/Descomentar\tCtrl+/", "---", "Seleccionar todo\tCtrl+A", "Buscar\tCtrl+F",
+          "---", "Comentar/Descomentar\tCtrl+/", "Corregir\tCtrl+.", "---", "Seleccionar todo\tCtrl+A", "Buscar\tCtrl+F",
           "Ajustar texto a la ventana\tAlt+Z [x]", "---", QString::fromUtf8("Aumentar tamaño de texto\tCtrl++"),
           QString::fromUtf8("Reducir tamaño de texto\tCtrl+-")}},
         {"&Configurar",

@@ -176,7 +176,7 @@ void TestWindowUpload::uploadInWindow()
     QCOMPARE(window.senders.datagrams(), QStringList({"127.0.0.5 /initprog 0"}));
     QCOMPARE(disabledActions(window),
              QStringList({"10.9.9.9 (10.9.9.0)", "127.0.0.2 (127.0.0.0)", "Abrir", "Actualizar direcciones",
-                          "Cuarenta dispositivos", "Deshacer", "Dispositivos virtuales", "Dos dispositivos",
+                          "Corregir", "Cuarenta dispositivos", "Deshacer", "Dispositivos virtuales", "Dos dispositivos",
                           QString::fromUtf8("Galería"), "Guardar", "Guardar como...", "Nuevo", "Rehacer",
                           "Reintentar fallidos", "Subir", "Subir a...", "Subir cambios", "Todas las acciones",
                           "Verificar"}));
