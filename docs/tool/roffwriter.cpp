@@ -2,6 +2,8 @@
 // A reference page as a manual page: man macros, with tbl for its tables.
 #include "docs/tool/roffwriter.h"
 
+#include <QSet>
+
 namespace {
 
 using Block = MarkdownPage::Block;
@@ -121,6 +123,34 @@ void writeCode(QString &out, const Block &code)
     out += QLatin1String(".fi\n.RE\n");
 }
 
+// Characters a page quotes for what they look like (a full-width ":", a zero-width space)
+// that a device's fonts may lack: each gets a fallback, the ASCII it stands for or nothing,
+// which groff uses only where the font has no glyph of its own (a terminal shows the real one).
+QString fallbackGlyphs(const MarkdownPage &page)
+{
+    QString all;
+    for (const Block &block : page.blocks) {
+        all += block.lines.join(QLatin1Char('\n'));
+        for (const QStringList &row : block.rows)
+            all += row.join(QLatin1Char('\n'));
+    }
+    QString out;
+    QSet<char16_t> done;
+    for (const QChar c : all) {
+        if (c.unicode() < 0x100 || done.contains(c.unicode()))
+            continue;
+        done.insert(c.unicode());
+        const QString plain = QString(c).normalized(QString::NormalizationForm_KC);
+        const bool invisible = c.category() == QChar::Other_Format;
+        const bool lookAlike = plain.size() == 1 && plain.at(0).unicode() < 128 && plain != QString(c);
+        if (invisible || lookAlike)
+            out += QStringLiteral(".fchar \\[u%1] %2\n")
+                       .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')),
+                            invisible ? QStringLiteral("\\&") : escape(plain, true));
+    }
+    return out;
+}
+
 } // namespace
 
 QString RoffWriter::write(const MarkdownPage &page, const QString &source, const QString &version)
@@ -136,6 +166,7 @@ QString RoffWriter::write(const MarkdownPage &page, const QString &source, const
                .arg(title, page.fields.value(QStringLiteral("man-section")),
                     page.fields.value(QStringLiteral("man-date")), version,
                     page.fields.value(QStringLiteral("man-manual")));
+    out += fallbackGlyphs(page);
     out += QLatin1String(".SH ") + page.fields.value(QStringLiteral("man-name-heading")) + QLatin1Char('\n');
     out += escape(name, false) + QLatin1Char('\n');
 

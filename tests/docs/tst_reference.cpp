@@ -8,6 +8,7 @@
 #include "language/faulttable.h"
 #include "language/nametables.h"
 #include "docs/tool/roffwriter.h"
+#include "slipcases.h"
 #include "language/routingcheck.h"
 #include "language/ruledocument.h"
 #include "language/verifier.h"
@@ -90,6 +91,10 @@ private slots:
     void anchorsAreOnePlaceEach();
     void indexListsEveryNameAndMessage_data();
     void indexListsEveryNameAndMessage();
+    void commonMistakesAreTheHintsCommonSlips_data();
+    void commonMistakesAreTheHintsCommonSlips();
+    void lineEndsAreTheOnesListed_data();
+    void lineEndsAreTheOnesListed();
     void exampleInstallations_data();
     void exampleInstallations();
     void readmeGuideIsThePageGuide();
@@ -409,6 +414,97 @@ void TestReference::indexListsEveryNameAndMessage()
     QVERIFY2(text.indexOf(item, index) > index, qPrintable(item));
 }
 
+void TestReference::commonMistakesAreTheHintsCommonSlips_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("lenguaje.md") << "lenguaje.md" << QString::fromUtf8("Errores frecuentes");
+    QTest::newRow("language.md") << "language.md" << "Common mistakes";
+}
+
+// The section lists exactly the slips the hints' table marks common, in its order, each with
+// the line its hint's fix gives (or, where the hint offers choices, a line that verifies).
+void TestReference::commonMistakesAreTheHintsCommonSlips()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, heading);
+    const QVector<MarkdownPage::Block> blocks = readPage(page).blocks;
+    const MarkdownPage::Block *table = nullptr;
+    for (int i = 0; i < blocks.size() && !table; ++i) {
+        if (blocks.at(i).kind == MarkdownPage::Block::Kind::Heading && blocks.at(i).lines.first() == heading) {
+            for (int j = i + 1; j < blocks.size() && blocks.at(j).kind != MarkdownPage::Block::Kind::Heading; ++j) {
+                if (blocks.at(j).kind == MarkdownPage::Block::Kind::Table)
+                    table = &blocks.at(j);
+            }
+        }
+    }
+    QVERIFY2(table, qPrintable(heading));
+    const auto code = [](const QString &cell) {
+        const MarkdownPage::Spans spans = MarkdownPage::spans(cell);
+        return spans.size() == 1 && spans.first().kind == MarkdownPage::Span::Kind::Code ? spans.first().text
+                                                                                          : "<not one code span>";
+    };
+    QStringList listed;
+    for (int r = 1; r < table->rows.size(); ++r) {
+        const QString slip = code(table->rows.at(r).at(0));
+        const QString mended = code(table->rows.at(r).at(1));
+        listed << slip;
+        QVERIFY2(Verifier::verify(slip).error, qPrintable(slip));
+        const VerificationResult result = Verifier::verify(mended);
+        QVERIFY2(!result.error, qPrintable(mended + ": " + result.message));
+        for (const SlipCase &each : slipCases) {
+            if (each.common && QString::fromUtf8(each.line) == slip && *each.fixed)
+                QCOMPARE(mended, QString::fromUtf8(each.fixed));
+        }
+    }
+    QStringList common;
+    for (const SlipCase &each : slipCases) {
+        if (each.common)
+            common << QString::fromUtf8(each.line);
+    }
+    QCOMPARE(listed, common);
+}
+
+void TestReference::lineEndsAreTheOnesListed_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("paragraph"); // how the sentence starts
+    QTest::newRow("lenguaje.md") << "lenguaje.md" << QString::fromUtf8("Cuidado con la última");
+    QTest::newRow("language.md") << "language.md" << "Beware of the last kind";
+}
+
+// Every character the page says ends a line does, and those are all the verification's: a
+// rule after each is a rule of its own.
+void TestReference::lineEndsAreTheOnesListed()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, paragraph);
+    QString sentence;
+    for (const MarkdownPage::Block &block : readPage(page).blocks) {
+        if (block.kind == MarkdownPage::Block::Kind::Paragraph && block.lines.first().startsWith(paragraph))
+            sentence = block.lines.join(' ');
+    }
+    QVERIFY(!sentence.isEmpty());
+    QList<char16_t> listed = {u'\n', u'\r'};
+    static const QRegularExpression code(QStringLiteral("U\\+([0-9A-F]{4})(?: (?:a|to) U\\+([0-9A-F]{4}))?"));
+    auto matches = code.globalMatch(sentence);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch found = matches.next();
+        const int first = found.captured(1).toInt(nullptr, 16);
+        const int last = found.captured(2).isEmpty() ? first : found.captured(2).toInt(nullptr, 16);
+        for (int c = first; c <= last; ++c)
+            listed << char16_t(c);
+    }
+    QCOMPARE(listed.size(), 10);
+    for (int c = 0; c < 0x3000; ++c) {
+        const QString text = "5->t1:7" + QString(QChar(c)) + "7<-t1:5@Vol";
+        const VerificationResult result = Verifier::verify(text);
+        const bool splits = !result.error && Verifier::verify("hola" + QString(QChar(c)) + "5->t1:7").error
+                         && Verifier::verify("hola" + QString(QChar(c)) + "5->t1:7").message.contains("\"hola\"");
+        QVERIFY2(splits == listed.contains(char16_t(c)), qPrintable(QString::number(c, 16)));
+    }
+}
+
 void TestReference::exampleInstallations_data()
 {
     // clang-format off
@@ -476,6 +572,13 @@ void TestReference::roffKeepsTextLiteral()
     QVERIFY(roff.contains(".SH NAME\nqcf \\- x\n.SH UNO\n"));
     QVERIFY(roff.contains("A \\fB\\%5\\->t1:7\\fR and C:\\edir.\n\\&.dot 'quote'\n"));
     QVERIFY(roff.contains(".nf\n\\&.5\\->t1:7\n\\&\n\\(aqx\n.fi\n"));
+    // A look-alike or invisible character a slip quotes keeps a fallback where a font lacks it.
+    const MarkdownPage slips = MarkdownPage::parse(QString::fromUtf8(
+        "<!-- man-name: qcf - x -->\n<!-- man-name-heading: NAME -->\n## Uno\n\n| a | b |\n|---|---|\n"
+        "| `5->t1\uFF1A7` | `Vol\u200B` \u00E1 \u2014 |\n"));
+    const QString fallbacks = RoffWriter::write(slips, "docs/x.md", "1.0");
+    QVERIFY(fallbacks.contains(".fchar \\[uFF1A] :\n.fchar \\[u200B] \\&\n"));
+    QCOMPARE(fallbacks.count(".fchar"), 2);
 }
 
 QTEST_APPLESS_MAIN(TestReference)
