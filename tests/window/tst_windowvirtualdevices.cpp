@@ -37,12 +37,12 @@ bool canBind(const QString &address)
     return socket.bind(QHostAddress(address), 12000);
 }
 
-// A loopback network 127.77.x. of its own for each window, whose port 12000 is free on every
+// A loopback network 127.79.x. of its own for each window, whose port 12000 is free on every
 // device: another test binds 127.0.0.5, .7 and .9, and runs of two builds may overlap.
 QString freeLoopbackPrefix(const QList<int> &ids)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const QString prefix = QStringLiteral("127.77.%1.").arg(QRandomGenerator::global()->bounded(2, 250));
+        const QString prefix = QStringLiteral("127.79.%1.").arg(QRandomGenerator::global()->bounded(2, 250));
         if (std::all_of(ids.begin(), ids.end(), [&prefix](int id) { return canBind(prefix + QString::number(id)); }))
             return prefix;
     }
@@ -75,7 +75,7 @@ QTreeWidget *virtualRows(QMainWindow &window)
     return window.findChild<QTreeWidget *>(QStringLiteral("filasVirtuales"));
 }
 
-// "5: 127.77.3.5 | programado | 4 | 250,0 ms", one per device, the prefix written as P.
+// "5: 127.79.3.5 | programado | 4 | 250,0 ms", one per device, the prefix written as P.
 QStringList rows(QMainWindow &window, const QString &prefix)
 {
     QStringList texts;
