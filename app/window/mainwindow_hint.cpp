@@ -5,6 +5,7 @@
 #include "app/editor/ruleeditor.h"
 #include "app/window/consolepane.h"
 #include "app/window/hintbar.h"
+#include "app/editor/tiptext.h"
 
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -36,7 +37,7 @@ void MainWindow::show_hint(const VerificationResult &result)
     if (const TextFix *fix = result.fix())
         m_hintFix = *fix;
     m_hintLine = result.errorLine;
-    hint_bar()->showHint(result.hint, m_hintFix ? m_hintFix->title() : QString());
+    hint_bar()->showHint(TipText::windowHint(result.hint), m_hintFix ? m_hintFix->title() : QString());
 }
 
 // The fix speaks of the text verified: the bar withdraws it at the first edit, so its place

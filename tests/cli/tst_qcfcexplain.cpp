@@ -111,6 +111,12 @@ void TestQcfcExplain::entryOfAPastedMessage_data()
     QTest::newRow("warning on a range")
         << QString::fromUtf8("aviso: línea 1: ningún dispositivo de 9-12 tiene una regla de recepción para t1,ax de 5, así que lo enviado se pierde (falta una regla como 9<-t1:5@Vol)")
         << QStringList{"unheard"};
+    QTest::newRow("a line that looks like a rule")
+        << QString::fromUtf8("aviso: línea 2: parece una regla pero no tiene «->» ni «<-»: se ignora")
+        << QStringList{"rule-like"};
+    QTest::newRow("a document of two lists")
+        << QString::fromUtf8("aviso: línea 4: el documento mezcla acciones en inglés y en español: «Onda2» es de la lista española (código 14) y «Play», de la inglesa; desde el código 13 las dos listas difieren: en la inglesa, el 14 es «Freq2»")
+        << QStringList{"mixed-actions"};
     // clang-format on
 }
 

@@ -6,6 +6,7 @@
 #include "textpixels.h"
 
 #include "app/editor/ruleeditor.h"
+#include "app/editor/tiptext.h"
 #include "app/window/hintbar.h"
 #include "language/verifier.h"
 
@@ -61,6 +62,8 @@ void TestWindowHint::hintBesideTheConsole_data()
     QTest::newRow("a sensor in capitals") << "5->t1:7\n7<-T1:5@Vol\n";
     QTest::newRow("too many destinations") << "5->t1:7,8,9,10\n";
     QTest::newRow("a quote in the line") << "5->t1:7\n7<-t1:5@\"Vol\"\n";
+    // A hint that names qcf(5) for the terminal names F1 here.
+    QTest::newRow("an action far from any") << "5->t1:7\n7<-t1:5@Xyzzy\n";
     // clang-format on
 }
 
@@ -82,7 +85,8 @@ void TestWindowHint::hintBesideTheConsole()
     QVERIFY(!window.console()->toPlainText().contains(expected.hint));
     HintBar *bar = shownBar(window);
     QVERIFY(bar);
-    QCOMPARE(bar->text(), expected.hint);
+    QCOMPARE(bar->text(), TipText::windowHint(expected.hint));
+    QVERIFY(!bar->text().contains("qcf(5)"));
     const QRect console(window.console()->mapTo(&window, QPoint()), window.console()->size());
     window.centralWidget()->layout()->activate();
     const QRect area(bar->mapTo(&window, QPoint()), bar->size());
