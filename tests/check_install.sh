@@ -12,11 +12,13 @@ for f in bin/quimbelo-configurador bin/qcfc share/applications/$id.desktop share
          share/metainfo/$id.metainfo.xml share/icons/hicolor/256x256/apps/$id.png share/icons/hicolor/48x48/apps/$id.png; do
   [ -e "$stage/usr/$f" ] || { echo "missing after install: $f"; exit 1; }
 done
-# The map's plugin, where the installed window looks for it: the path it holds, from its
-# own folder.
-plugin_path=$(grep -ao '\.\./lib[^[:cntrl:]]*/quimbelo-configurador/quimbelo-map\.so' "$stage/usr/bin/quimbelo-configurador" | head -n 1)
-[ -n "$plugin_path" ] || { echo "the installed window names no map plugin"; exit 1; }
-[ -f "$stage/usr/bin/$plugin_path" ] || { echo "missing after install: the map plugin at bin/$plugin_path"; exit 1; }
+# The plugins (the map, printing), where the installed window looks for them: the path it
+# holds, from its own folder.
+for plugin in map print; do
+  plugin_path=$(grep -ao "\.\./lib[^[:cntrl:]]*/quimbelo-configurador/quimbelo-$plugin\.so" "$stage/usr/bin/quimbelo-configurador" | head -n 1)
+  [ -n "$plugin_path" ] || { echo "the installed window names no $plugin plugin"; exit 1; }
+  [ -f "$stage/usr/bin/$plugin_path" ] || { echo "missing after install: the $plugin plugin at bin/$plugin_path"; exit 1; }
+done
 desktop-file-validate "$share/applications/$id.desktop"
 appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml"
 # The MIME type file must be well formed for update-mime-database.
@@ -25,4 +27,4 @@ if command -v update-mime-database > /dev/null; then
   update-mime-database "$stage/mime" > /dev/null 2>&1
   grep -q '\*\.qcf' "$stage/mime/globs2"
 fi
-echo "install: desktop entry, file type, icons and metadata validate; the map's plugin is where the window looks"
+echo "install: desktop entry, file type, icons and metadata validate; the plugins are where the window looks"

@@ -61,11 +61,14 @@ for example in "$work"/root/usr/share/doc/quimbelo-configurador/examples/*.qcf; 
 done
 printf '5->t1:7\n7<-t1:5@Vol\n' > "$work/map.qcf"
 "$work/root/usr/bin/qcfc" map --format dot "$work/map.qcf" | grep '^digraph' > /dev/null || fail "packaged qcfc map"
-# The window loads its map from the plugin where the package puts it, every symbol found.
-plugin=$work/root/usr/lib/$multiarch/quimbelo-configurador/quimbelo-map.so
-grep -aq "lib/$multiarch/quimbelo-configurador/quimbelo-map.so" "$work/root/usr/bin/quimbelo-configurador" \
-  || fail "the packaged window looks for its map elsewhere"
-if ldd -r "$plugin" 2>&1 | grep -q 'undefined symbol\|not found'; then fail "the packaged map plugin does not load"; fi
+# The window loads its map and its printing from the plugins where the package puts them,
+# every symbol found.
+for name in map print; do
+  plugin=$work/root/usr/lib/$multiarch/quimbelo-configurador/quimbelo-$name.so
+  grep -aq "lib/$multiarch/quimbelo-configurador/quimbelo-$name.so" "$work/root/usr/bin/quimbelo-configurador" \
+    || fail "the packaged window looks for its $name plugin elsewhere"
+  if ldd -r "$plugin" 2>&1 | grep -q 'undefined symbol\|not found'; then fail "the packaged $name plugin does not load"; fi
+done
 
 # Editors find the packaged syntax files where they were put: Vim through its runtime path,
 # KSyntaxHighlighting through the XDG data folders.

@@ -16,6 +16,7 @@
 #include <optional>
 
 class ConsolePane;
+class DocumentPrinter;
 class DiskChangeBar;
 class HintBar;
 class FindWindow;
@@ -36,6 +37,7 @@ class ToolbarPictures;
 class Clock;
 class UploadController;
 class VirtualDevicesHost;
+struct PrintedDocument;
 
 // Commands run on the window's thread. An upload is started by its command and then goes on
 // beside the window, driven by its clock, while the window stays usable; the window is busy
@@ -170,6 +172,8 @@ signals:
 
 private:
     static QIcon window_icon();
+    static const DocumentPrinter *load_printer(QString *error);
+    PrintedDocument printed_document() const;
     void create_panes();
     void create_status_bar();
     void follow_network();

@@ -2,13 +2,15 @@
 // The "&Archivo" menu: new, open, save, save as, print, close, and the error box.
 #include "app/window/mainwindow.h"
 
+#include "app/print/documentprinter.h"
+#include "app/window/pluginloader.h"
+
 #include "base/filename.h"
 #include "files/documenttext.h"
 #include "files/documentfile.h"
 #include "files/fileidentity.h"
 #include "app/window/mapdockhost.h"
 #include "app/window/opendialog.h"
-#include "files/outputguard.h"
 #include "app/editor/ruleeditor.h"
 #include "app/window/consolepane.h"
 #include "app/editor/standins.h"
@@ -21,8 +23,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -220,35 +220,45 @@ bool MainWindow::_save_to_path(QString p)
     return true;
 }
 
+// Printing is a plugin, loaded here the first time: starting the window loads no printing
+// library.
+const DocumentPrinter *MainWindow::load_printer(QString *error)
+{
+    QObject *plugin = PluginLoader::instance(QString::fromLatin1(QUIMBELO_PRINT_PLUGIN), error);
+    auto *printer = qobject_cast<DocumentPrinter *>(plugin);
+    if (plugin && !printer)
+        *error = QStringLiteral("el complemento no es el de esta versión");
+    return printer;
+}
+
+PrintedDocument MainWindow::printed_document() const
+{
+    return {StandIns::shown(m_editor->text()), m_editor->font(), m_path ? *m_path : QString()};
+}
+
 void MainWindow::file_print()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer);
-    if (dialog.exec() != QDialog::Accepted)
+    QString error;
+    const DocumentPrinter *printer = load_printer(&error);
+    if (!printer) {
+        dialog_critical(QString::fromUtf8("No se puede imprimir: %1.").arg(error));
         return;
-    print_document(&printer);
+    }
+    printer->choose(this, printed_document(), [this](const QString &problem) {
+        if (!problem.isEmpty())
+            dialog_critical(problem);
+    });
 }
 
 bool MainWindow::print_document(QPrinter *printer)
 {
-    // The print dialog can print into a file: a slip there must not turn the rules into a PDF.
-    const QString file = printer->outputFileName();
-    const QString overRules = m_path && !file.isEmpty() ? OutputGuard::problem(file, *m_path) : QString();
-    if (!overRules.isEmpty()) {
-        dialog_critical(QString::fromUtf8("No se pudo imprimir en «%1»: %2.").arg(file, overRules));
-        return false;
-    }
-    // A plain copy in the editor's font: black on white, whatever the highlighting shows.
-    QTextDocument copy;
-    copy.setDefaultFont(m_editor->font());
-    copy.setPlainText(StandIns::shown(m_editor->text()));
-    copy.print(printer);
-    if (printer->printerState() == QPrinter::Error) {
-        dialog_critical(file.isEmpty() ? QString::fromUtf8("No se pudo imprimir.")
-                                       : QString::fromUtf8("No se pudo imprimir en «%1».").arg(file));
-        return false;
-    }
-    return true;
+    QString error;
+    const DocumentPrinter *plugin = load_printer(&error);
+    const QString problem = plugin ? plugin->print(printer, printed_document())
+                                   : QString::fromUtf8("No se puede imprimir: %1.").arg(error);
+    if (!problem.isEmpty())
+        dialog_critical(problem);
+    return problem.isEmpty();
 }
 
 void MainWindow::file_quit()
