@@ -60,8 +60,7 @@ void MainWindow::show_reference()
         });
         connect(m_referenceWindow, &ReferenceWindow::exampleChosen, this, &MainWindow::open_example);
     }
-    m_referenceWindow->show();
-    m_referenceWindow->raise();
+    m_referenceWindow->showBeside();
     // Context help: the entry of what the cursor is on, else the top.
     m_referenceWindow->showTopic(topicAtCursor(m_editor));
 }

@@ -79,8 +79,16 @@ ReferenceWindow::ReferenceWindow(QWidget *owner) : QWidget(owner, Qt::Tool)
         m_searchField->selectAll();
     });
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+}
 
-    placeBeside(owner);
+void ReferenceWindow::showBeside()
+{
+    QWidget *owner = parentWidget();
+    if (!isVisible() && (!m_placed || frameGeometry().intersects(owner->frameGeometry())))
+        placeBeside(owner);
+    m_placed = true;
+    show();
+    raise();
 }
 
 // The frames the window system adds are those of the owner, this window having none yet.

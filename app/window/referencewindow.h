@@ -22,6 +22,10 @@ class ReferenceWindow : public QWidget
 public:
     explicit ReferenceWindow(QWidget *owner);
 
+    // Shows it, and raises it; beside the main window the first time and whenever the place
+    // it was left in is over the main window (moved or grown since), else where it was left.
+    void showBeside();
+
     // Looks for the field's text from the current match on, going round at the end;
     // an empty field finds nothing and says nothing.
     void findNext(bool backward = false);
@@ -54,4 +58,5 @@ private:
     QTextBrowser *m_browser = nullptr;
     QLineEdit *m_searchField = nullptr;
     QLabel *m_messageLabel = nullptr;
+    bool m_placed = false;
 };

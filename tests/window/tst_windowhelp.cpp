@@ -73,6 +73,7 @@ private slots:
     void f1OpensTheReferenceWithoutBlockingTyping();
     void referenceOpensBesideTheWindow_data();
     void referenceOpensBesideTheWindow();
+    void referenceShownAgainKeepsBeside();
     void screenSharedWithTheReference_data();
     void screenSharedWithTheReference();
     void clickingANameInsertsIt_data();
@@ -171,6 +172,29 @@ void TestWindowHelp::referenceOpensBesideTheWindow()
     QVERIFY(reference->width() >= 340);
     // The editor keeps the larger part of the screen.
     QVERIFY(window.editor()->width() > reference->width() / 2);
+}
+
+// Shown again, it stays where the user left it, unless the main window has come over that
+// place meanwhile: then it goes beside it again.
+void TestWindowHelp::referenceShownAgainKeepsBeside()
+{
+    TestWindow window;
+    window.setGeometry(2, 2, 340, 500);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ReferenceWindow *reference = openReference(window);
+    reference->move(reference->x(), 90);
+    const QRect left = reference->frameGeometry();
+    reference->close();
+    window.show_reference();
+    QCOMPARE(reference->frameGeometry(), left);
+    reference->close();
+    window.showMaximized();
+    QTRY_VERIFY(window.frameGeometry().intersects(left));
+    window.show_reference();
+    QVERIFY(reference->isVisible());
+    QVERIFY(!reference->frameGeometry().intersects(window.frameGeometry()));
+    QVERIFY(window.screen()->availableGeometry().contains(reference->frameGeometry()));
 }
 
 void TestWindowHelp::screenSharedWithTheReference_data()
