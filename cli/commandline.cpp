@@ -142,7 +142,7 @@ bool CommandLine::verifyDocument(const QString &path, VerificationPass &pass, Ro
         if (routing)
             routing->add(line.number, rule);
         if (lineWarnings)
-            lineWarnings->add(line.number, rule);
+            lineWarnings->add(line.number, rule, line.text);
         return verifying || routing || lineWarnings;
     });
     // Lines still to come, told from the share of the file read so far (in characters, which

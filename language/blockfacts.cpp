@@ -3,18 +3,34 @@
 // reads again only the blocks it touched.
 #include "language/blockfacts.h"
 
-LineFacts LineFacts::of(const RuleLine &rule)
+#include "language/nametables.h"
+#include "language/rulelikeline.h"
+
+LineFacts::Note LineFacts::noteOf(const RuleLine &rule, QStringView line)
+{
+    if (rule.kind == RuleLine::Kind::Ignored)
+        return RuleLikeLine::find(line).found ? Note::RuleLike : Note::None;
+    if (!rule.hasReceive)
+        return Note::None;
+    switch (NameTables::actionList(rule.receive.action(), line.mid(rule.actionStart, rule.actionLength))) {
+    case NameTables::ActionList::English:
+        return Note::EnglishAction;
+    case NameTables::ActionList::Spanish:
+        return Note::SpanishAction;
+    case NameTables::ActionList::None:
+    case NameTables::ActionList::Both:
+        break;
+    }
+    return Note::None;
+}
+
+LineFacts LineFacts::of(const RuleLine &rule, QStringView line)
 {
     LineFacts facts;
     facts.error = rule.isError();
     facts.send = rule.hasSend;
     facts.receive = rule.hasReceive;
-    if (rule.looksLikeRule)
-        facts.note = LineFacts::Note::RuleLike;
-    else if (rule.actions == NameTables::ActionList::English)
-        facts.note = LineFacts::Note::EnglishAction;
-    else if (rule.actions == NameTables::ActionList::Spanish)
-        facts.note = LineFacts::Note::SpanishAction;
+    facts.note = noteOf(rule, line);
     if (rule.hasSend) {
         facts.device = quint16(rule.sender);
         facts.mask = quint16(rule.send.mask());
@@ -36,7 +52,7 @@ BlockFacts BlockFacts::read(QStringView text)
     BlockFacts block;
     forEachLine(text, [&block](int index, QStringView line, int) {
         // The number only goes into the message, which is not kept.
-        const LineFacts facts = LineFacts::of(RuleLine::read(line));
+        const LineFacts facts = LineFacts::of(RuleLine::read(line), line);
         block.m_errors += facts.error;
         if (index == 0)
             block.m_first = facts;

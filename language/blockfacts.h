@@ -14,7 +14,8 @@
 // names the line's number, which changes when lines are added above it.
 struct LineFacts
 {
-    static LineFacts of(const RuleLine &rule);
+    // rule is the reading of line.
+    static LineFacts of(const RuleLine &rule, QStringView line);
 
     // Widest first, so that a million of them take no padding.
     quint16 device = 0;    // the rule's own device: the sender of a send rule, the receiver of a receive rule
@@ -30,6 +31,8 @@ struct LineFacts
     // like a rule, or a receive rule's action named in one list only.
     enum class Note : quint8 { None, RuleLike, EnglishAction, SpanishAction };
     Note note = Note::None;
+    // Worked out only where the warnings are wanted: Verificar needs none of it.
+    static Note noteOf(const RuleLine &rule, QStringView line);
 };
 
 // A block is a line as editors and the language server protocol count lines: it ends at LF,

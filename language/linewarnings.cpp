@@ -19,14 +19,14 @@ QByteArray actionUtf8(int code, bool spanish)
 
 } // namespace
 
-void LineWarnings::add(int line, const LineFacts &facts)
+void LineWarnings::add(int line, LineFacts::Note note, quint8 action)
 {
-    if (facts.note == LineFacts::Note::None)
+    if (note == LineFacts::Note::None)
         return;
-    const Entry entry = {line, facts.note, facts.action};
-    if (facts.note == LineFacts::Note::EnglishAction && m_english++ == 0)
+    const Entry entry = {line, note, action};
+    if (note == LineFacts::Note::EnglishAction && m_english++ == 0)
         m_firstEnglish = entry;
-    if (facts.note == LineFacts::Note::SpanishAction && m_spanish++ == 0)
+    if (note == LineFacts::Note::SpanishAction && m_spanish++ == 0)
         m_firstSpanish = entry;
     m_entries.push_back(entry);
 }

@@ -22,9 +22,14 @@ class LineWarnings
 public:
     using Warning = RoutingCheck::Warning;
 
-    // Takes one line as the verification pass reads it; lines come in ascending order.
-    void add(int line, const RuleLine &rule) { add(line, LineFacts::of(rule)); }
-    void add(int line, const LineFacts &facts);
+    // Takes one line, text, as the verification pass reads it (rule); lines come in
+    // ascending order.
+    void add(int line, const RuleLine &rule, QStringView text)
+    {
+        add(line, LineFacts::noteOf(rule, text), quint8(rule.receive.action()));
+    }
+    // The same for a line whose facts are kept.
+    void add(int line, const LineFacts &facts) { add(line, facts.note, facts.action); }
     // Forgets every line added, keeping the room they took.
     void clear();
 
@@ -46,6 +51,7 @@ private:
         LineFacts::Note note;
         quint8 action;
     };
+    void add(int line, LineFacts::Note note, quint8 action);
     // The list whose actions are warned of, or Note::None when the document keeps to one.
     LineFacts::Note minority() const;
     Warning warningOf(const Entry &entry, LineFacts::Note minority) const;

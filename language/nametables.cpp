@@ -123,8 +123,12 @@ int NameTables::actionCode(QStringView word)
 
 NameTables::ActionList NameTables::actionList(QStringView word)
 {
-    // A word's code is its English position when it is English: one lookup tells both.
-    const int code = actionCode(word);
+    return actionList(actionCode(word), word);
+}
+
+NameTables::ActionList NameTables::actionList(int code, QStringView word)
+{
+    // A word's code is its English position when it is English.
     if (code < 0)
         return ActionList::None;
     const QStringList &english = englishActions();

@@ -24,6 +24,8 @@ public:
     // Which list an action name comes from: both (EQ, Vol), one of them, or neither.
     enum class ActionList : unsigned char { None, Both, English, Spanish };
     static ActionList actionList(QStringView word);
+    // The same for an action name whose code is known: no lookup.
+    static ActionList actionList(int code, QStringView word);
 
     // Actions that take no mapping, so the insertion menu types them without "[]".
     static bool actionTakesNoMapping(QStringView word);

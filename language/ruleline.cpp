@@ -4,7 +4,6 @@
 #include "language/ruleline.h"
 
 #include "language/receiverule.h"
-#include "language/rulelikeline.h"
 #include "language/sendrule.h"
 #include "language/textlines.h"
 
@@ -110,10 +109,10 @@ RuleLine RuleLine::read(QStringView line, RulePartSink *parts)
         rule.hasSend = false;
         rule.hasReceive = false;
     }
-    if (rule.hasReceive)
-        rule.actions = NameTables::actionList(receive.action);
-    if (rule.kind == Kind::Ignored)
-        rule.looksLikeRule = RuleLikeLine::find(line).found;
+    if (rule.hasReceive) {
+        rule.actionStart = int(receive.action.data() - line.data());
+        rule.actionLength = int(receive.action.size());
+    }
     // One shape gives the parts: the send rule's when it has one, else the receive rule's.
     if (parts && send.matched)
         SendRule::parts(line, send, parts);

@@ -3,7 +3,6 @@
 // error, and the parts the editor colours.
 #pragma once
 
-#include "language/nametables.h"
 #include "language/records.h"
 #include "language/rulefault.h"
 #include "language/ruleparts.h"
@@ -44,9 +43,8 @@ public:
     bool hasReceive = false;
     int receiver = 0;
     ReceiveRecord receive = {};
-    // Which list a receive rule's action name comes from.
-    NameTables::ActionList actions = NameTables::ActionList::None;
-    // An ignored line that looks like a rule without its arrow (RuleLikeLine): it is still
-    // ignored, and warned of.
-    bool looksLikeRule = false;
+    // Where a valid receive rule's action name stands in the line, so that what is asked of
+    // the name later (its list) reads no more than the name.
+    int actionStart = 0;
+    int actionLength = 0;
 };

@@ -23,7 +23,7 @@ QVector<RoutingCheck::Warning> fedLineByLine(const QString &text)
     LineWarnings warnings;
     const QStringList lines = text.split('\n');
     for (int i = 0; i < lines.size(); ++i)
-        warnings.add(i + 1, RuleLine::read(lines.at(i)));
+        warnings.add(i + 1, RuleLine::read(lines.at(i)), lines.at(i));
     QVector<RoutingCheck::Warning> found;
     warnings.forEachWarning([&found](const RoutingCheck::Warning &warning) { found.append(warning); });
     return found;
@@ -98,7 +98,7 @@ void TestLineWarnings::ruleLikeLines()
     QFETCH(QString, sign);
     QFETCH(QString, arrow);
     const RuleLine read = RuleLine::read(line);
-    QCOMPARE(read.looksLikeRule, !sign.isEmpty());
+    QCOMPARE(LineFacts::noteOf(read, line) == LineFacts::Note::RuleLike, !sign.isEmpty());
 
     const QString text = "5->t1:7\n" + line + "\n7<-t1:5@Vol\n";
     const RuleDocument document(text);
