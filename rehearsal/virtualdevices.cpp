@@ -12,6 +12,7 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -128,15 +129,45 @@ bool VirtualDevices::open(int device, QString *error)
     return true;
 }
 
+bool VirtualDevices::add(const std::vector<int> &devices, QString *error)
+{
+    const size_t before = m_listeners.size();
+    std::vector<int> added;
+    for (int device : devices) {
+        if (!DeviceAddress::isValid(device) || m_states.count(device) > 0
+            || std::find(added.begin(), added.end(), device) != added.end())
+            continue;
+        if (!open(device, error)) {
+            // Only the sockets opened here: the trailing ones, whose readers' places stay.
+            for (size_t index = before; index < m_listeners.size(); ++index)
+                closeListener(m_listeners[index]);
+            m_listeners.resize(before);
+            return false;
+        }
+        added.push_back(device);
+    }
+    for (int device : added) {
+        m_states[device];
+        emit deviceChanged(device);
+    }
+    if (!added.empty())
+        m_finished = false;
+    return true;
+}
+
+void VirtualDevices::closeListener(const Listener &listener)
+{
+    listener.notifier->setEnabled(false);
+    // Later: this may be called from a slot of one of these notifiers' own reading.
+    listener.notifier->deleteLater();
+    ::close(listener.socket);
+}
+
 void VirtualDevices::stop()
 {
     ++m_generation;
-    for (Listener &listener : m_listeners) {
-        listener.notifier->setEnabled(false);
-        // Later: stop() may be called from a slot of one of these notifiers' own reading.
-        listener.notifier->deleteLater();
-        ::close(listener.socket);
-    }
+    for (const Listener &listener : m_listeners)
+        closeListener(listener);
     m_listeners.clear();
     if (!m_running)
         return;

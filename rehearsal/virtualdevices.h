@@ -43,6 +43,9 @@ public:
     // en uso", a prefix outside 127.0.0.0/8) and no socket left open. A start while
     // running stops first.
     bool start(const std::vector<int> &devices, const QString &prefix, QString *error);
+    // While running: binds the devices not listened as yet, beside the others, which keep
+    // what they received. All of them or none, as start() (the others go on listening).
+    bool add(const std::vector<int> &devices, QString *error);
     // Closes every socket (the ports can be bound again at once); a programming going on is
     // left incomplete. The states stay until the next start.
     void stop();
@@ -77,6 +80,7 @@ private:
     };
 
     bool open(int device, QString *error);
+    void closeListener(const Listener &listener);
     void readFrom(size_t listener);
     bool take(int device, const char *bytes, int size, qint64 time);
 

@@ -120,28 +120,13 @@ QString VirtualDevicesHost::prepareUpload(const VerificationResult &verified, co
     return error;
 }
 
-// The devices of a text that gained some since they started are listened to as well. The
-// listener starts afresh on them all, as devices switched off and on: what the others
-// received before is forgotten.
+// The devices of a text that gained some since they started are listened to as well; the
+// others go on holding what they received.
 bool VirtualDevicesHost::listen(const std::vector<int> &devices, QString *error)
 {
-    std::vector<int> all = devices;
-    for (const auto &[id, state] : m_devices->states())
-        all.push_back(id);
-    std::sort(all.begin(), all.end());
-    const QString prefix = m_devices->prefix();
-    m_devices->stop();
-    if (!m_devices->start(all, prefix, error)) {
-        // The devices it had before are listened to again, at the least.
-        QString again;
-        for (int id : devices)
-            all.erase(std::find(all.begin(), all.end(), id));
-        m_devices->start(all, prefix, &again);
-        m_panel->showDevices();
-        return false;
-    }
+    const bool listening = m_devices->add(devices, error);
     m_panel->showDevices();
-    return true;
+    return listening;
 }
 
 void VirtualDevicesHost::uploadEnded()

@@ -80,6 +80,7 @@ private slots:
     void pacesByItsClock();
     void stopClosesEverySocket();
     void stopFromItsOwnSignal();
+    void addedDevicesLeaveTheOthersAlone();
 };
 
 void TestVirtualDevices::refusesNetworksOutsideLoopback_data()
@@ -321,6 +322,35 @@ void TestVirtualDevices::stopFromItsOwnSignal()
     const int again = bindAddress(prefix + "5");
     QVERIFY(again >= 0);
     ::close(again);
+}
+
+// Devices added while they run: the others keep what they received; a taken port adds none.
+void TestVirtualDevices::addedDevicesLeaveTheOthersAlone()
+{
+    ManualTime time;
+    VirtualDevices devices(time);
+    const QString prefix = startOnFreeNetwork(devices, {5}, 80);
+    QVERIFY(!prefix.isEmpty());
+    sendRaw(prefix + "5", OscMessage::initprog().toDatagram());
+    QTRY_COMPARE(devices.state(5)->stateText(), QString("programando 0"));
+
+    const int taken = bindAddress(prefix + "9");
+    QVERIFY(taken >= 0);
+    QString error;
+    QVERIFY(!devices.add({7, 9}, &error));
+    QCOMPARE(error, QString("no se puede escuchar en %1:12000: la dirección ya está en uso").arg(prefix + "9"));
+    QVERIFY(!devices.state(7));
+    const int seven = bindAddress(prefix + "7");
+    QVERIFY2(seven >= 0, "7, bound before 9 failed, is free again");
+    ::close(seven);
+    ::close(taken);
+
+    QVERIFY2(devices.add({5, 7, 9}, &error), qPrintable(error));
+    QCOMPARE(devices.state(5)->stateText(), QString("programando 0"));
+    QCOMPARE(devices.state(7)->stateText(), QString("esperando"));
+    sendRaw(prefix + "9", OscMessage::initprog().toDatagram());
+    QTRY_COMPARE(devices.state(9)->stateText(), QString("programando 0"));
+    QCOMPARE(devices.state(5)->messages(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestVirtualDevices)

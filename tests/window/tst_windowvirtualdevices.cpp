@@ -447,6 +447,20 @@ void TestWindowVirtualDevices::devicesAddedToTheTextAreListenedToAtSubir()
     QCOMPARE(rows(window, window.prefix),
              QStringList({"5: P5 | programado | 8 | 250,0 ms", "7: P7 | programado | 4 | 250,0 ms",
                           "9: P9 | programado | 4 | 250,0 ms", "11: P11 | programado | 4 | 250,0 ms"}));
+
+    // Then programmed alone, the new device is listened to beside the others, which keep
+    // what they hold.
+    entry(window, "&Configurar", "Subir a...")->trigger();
+    choice = window.findChild<DeviceChoiceDialog *>();
+    QVERIFY(choice);
+    for (int row = 0; row < choice->list()->count(); ++row)
+        choice->list()->item(row)->setCheckState(row == choice->list()->count() - 1 ? Qt::Checked : Qt::Unchecked);
+    choice->uploadButton()->click();
+    QVERIFY(runUpload(window, 20));
+    QCOMPARE(rows(window, window.prefix),
+             QStringList({"5: P5 | programado | 8 | 250,0 ms", "7: P7 | programado | 4 | 250,0 ms",
+                          "9: P9 | programado | 4 | 250,0 ms", "11: P11 | programado | 4 | 250,0 ms",
+                          "13: P13 | programado | 4 | 250,0 ms"}));
 }
 
 void TestWindowVirtualDevices::stopClosesEverySocket()
