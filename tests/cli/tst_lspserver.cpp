@@ -646,7 +646,8 @@ void TestLspServer::ruleLikeLineHasItsQuickFix()
 {
     Session session;
     session.start();
-    const QJsonArray published = diagnosticsIn(session.send(open(QString::fromUtf8("5->t1:7\n5−>t1:7\n7<-t1:5@Vol\n"))));
+    const QJsonArray published = diagnosticsIn(
+        session.send(open(QString::fromUtf8("5->t1:7\n5−>t1:7\n7<-t1:5@Vol\n"))));
     QCOMPARE(published.size(), 1);
     const QJsonArray actions = session.ask(codeAction(2, 1)).value("result").toArray();
     QCOMPARE(actions.size(), 1);
