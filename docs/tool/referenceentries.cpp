@@ -62,11 +62,14 @@ int longestFixedPartIn(const QString &message, const QString &text)
     return longest;
 }
 
-// What a pasted text may carry around the message: the window's "Aviso: " or the
-// --warnings output's "aviso: línea N: ", a leading "Error en la línea N:", quotes around it.
+// What a pasted text may carry around the message: a warning's "aviso: línea N: " (qcfc
+// check --warnings) or "Aviso: " (the window's tooltips), an error's leading "Error en la
+// línea N:"; blanks and line breaks of its copying.
 QString withoutWrapping(const QString &pasted)
 {
     QString text = collapsedBlanks(pasted);
+    static const QRegularExpression warningLine(QString::fromUtf8("^(aviso: línea \\d+: |Aviso: )"));
+    text.remove(warningLine);
     static const QRegularExpression errorLine(QString::fromUtf8("^Error en la línea \\d+:\\s*"));
     if (text.contains(errorLine)) {
         text.remove(errorLine);
@@ -74,6 +77,13 @@ QString withoutWrapping(const QString &pasted)
             text.prepend(QLatin1String("Error: "));
     }
     return text;
+}
+
+// A warning's heading without its "aviso: línea N: ", as pasted texts are read.
+QString withoutWarningLine(const QString &message)
+{
+    static const QString head = QString::fromUtf8("aviso: línea N: ");
+    return message.startsWith(head) ? message.mid(head.size()) : message;
 }
 
 // Inline code keeps its backquotes, so that "7, 8" stays apart from the words around it.
@@ -166,9 +176,8 @@ QVector<const ReferenceEntries::Entry *> ReferenceEntries::byMessage(const QStri
         QString head = text;
         while (head.endsWith(QLatin1Char(' ')) || head.endsWith(QLatin1Char('.')))
             head.chop(1);
-        if (messagePattern(entry.message).match(text).hasMatch()
-            || messagePattern(QStringLiteral("aviso: línea N: ") + entry.message).match(text).hasMatch()
-            || (!head.isEmpty() && head == fixedHead(entry.message)))
+        const QString message = withoutWarningLine(entry.message);
+        if (messagePattern(message).match(text).hasMatch() || (!head.isEmpty() && head == fixedHead(message)))
             found.append(&entry);
     }
     if (!found.isEmpty())
@@ -177,7 +186,7 @@ QVector<const ReferenceEntries::Entry *> ReferenceEntries::byMessage(const QStri
     // (a warning about a range of devices words its start otherwise).
     int best = 20;
     for (const Entry &entry : m_entries) {
-        const int length = longestFixedPartIn(entry.message, text);
+        const int length = longestFixedPartIn(withoutWarningLine(entry.message), text);
         if (length > best) {
             best = length;
             found.clear();

@@ -111,6 +111,9 @@ void TestQcfcExplain::entryOfAPastedMessage_data()
     QTest::newRow("warning on a range")
         << QString::fromUtf8("aviso: línea 1: ningún dispositivo de 9-12 tiene una regla de recepción para t1,ax de 5, así que lo enviado se pierde (falta una regla como 9<-t1:5@Vol)")
         << QStringList{"unheard"};
+    QTest::newRow("warning as the window's tooltip words it")
+        << QString::fromUtf8("Aviso: el dispositivo 5 no envía t2 al dispositivo 7, así que esta regla nunca se activa (falta una regla de envío como 5->t2:7)")
+        << QStringList{"unfed"};
     QTest::newRow("a line that looks like a rule")
         << QString::fromUtf8("aviso: línea 2: parece una regla pero no tiene «->» ni «<-»: se ignora")
         << QStringList{"rule-like"};
