@@ -51,9 +51,9 @@ QVector<const ReferenceEntries::Entry *> causeOfQuotedLine(const QVector<const R
 int ExplainCommand::run(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(
-        "Muestra la entrada de la referencia para el código de un error o de un aviso, o para un "
-        "mensaje copiado de la consola."));
+    parser.setApplicationDescription(
+        QString::fromUtf8("Muestra la entrada de la referencia para el código de un error o de un aviso, o para un "
+                          "mensaje copiado de la consola."));
     CommandLine::addHelp(parser);
     const QCommandLineOption language(QStringLiteral("lang"),
                                       QString::fromUtf8("El idioma de la entrada: es (el de omisión) o en."),
@@ -61,8 +61,9 @@ int ExplainCommand::run(const QStringList &arguments)
     parser.addOption(language);
     parser.addPositionalArgument(QStringLiteral("explain"), QStringLiteral("La orden."));
     parser.addPositionalArgument(QString::fromUtf8("CÓDIGO|MENSAJE"),
-                                 QString::fromUtf8("Un código como action-name, o un mensaje como "
-                                                   "\"Error: la acción no es válida. En la línea 3 \"7<-t1:5@Vox\"\"."));
+                                 QString::fromUtf8(
+                                     "Un código como action-name, o un mensaje como "
+                                     "\"Error: la acción no es válida. En la línea 3 \"7<-t1:5@Vox\"\"."));
     if (!parser.parse(arguments))
         return CommandLine::fail(CommandLine::parseError(parser));
     if (parser.isSet(QStringLiteral("help")))
@@ -72,9 +73,9 @@ int ExplainCommand::run(const QStringList &arguments)
         return CommandLine::fail(QStringLiteral("idioma desconocido: %1 (es o en)").arg(QuotedValue::cut(lang)));
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2 || positional.at(1).trimmed().isEmpty())
-        return CommandLine::fail(positional.size() > 2
-                                     ? QString::fromUtf8("se espera un solo código o mensaje; ponga el mensaje entre comillas")
-                                     : QString::fromUtf8("falta el código o el mensaje"));
+        return CommandLine::fail(positional.size() > 2 ? QString::fromUtf8(
+                                     "se espera un solo código o mensaje; ponga el mensaje entre comillas")
+                                                       : QString::fromUtf8("falta el código o el mensaje"));
 
     const QString asked = positional.at(1);
     const MarkdownPage page = referencePage(lang);

@@ -108,5 +108,5 @@ private:
     QHash<QString, std::shared_ptr<Document>> m_documents;
     QSet<QString> m_changed; // documents whose diagnostics are still to publish
     QByteArray m_referencePage;
-    QByteArray m_published;  // the last message of diagnostics, its room kept for the next
+    QByteArray m_published; // the last message of diagnostics, its room kept for the next
 };

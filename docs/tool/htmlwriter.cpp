@@ -68,7 +68,8 @@ struct CrossReferences
         while (each.hasNext()) {
             const QRegularExpressionMatch found = each.next();
             out += escape(text.mid(from, found.capturedStart() - from));
-            out += QStringLiteral("<a href=\"#%1\">%2</a>").arg(sections.value(found.captured()), escape(found.captured()));
+            out += QStringLiteral("<a href=\"#%1\">%2</a>")
+                       .arg(sections.value(found.captured()), escape(found.captured()));
             from = found.capturedEnd();
         }
         return out + escape(text.mid(from));
@@ -276,7 +277,8 @@ QString HtmlWriter::write(const MarkdownPage &page, const Options &options)
                     const QString anchor = name.isEmpty() ? QString() : anchors.forName(name);
                     if (!anchor.isEmpty())
                         index.append({name, anchor});
-                    const QString mark = anchor.isEmpty() ? QString() : QStringLiteral("<a name=\"%1\"></a>").arg(anchor);
+                    const QString mark = anchor.isEmpty() ? QString()
+                                                          : QStringLiteral("<a name=\"%1\"></a>").arg(anchor);
                     body += QStringLiteral("<%1>%2%3</%1>").arg(tag, mark, inlineHtml(cell, options, references));
                 }
                 body += QLatin1String("</tr>\n");

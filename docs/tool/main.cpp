@@ -96,8 +96,8 @@ int main(int argc, char **argv)
     const QString text = mode == QLatin1String("man")
                            ? RoffWriter::write(page, QStringLiteral("docs/") + QFileInfo(source).fileName(),
                                                arguments.at(3))
-                         : mode == QLatin1String("html") ? HtmlWriter::write(page, windowOptions(page, arguments.at(3)))
-                                                         : HtmlWriter::write(page, pageOptions(page));
+                       : mode == QLatin1String("html") ? HtmlWriter::write(page, windowOptions(page, arguments.at(3)))
+                                                       : HtmlWriter::write(page, pageOptions(page));
     if (!writeFile(arguments.at(2), text, &error))
         return fail(error);
     return 0;

@@ -91,7 +91,8 @@ QString terminalText(const QString &markdown)
 {
     QString out;
     for (const MarkdownPage::Span &span : MarkdownPage::spans(markdown))
-        out += span.kind == MarkdownPage::Span::Kind::Code ? QLatin1Char('`') + span.text + QLatin1Char('`') : span.text;
+        out += span.kind == MarkdownPage::Span::Kind::Code ? QLatin1Char('`') + span.text + QLatin1Char('`')
+                                                           : span.text;
     return out;
 }
 

@@ -140,12 +140,24 @@ void TestQcfcExplain::everyConsoleMessageFindsItsEntry_data()
     QTest::addColumn<QString>("code");
     // Each kind's own example line: the console's message for it finds the kind's entry.
     const QList<QPair<const char *, const char *>> lines = {
-        {"", "empty-document"},         {"hola", "single-word"},           {"1234->t1:7", "send-shape"},
-        {"5->:7", "empty-sensor-list"}, {"5->T1:7", "sensor-name"},        {"5->t1:", "empty-destinations"},
-        {"5->t1:7,8,9,10", "too-many-ranges"}, {"5->t1:x", "destination-number"}, {"5->t1:255", "destination-range"},
-        {"5->t1:3-", "range-syntax"},   {"5->t1:3-300", "range-bound"},    {"7<-t1:1000@Vol", "receive-shape"},
-        {"1<-t1:5@Vol", "receiver-range"}, {"7<-:5@Vol", "empty-sensor"},   {"7<-t9:5@Vol", "sensor-text"},
-        {"7<-t1:5@", "empty-action"},   {"7<-t1:5@Vox", "action-name"},    {"7<-t1:5@Vol[1,200]", "mapping-range"},
+        {"", "empty-document"},
+        {"hola", "single-word"},
+        {"1234->t1:7", "send-shape"},
+        {"5->:7", "empty-sensor-list"},
+        {"5->T1:7", "sensor-name"},
+        {"5->t1:", "empty-destinations"},
+        {"5->t1:7,8,9,10", "too-many-ranges"},
+        {"5->t1:x", "destination-number"},
+        {"5->t1:255", "destination-range"},
+        {"5->t1:3-", "range-syntax"},
+        {"5->t1:3-300", "range-bound"},
+        {"7<-t1:1000@Vol", "receive-shape"},
+        {"1<-t1:5@Vol", "receiver-range"},
+        {"7<-:5@Vol", "empty-sensor"},
+        {"7<-t9:5@Vol", "sensor-text"},
+        {"7<-t1:5@", "empty-action"},
+        {"7<-t1:5@Vox", "action-name"},
+        {"7<-t1:5@Vol[1,200]", "mapping-range"},
     };
     QCOMPARE(lines.size(), int(FaultTable::end() - FaultTable::begin()));
     for (const auto &line : lines)
