@@ -19,6 +19,11 @@ QVector<TextFix> QuickFix::at(const RuleEditor &editor, int position)
     for (const Diagnostic &diagnostic : hover.diagnostics)
         if (diagnostic.severity == Diagnostic::Severity::Error)
             return diagnostic.fixes;
+    // A line without an error may have a warning that names its fix (the arrow of a line
+    // that looks like a rule), which the tooltip offers as well.
+    for (const Diagnostic &diagnostic : hover.diagnostics)
+        if (!diagnostic.fixes.isEmpty())
+            return diagnostic.fixes;
     return {};
 }
 

@@ -12,8 +12,8 @@ class QuickFix
 {
 public:
     // The fixes of the error on the line holding position (a position in the editor's
-    // document), each starting in its block's columns; one when the fix is clear, empty when
-    // the line has no error or nothing to apply. The line being typed counts too: asking is
+    // document), or else of its first warning that has any, each starting in its block's
+    // columns; one when the fix is clear, empty when there is nothing to apply. The line being typed counts too: asking is
     // as good as a pause.
     static QVector<TextFix> at(const RuleEditor &editor, int position);
     // Makes fix, one of at(position)'s, in the block holding position, as one step to undo,

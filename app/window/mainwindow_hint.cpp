@@ -2,6 +2,7 @@
 // The hint of a failed verification on the bar under the console, and its "Corregir".
 #include "app/window/mainwindow.h"
 
+#include "app/editor/quickfix.h"
 #include "app/editor/ruleeditor.h"
 #include "app/window/consolepane.h"
 #include "app/window/hintbar.h"
@@ -46,18 +47,14 @@ void MainWindow::apply_hint_fix()
 {
     if (!m_hintFix || busy() || m_hintBar->isStale())
         return;
-    QTextCursor cursor = m_editor->cursorAtLine(m_hintLine);
-    if (cursor.isNull())
+    const QTextCursor line = m_editor->cursorAtLine(m_hintLine);
+    if (line.isNull())
         return;
-    const int lineStart = cursor.position();
-    cursor.setPosition(lineStart + m_hintFix->start);
-    cursor.setPosition(lineStart + m_hintFix->start + m_hintFix->length, QTextCursor::KeepAnchor);
-    // One step to undo.
-    cursor.beginEditBlock();
-    cursor.insertText(m_hintFix->text);
-    cursor.endEditBlock();
+    // Made as Ctrl+. makes a fix, in the columns of the line's block: one step to undo.
+    TextFix fix = *m_hintFix;
+    fix.start += line.positionInBlock();
+    QuickFix::apply(*m_editor, line.position(), fix);
     m_hintFix.reset();
     m_hintBar->hide();
-    m_editor->setTextCursor(cursor);
     m_editor->setFocus(Qt::OtherFocusReason);
 }

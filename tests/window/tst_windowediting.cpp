@@ -45,6 +45,7 @@ private slots:
     void comment_data();
     void comment();
     void quickFixIsOneUndoStep();
+    void quickFixOfAWarning();
     void quickFixChoicesInAMenu();
     void findWindows();
     void findingMatchesTheCharactersSought_data();
@@ -144,6 +145,30 @@ void TestWindowEditing::quickFixIsOneUndoStep()
     editor->setTextCursor(cursor);
     entry(window, "&Editar", "Corregir")->trigger();
     QCOMPARE(editor->text(), QStringLiteral("5->t1:7\n7<-t1:5@Detener # sala\n5->t8:7\n"));
+}
+
+// A line that looks like a rule has no error, but its warning names the arrow: the tooltip
+// offers it and Ctrl+. makes it, as an error's fix.
+void TestWindowEditing::quickFixOfAWarning()
+{
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    RuleEditor *editor = window.editor();
+    editor->setText(QString::fromUtf8("5->t1:7\n5→t1:7\n7<-t1:5@Vol\n"));
+    editor->refreshWarnings();
+    const QTextBlock second = editor->document()->findBlockByNumber(1);
+    const QString tip = TipText::html(
+        RuleHover::at(editor->exactText(second), 1, 2, 2, editor->blocks().warningsOf(second)));
+    const QString named = TipText::glued(QString::fromUtf8("Corregir: «->» en lugar de «→» (Ctrl+.)"));
+    QVERIFY2(tip.contains(named.toHtmlEscaped()), qPrintable(tip));
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(second.position() + 4);
+    editor->setTextCursor(cursor);
+    entry(window, "&Editar", "Corregir")->trigger();
+    QCOMPARE(editor->text(), QStringLiteral("5->t1:7\n5->t1:7\n7<-t1:5@Vol\n"));
+    editor->undo();
+    QCOMPARE(editor->text(), QString::fromUtf8("5->t1:7\n5→t1:7\n7<-t1:5@Vol\n"));
 }
 
 // When the hint names choices, Ctrl+. offers each in a menu at the cursor, and the one picked
