@@ -12,6 +12,7 @@
 // --list opens "Dispositivos sin programar" at the end, --stay keeps the window open,
 // --dark gives it a dark palette. --fit shows the whole map ("Ajustar"), so that every
 // device's badge is painted at each change.
+#include "timedapplication.h"
 #include "app/editor/ruleeditor.h"
 #include "app/map/mappanelmaker.h"
 #include "app/map/mapview.h"
@@ -88,36 +89,6 @@ private:
     MapPanelMaker m_mapMaker{TimeSource::steady()};
 };
 
-class TimedApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    bool timing = false;
-    std::vector<double> events; // milliseconds, outermost dispatches while timing
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (!timing || m_depth > 0)
-            return QApplication::notify(receiver, event);
-        ++m_depth;
-        QElapsedTimer timer;
-        timer.start();
-        const bool result = QApplication::notify(receiver, event);
-        events.push_back(timer.nsecsElapsed() / 1e6);
-        --m_depth;
-        return result;
-    }
-
-private:
-    int m_depth = 0;
-};
-
-int option(const QStringList &arguments, const QString &name, int fallback)
-{
-    const int at = int(arguments.indexOf(name));
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
-}
 
 } // namespace
 
@@ -127,8 +98,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TimedApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    const int devices = option(arguments, QStringLiteral("--devices"), 253);
-    const int refused = option(arguments, QStringLiteral("--refuse"), -1);
+    const int devices = TimedApplication::option(arguments, QStringLiteral("--devices"), 253);
+    const int refused = TimedApplication::option(arguments, QStringLiteral("--refuse"), -1);
     const bool serial = arguments.contains(QStringLiteral("--serial"));
     const bool hiddenMap = arguments.contains(QStringLiteral("--hidden-map"));
     const bool stay = arguments.contains(QStringLiteral("--stay"));

@@ -10,6 +10,7 @@
 // during the upload. The clock is the real one, so the upload is paced as in the program.
 // Each event the window's thread dispatches is timed from outside the handlers, from Subir
 // to the end of the upload; the processor time is the whole process's over the same span.
+#include "timedapplication.h"
 #include "app/editor/ruleeditor.h"
 #include "app/map/mappanelmaker.h"
 #include "app/map/mapview.h"
@@ -67,36 +68,6 @@ private:
     MapPanelMaker m_mapMaker{TimeSource::steady()};
 };
 
-class TimedApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    bool timing = false;
-    std::vector<double> events; // milliseconds, outermost dispatches while timing
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (!timing || m_depth > 0)
-            return QApplication::notify(receiver, event);
-        ++m_depth;
-        QElapsedTimer timer;
-        timer.start();
-        const bool result = QApplication::notify(receiver, event);
-        events.push_back(timer.nsecsElapsed() / 1e6);
-        --m_depth;
-        return result;
-    }
-
-private:
-    int m_depth = 0;
-};
-
-int option(const QStringList &arguments, const QString &name, int fallback)
-{
-    const int at = int(arguments.indexOf(name));
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
-}
 
 double processorSeconds()
 {
@@ -145,8 +116,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TimedApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    const int devices = option(arguments, QStringLiteral("--devices"), 253);
-    const int rules = option(arguments, QStringLiteral("--rules"), 10000);
+    const int devices = TimedApplication::option(arguments, QStringLiteral("--devices"), 253);
+    const int rules = TimedApplication::option(arguments, QStringLiteral("--rules"), 10000);
     const bool quiet = arguments.contains(QStringLiteral("--quiet"));
     const bool map = arguments.contains(QStringLiteral("--map"));
     const bool stay = arguments.contains(QStringLiteral("--stay"));

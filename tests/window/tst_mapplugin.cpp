@@ -5,6 +5,7 @@
 #include "app/window/mainwindow.h"
 #include "app/window/mappluginloader.h"
 #include "manualtime.h"
+#include "mappedfiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,25 +14,6 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QtTest>
-
-namespace {
-
-// The files mapped into this process whose names hold part.
-QStringList mapped(const QString &part)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<no /proc/self/maps>")};
-    QStringList files;
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const QString file = QString::fromUtf8(line.mid(line.indexOf('/')));
-        if (line.contains('/') && file.contains(part) && !files.contains(file))
-            files << file;
-    }
-    return files;
-}
-
-} // namespace
 
 class TestMapPlugin : public QObject
 {
@@ -48,12 +30,12 @@ void TestMapPlugin::loadedWhenTheMapFirstShows()
     MainWindow window({{"127.0.0.1"}}, time);
     window.resize(1100, 700);
     for (const char *library : {"libgvc", "libcgraph", "quimbelo-map"})
-        QVERIFY2(mapped(QString::fromLatin1(library)).isEmpty(), library);
+        QVERIFY2(mappedFiles(QString::fromLatin1(library)).isEmpty(), library);
     window.editor()->setPlainText(QStringLiteral("5->t1:7\n7<-t1:5@Vol\n"));
     auto *dock = window.findChild<QDockWidget *>(QStringLiteral("mapa"));
     dock->toggleViewAction()->trigger();
-    QCOMPARE(mapped(QStringLiteral("quimbelo-map")), QStringList{MapPluginLoader::path()});
-    QVERIFY(!mapped(QStringLiteral("libgvc")).isEmpty());
+    QCOMPARE(mappedFiles(QStringLiteral("quimbelo-map")), QStringList{MapPluginLoader::path()});
+    QVERIFY(!mappedFiles(QStringLiteral("libgvc")).isEmpty());
     // The plugin's map in the dock, drawn: two boxes and the flow between them.
     auto *view = dock->findChild<QGraphicsView *>();
     QVERIFY(view);
@@ -64,7 +46,7 @@ void TestMapPlugin::loadedWhenTheMapFirstShows()
     dock->toggleViewAction()->trigger();
     dock->toggleViewAction()->trigger();
     QCOMPARE(dock->widget(), panel);
-    QCOMPARE(mapped(QStringLiteral("quimbelo-map")).size(), 1);
+    QCOMPARE(mappedFiles(QStringLiteral("quimbelo-map")).size(), 1);
 }
 
 // Neither the current folder nor the environment steers which file is loaded.

@@ -3,28 +3,13 @@
 // user prints, and not before. This test links no printing library.
 #include "app/window/mainwindow.h"
 #include "manualtime.h"
+#include "mappedfiles.h"
 #include "testwindow.h"
 
 #include <QDialog>
-#include <QFile>
 #include <QtTest>
 
 namespace {
-
-// The files mapped into this process whose names hold part.
-QStringList mapped(const QString &part)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<no /proc/self/maps>")};
-    QStringList files;
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const QString file = QString::fromUtf8(line.mid(line.indexOf('/')));
-        if (line.contains('/') && file.contains(part) && !files.contains(file))
-            files << file;
-    }
-    return files;
-}
 
 QDialog *shownPrintDialog(QWidget &window)
 {
@@ -51,13 +36,13 @@ void TestPrintPlugin::loadedWhenTheUserFirstPrints()
     MainWindow window({{"127.0.0.1"}}, time);
     window.show();
     for (const char *library : {"libQt5PrintSupport", "quimbelo-print"})
-        QVERIFY2(mapped(QString::fromLatin1(library)).isEmpty(), library);
+        QVERIFY2(mappedFiles(QString::fromLatin1(library)).isEmpty(), library);
 
     QAction *print = entry(window, QStringLiteral("&Archivo"), QStringLiteral("Imprimir"));
     QVERIFY(print);
     print->trigger();
-    QCOMPARE(mapped(QStringLiteral("quimbelo-print")).size(), 1);
-    QVERIFY(!mapped(QStringLiteral("libQt5PrintSupport")).isEmpty());
+    QCOMPARE(mappedFiles(QStringLiteral("quimbelo-print")).size(), 1);
+    QVERIFY(!mappedFiles(QStringLiteral("libQt5PrintSupport")).isEmpty());
     // The dialog over the window, which goes on running under it.
     QDialog *dialog = shownPrintDialog(window);
     QVERIFY(dialog);
@@ -68,7 +53,7 @@ void TestPrintPlugin::loadedWhenTheUserFirstPrints()
     // Again: the same plugin, a new dialog.
     print->trigger();
     QVERIFY(shownPrintDialog(window));
-    QCOMPARE(mapped(QStringLiteral("quimbelo-print")).size(), 1);
+    QCOMPARE(mappedFiles(QStringLiteral("quimbelo-print")).size(), 1);
     shownPrintDialog(window)->reject();
 }
 
