@@ -18,12 +18,16 @@ namespace {
 // Longer than any action name.
 const int longestAction = 16;
 
-// The longest start of text that is an action name: 0 when none.
+// The longest start of text that is an action name, 0 when none; a name's last digit is
+// not taken from a number ("Vol10" is Vol and 10, not Vol1 and 0).
 int actionPrefix(QStringView text)
 {
-    for (int length = int(qMin<qsizetype>(text.size(), longestAction)); length > 0; --length)
+    for (int length = int(qMin<qsizetype>(text.size(), longestAction)); length > 0; --length) {
+        if (length < text.size() && text[length - 1].isDigit() && text[length].isDigit())
+            continue;
         if (NameTables::actionCode(text.left(length)) >= 0)
             return length;
+    }
     return 0;
 }
 
@@ -51,7 +55,8 @@ Mapping mappingOf(QStringView tail)
     const bool blankBefore = i > 0;
     const QChar open = i < tail.size() ? tail[i] : QChar();
     const bool opened = QStringView(u"([{<=").contains(open) && !open.isNull();
-    if (opened)
+    // A bracket typed twice counts once: "[[10,100]".
+    while (opened && i < tail.size() && tail[i] == open)
         i = skipBlanks(tail, i + 1);
     if (i < tail.size() && tail[i] == QLatin1Char('-')) {
         found.sentence =
@@ -81,7 +86,7 @@ Mapping mappingOf(QStringView tail)
     i = skipBlanks(tail, between);
     const QChar close = i < tail.size() ? tail[i] : QChar();
     const bool closed = QStringView(u")]}>").contains(close) && !close.isNull();
-    if (closed)
+    while (closed && i < tail.size() && tail[i] == close)
         ++i;
     if (skipBlanks(tail, i) != tail.size())
         return found;
@@ -133,9 +138,9 @@ LineHint afterName(QStringView line, int start, QStringView action, int name)
     const QStringView tail = action.mid(name);
     const int tailStart = start + name;
     const QStringView actionName = action.left(name);
-    if (tail.startsWith(QLatin1Char('[')) && tail.size() == 2 && tail[1] == QLatin1Char(']'))
-        return {QString::fromUtf8("Un mapeo vacío sobra: quite «[]»."),
-                {fixAt(tailStart, 2, QString(), QString::fromUtf8("quitar «[]»"))}};
+    if (tail == QLatin1String("[]") || tail == QLatin1String("()"))
+        return {QString::fromUtf8("Un mapeo vacío sobra: quite %1.").arg(quoted(tail)),
+                {fixAt(tailStart, 2, QString(), QString::fromUtf8("quitar %1").arg(quoted(tail)))}};
     const Mapping mapping = mappingOf(tail);
     if (!mapping.written.isEmpty()) {
         const TextFix fix =
@@ -203,7 +208,11 @@ LineHint ActionHint::of(QStringView line, int start, QStringView action)
 {
     const int name = actionPrefix(action);
     if (name > 0) {
-        LineHint found = afterName(line, start, action, name);
+        // Up to the comment: a bracket typed twice leaves the parser's action text at "Vol[".
+        QStringView rest = line.mid(start, LineMending::ruleEnd(line) - start);
+        while (rest.size() > action.size() && TextLines::isSpace(rest.back()))
+            rest.chop(1);
+        LineHint found = afterName(line, start, rest.size() > action.size() ? rest : action, name);
         if (!found.text.isEmpty())
             return found;
     }

@@ -111,6 +111,9 @@ QString mendedSensors(QStringView sensors, QString *what)
             for (int i = from; i <= to; ++i)
                 names << NameTables::sensors().at(i);
             range = true;
+        } else if (piece == QLatin1String("y") || piece == QLatin1String("e") || piece == QLatin1String("and")) {
+            // "t1 y ax": a word for a comma.
+            otherSeparator = true;
         } else if (NameTables::sensorIndex(piece) >= 0) {
             names << piece;
         } else if (!NameSuggestion::sensor(piece).isEmpty()) {
@@ -142,12 +145,13 @@ QString mendedSensors(QStringView sensors, QString *what)
         strayComma = true;
     if (!flush() || names.isEmpty())
         return QString();
-    *what = range          ? QString::fromUtf8("Los sensores no forman rangos: escriba %1.")
-          : otherSeparator ? QString::fromUtf8("Los sensores se separan con «,»: %1.")
+    const QString joined = names.join(QLatin1Char(','));
+    *what = range          ? QString::fromUtf8("Los sensores no forman rangos: escriba %1.").arg(joined)
+          : otherSeparator ? QString::fromUtf8("Los sensores se separan con «,»: %1.").arg(joined)
           : strayComma     ? QString::fromUtf8("Sobra una coma: los sensores se separan con una coma, sin espacios.")
           : otherLetters   ? QString()
                            : QString();
-    return names.join(QLatin1Char(','));
+    return joined;
 }
 
 LineHint sendSensorHint(QStringView line, QStringView part)
@@ -182,7 +186,10 @@ LineHint receiveSensorHint(QStringView line, QStringView part)
         return {QString::fromUtf8("Sobra la coma tras %1: una regla de recepción lleva un solo sensor.")
                     .arg(part.chopped(1)),
                 {fixOf(line, part.mid(part.size() - 1), QString(), QStringLiteral("quitar la coma"))}};
-    const QString suggested = NameSuggestion::sensor(part);
+    // A blank inside the name: "r x".
+    QString suggested = NameSuggestion::sensor(part);
+    if (suggested.isEmpty() && part.size() <= 4)
+        suggested = NameSuggestion::sensor(part.toString().remove(QLatin1Char(' ')));
     if (!suggested.isEmpty() && LineMending::verifies(replaced(line, part, suggested)))
         return {QString::fromUtf8("¿quiso decir %1? ").arg(suggested) + sensorsListed(),
                 {fixOf(line, part, suggested, QString::fromUtf8("«%1» en lugar de «%2»").arg(suggested, part))}};
@@ -208,10 +215,10 @@ LineHint destinationHint(QStringView line, const RuleLine &rule, const QString &
         // Text after the destinations, with no "#" before it: "5->t1:7 nota".
         const int digits = AsciiNumber::leadingDigits(written);
         const qsizetype blank = written.indexOf(QLatin1Char(' '));
-        if (digits > 0 && blank > 0) {
-            int word = int(blank);
-            while (word < written.size() && TextLines::isSpace(written[word]))
-                ++word;
+        int word = int(blank);
+        while (blank > 0 && word < written.size() && TextLines::isSpace(written[word]))
+            ++word;
+        if (digits > 0 && blank > 0 && word < written.size() && written[word].isLetter()) {
             const TextFix fix = fixOf(line, written.mid(word, 0), QStringLiteral("# "),
                                       QString::fromUtf8("empezar el comentario con «#»"));
             if (LineMending::verifies(fix.applied(line)))
@@ -223,11 +230,11 @@ LineHint destinationHint(QStringView line, const RuleLine &rule, const QString &
     return {fallback, {}};
 }
 
-LineHint mappingValueHint(QStringView line, QStringView part)
+// No fix: the value meant may be the highest, or another one mistyped.
+LineHint mappingValueHint(QStringView part)
 {
-    const QString bounds = QStringLiteral("los valores del mapeo van de 0 a %1").arg(ReceiveRule::maxMappingValue);
-    const QString highest = QString::number(ReceiveRule::maxMappingValue);
-    return {outOfBounds(part, bounds), {fixOf(line, part, highest, QString::fromUtf8("%1, el máximo").arg(highest))}};
+    return {outOfBounds(part, QStringLiteral("los valores del mapeo van de 0 a %1").arg(ReceiveRule::maxMappingValue)),
+            {}};
 }
 
 // What the failed check is about, once no slip of the whole line explains it.
@@ -279,7 +286,7 @@ LineHint ofKind(QStringView line, const RuleLine &rule)
     case RuleFault::Kind::ActionName:
         return ActionHint::of(line, rule.fault.start, part);
     case RuleFault::Kind::MappingRange:
-        return mappingValueHint(line, part);
+        return mappingValueHint(part);
     }
     return {};
 }
@@ -294,8 +301,20 @@ LineHint FixHint::of(QStringView line, const RuleLine &rule)
     if (!inComment.isEmpty())
         return {inComment, {}};
     // The slips of the whole line, each the real fault when it is there, in this order.
-    if (LineHint found = LineMending::lookAlikes(line, rule); !found.text.isEmpty())
-        return found;
+    if (LineHint found = LineMending::lookAlikes(line, rule); !found.text.isEmpty()) {
+        // Once the characters are the language's, what is still wrong is said and mended
+        // with them: a no-break space beside a name is a blank too many.
+        const QString mended = found.fixes.first().applied(line);
+        const RuleLine after = RuleLine::read(mended);
+        if (!after.isError())
+            return found;
+        const LineHint rest = of(mended, after);
+        if (const TextFix *fix = rest.fix(); fix && LineMending::verifies(fix->applied(mended)))
+            return {found.text + QLatin1Char(' ') + rest.text,
+                    {TextFix::between(line, fix->applied(mended),
+                                      found.fixes.first().label + QStringLiteral(" y ") + fix->label)}};
+        return {found.text + QString::fromUtf8(" Aun así la línea tiene otro error."), found.fixes};
+    }
     for (LineHint (*slip)(QStringView) : {&LineMending::commentMarker, &LineMending::blanks, &LineMending::arrow}) {
         if (LineHint found = slip(line); !found.text.isEmpty())
             return found;

@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString quoted(QStringView text)
@@ -19,23 +21,9 @@ QString quoted(QStringView text)
     return QString::fromUtf8("«%1»").arg(text);
 }
 
-// The fix that turns line into mended, as the one part between their first and last
-// differences.
-TextFix difference(QStringView line, const QString &mended, const QString &label)
-{
-    int head = 0;
-    while (head < line.size() && head < mended.size() && line[head] == mended[head])
-        ++head;
-    int tail = 0;
-    while (tail < line.size() - head && tail < mended.size() - head
-           && line[line.size() - 1 - tail] == mended[mended.size() - 1 - tail])
-        ++tail;
-    return {head, int(line.size()) - head - tail, mended.mid(head, mended.size() - head - tail), label};
-}
-
 LineHint hint(const QString &text, QStringView line, const QString &mended, const QString &label)
 {
-    return {text, {difference(line, mended, label)}};
+    return {text, {TextFix::between(line, mended, label)}};
 }
 
 // The characters before offset plus one, a pair of surrogates counted once.
@@ -50,7 +38,20 @@ int columnOf(QStringView line, int offset)
 
 bool isRulePunctuation(QChar c)
 {
-    return QStringView(u",:@<->[]#").contains(c);
+    switch (c.unicode()) {
+    case ',':
+    case ':':
+    case '@':
+    case '<':
+    case '-':
+    case '>':
+    case '[':
+    case ']':
+    case '#':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The word (letters and digits) that starts at or ends before a blank, for naming it.
@@ -115,36 +116,43 @@ LineHint LineMending::lookAlikes(QStringView line, const RuleLine &rule)
     if (LookAlike::next(before, first.start + first.length).start >= 0)
         label = QString::fromUtf8("escribir con los caracteres del lenguaje: %1")
                     .arg(quoted(mended.left(int(before.size()))));
-    // What is wrong once they are mended, said too: the fix mends only the characters.
-    const RuleLine after = RuleLine::read(mended);
-    if (after.isError() && !(first.replacement == QLatin1String(" ")))
-        text += QString::fromUtf8(" Aun así la línea tiene otro error.");
     return hint(text, line, mended, label);
 }
 
 LineHint LineMending::commentMarker(QStringView line)
 {
-    static const char *const markers[] = {"//", "--", ";", "%"};
-    for (const char *marker : markers) {
-        const QString mark = QLatin1String(marker);
-        for (qsizetype at = line.indexOf(mark); at >= 0; at = line.indexOf(mark, at + 1)) {
-            // A marker starts the line or follows a blank; "-->" is an arrow's slip.
+    static const QLatin1String markers[] = {QLatin1String("//"), QLatin1String("--"), QLatin1String(";"),
+                                            QLatin1String("%")};
+    // A marker starts the line or follows a blank ("-->" is an arrow's slip); a few places
+    // are tried, each a reading of the line, and a line of markers is no rule anyway.
+    int tried = 0;
+    const int mostTried = 4;
+    const int size = int(line.size());
+    bool afterBlank = true;
+    for (int at = 0; at < size && tried < mostTried; ++at) {
+        const bool blank = TextLines::isSpace(line[at]);
+        const bool candidate = afterBlank && !blank;
+        afterBlank = blank;
+        const ushort first = line[at].unicode();
+        if (!candidate || (first != '/' && first != '-' && first != ';' && first != '%'))
+            continue;
+        for (const QLatin1String &mark : markers) {
+            if (!line.mid(at).startsWith(mark))
+                continue;
             const bool starts = line.left(at).trimmed().isEmpty();
-            if (!starts && !TextLines::isSpace(line[at - 1]))
-                continue;
+            ++tried;
             const QString mended = line.left(at).toString() + QLatin1Char('#') + line.mid(at + mark.size()).toString();
-            const bool rule = starts ? verifies(line.mid(at + mark.size()).trimmed()) : verifies(mended);
-            if (!rule)
+            if (!(starts ? verifies(line.mid(at + mark.size()).trimmed()) : verifies(mended)))
                 continue;
-            const QString text = starts
-                                   ? QString::fromUtf8(
-                                         "Un comentario empieza con «#», no con %1: escriba # al principio de la "
-                                         "línea, o quite %1 para que la regla cuente.")
-                                         .arg(quoted(mark))
-                                   : QString::fromUtf8("Un comentario empieza con «#», no con %1.").arg(quoted(mark));
+            const QString written = QString(mark);
+            const QString text =
+                starts ? QString::fromUtf8("Un comentario empieza con «#», no con %1: escriba # al principio de la "
+                                           "línea, o quite %1 para que la regla cuente.")
+                             .arg(quoted(written))
+                       : QString::fromUtf8("Un comentario empieza con «#», no con %1.").arg(quoted(written));
             return {text,
-                    {{int(at), int(mark.size()), QStringLiteral("#"),
-                      QString::fromUtf8("«#» en lugar de %1").arg(quoted(mark))}}};
+                    {{at, int(mark.size()), QStringLiteral("#"),
+                      QString::fromUtf8("«#» en lugar de %1").arg(quoted(written))}}};
         }
     }
     return {};
@@ -153,31 +161,54 @@ LineHint LineMending::commentMarker(QStringView line)
 LineHint LineMending::blanks(QStringView line)
 {
     const int end = ruleEnd(line);
-    QString mended;
-    int removed = 0;
-    int firstBlank = -1;
+    if (std::none_of(line.begin(), line.begin() + end, [](QChar c) { return TextLines::isSpace(c); }))
+        return {};
+    // Blanks before a comment stay, and so do those between two words or numbers: taking
+    // them out of "7 8" would make 78.
+    const auto removable = [&](int from, int to) {
+        const bool beforeComment = to == end && end < line.size();
+        const bool betweenWords = from > 0 && to < end && !isRulePunctuation(line[from - 1])
+                               && !isRulePunctuation(line[to]);
+        return !beforeComment && !betweenWords;
+    };
+    // A few blanks too many are a slip; a line of hundreds of runs of them is something else.
+    const int mostRuns = 64;
+    int runs = 0;
+    bool any = false;
     for (int i = 0; i < end; ++i) {
-        if (!TextLines::isSpace(line[i])) {
-            mended += line[i];
+        if (!TextLines::isSpace(line[i]))
             continue;
-        }
         int run = i;
         while (run < end && TextLines::isSpace(line[run]))
             ++run;
-        // Blanks before a comment stay, and so do those between two words or numbers: taking
-        // them out of "7 8" would make 78.
-        const bool beforeComment = run == end && end < line.size();
-        const bool betweenWords = i > 0 && run < end && !isRulePunctuation(line[i - 1])
-                               && !isRulePunctuation(line[run]);
-        if (beforeComment || betweenWords) {
-            mended += line.mid(i, run - i);
-        } else {
+        any = any || removable(i, run);
+        if (++runs > mostRuns)
+            return {};
+        i = run - 1;
+    }
+    if (!any)
+        return {};
+    QString mended;
+    mended.reserve(end);
+    int removed = 0;
+    int firstBlank = -1;
+    int kept = 0; // the start of what is still to copy
+    for (int i = 0; i < end; ++i) {
+        if (!TextLines::isSpace(line[i]))
+            continue;
+        int run = i;
+        while (run < end && TextLines::isSpace(line[run]))
+            ++run;
+        if (removable(i, run)) {
+            mended.append(line.mid(kept, i - kept));
+            kept = run;
             removed += run - i;
             if (firstBlank < 0)
                 firstBlank = i;
         }
         i = run - 1;
     }
+    mended.append(line.mid(kept, end - kept));
     if (removed == 0)
         return {};
     mended += line.mid(end);
@@ -210,14 +241,22 @@ LineHint LineMending::arrow(QStringView line)
     const int digits = AsciiNumber::leadingDigits(line);
     if (digits < 1 || digits > 3)
         return {};
+    // An arrow mistyped is a few signs: a longer run is something else.
+    const int longestSlip = 4;
+    const auto isArrowSign = [](QChar c) {
+        return c == QLatin1Char('-') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=')
+            || c == QLatin1Char('~');
+    };
     int end = digits;
-    while (end < line.size() && QStringView(u"-<>=~").contains(line[end]))
+    while (end < line.size() && end - digits <= longestSlip && isArrowSign(line[end]))
         ++end;
     const QStringView written = line.mid(digits, end - digits);
-    if (written.isEmpty())
+    if (written.isEmpty() || written.size() > longestSlip)
         return {};
+    // Only a receive rule has an "@": the other arrow can mend a line only on the right side.
+    const bool hasAt = line.left(ruleEnd(line)).contains(QLatin1Char('@'));
     for (const QString &right : {QStringLiteral("<-"), QStringLiteral("->")}) {
-        if (written == right)
+        if (written == right || hasAt != (right == QLatin1String("<-")))
             continue;
         const QString mended = line.left(digits).toString() + right + line.mid(end).toString();
         if (!verifies(mended))

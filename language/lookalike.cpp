@@ -32,7 +32,7 @@ const Named table[] = {
     {0x0415, "E", nullptr}, {0x041A, "K", nullptr}, {0x041C, "M", nullptr}, {0x041D, "H", nullptr},
     {0x041E, "O", nullptr}, {0x0420, "P", nullptr}, {0x0421, "C", nullptr}, {0x0422, "T", nullptr},
     {0x0425, "X", nullptr}, {0x0430, "a", nullptr}, {0x0435, "e", nullptr}, {0x043E, "o", nullptr},
-    {0x0440, "p", nullptr}, {0x0441, "c", nullptr}, {0x0443, "y", nullptr}, {0x0445, "x", nullptr},
+    {0x0440, "p", nullptr}, {0x0441, "c", nullptr}, {0x0442, "t", nullptr}, {0x0443, "y", nullptr}, {0x0445, "x", nullptr},
     {0x0455, "s", nullptr}, {0x0456, "i", nullptr},
     {0x060C, ",", nullptr},
     {0x061C, "", "marca de letra árabe"},
@@ -48,10 +48,10 @@ const Named table[] = {
     {0x2010, "-", nullptr}, {0x2011, "-", nullptr}, {0x2012, "-", nullptr}, {0x2013, "-", nullptr},
     {0x2014, "-", nullptr}, {0x2015, "-", nullptr},
     {0x201A, ",", nullptr},
-    {0x2039, "<", nullptr}, {0x203A, ">", nullptr},
     {0x202A, "", "incrustación de izquierda a derecha"}, {0x202B, "", "incrustación de derecha a izquierda"},
     {0x202C, "", "fin de formato direccional"}, {0x202D, "", "forzado de izquierda a derecha"},
     {0x202E, "", "forzado de derecha a izquierda"}, {0x202F, " ", "espacio duro estrecho"},
+    {0x2039, "<", nullptr}, {0x203A, ">", nullptr},
     {0x205F, " ", "espacio matemático"}, {0x2060, "", "unión de palabras"},
     {0x2061, "", "aplicación de función"}, {0x2062, "", "multiplicación invisible"},
     {0x2063, "", "separador invisible"}, {0x2064, "", "suma invisible"},
@@ -80,62 +80,89 @@ const Named *named(uint codePoint)
     return found != end && found->codePoint == codePoint ? found : nullptr;
 }
 
-// Whether codePoint is a look-alike, and what stands for it in a rule.
-bool replacementOf(uint codePoint, QString *replacement)
+// What stands for a look-alike in a rule: at most two characters, none for an invisible one.
+struct Stand
+{
+    char16_t chars[2] = {0, 0};
+    int size = 0;
+};
+
+// Whether codePoint is a look-alike, and what stands for it.
+bool standFor(uint codePoint, Stand *stand)
 {
     if (codePoint < 0x80)
         return false;
     if (codePoint >= 0xFF01 && codePoint <= 0xFF5E) {
-        *replacement = QChar(ushort(codePoint - 0xFF01 + 0x21));
+        *stand = {{char16_t(codePoint - 0xFF01 + 0x21), 0}, 1};
         return true;
     }
     if (const Named *entry = named(codePoint)) {
-        *replacement = QString::fromUtf8(entry->replacement);
+        // Every replacement is ASCII.
+        const int size = int(qstrlen(entry->replacement));
+        *stand = {{char16_t(size > 0 ? entry->replacement[0] : 0), char16_t(size > 1 ? entry->replacement[1] : 0)},
+                  size};
         return true;
     }
     const int digit = QChar::digitValue(codePoint);
     if (QChar::category(codePoint) == QChar::Number_DecimalDigit && digit >= 0) {
-        *replacement = QChar(ushort('0' + digit));
+        *stand = {{char16_t('0' + digit), 0}, 1};
         return true;
     }
     return false;
 }
 
-} // namespace
-
-LookAlike::Found LookAlike::next(QStringView text, int from)
+// The first look-alike at or after from: its start (-1 when none), length and stand-in.
+int nextAt(QStringView text, int from, int *length, uint *codePoint, Stand *stand)
 {
     const int size = int(text.size());
     for (int i = qMax(0, from); i < size; ++i) {
         const ushort unit = text[i].unicode();
         if (unit < 0x80)
             continue;
-        uint codePoint = unit;
-        int length = 1;
+        *codePoint = unit;
+        *length = 1;
         if (QChar::isHighSurrogate(unit) && i + 1 < size && text[i + 1].isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            length = 2;
+            *codePoint = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            *length = 2;
         }
-        QString replacement;
-        if (replacementOf(codePoint, &replacement))
-            return {i, length, codePoint, replacement};
-        i += length - 1;
+        if (standFor(*codePoint, stand))
+            return i;
+        i += *length - 1;
     }
-    return {};
+    return -1;
+}
+
+} // namespace
+
+LookAlike::Found LookAlike::next(QStringView text, int from)
+{
+    int length = 0;
+    uint codePoint = 0;
+    Stand stand;
+    const int at = nextAt(text, from, &length, &codePoint, &stand);
+    if (at < 0)
+        return {};
+    return {at, length, codePoint, QString::fromUtf16(stand.chars, stand.size)};
 }
 
 QString LookAlike::mended(QStringView text)
 {
     QString out;
     int done = 0;
-    for (Found found = next(text); found.start >= 0; found = next(text, found.start + found.length)) {
-        out += text.mid(done, found.start - done);
-        out += found.replacement;
-        done = found.start + found.length;
+    int length = 0;
+    uint codePoint = 0;
+    Stand stand;
+    for (int at = nextAt(text, 0, &length, &codePoint, &stand); at >= 0;
+         at = nextAt(text, at + length, &length, &codePoint, &stand)) {
+        if (done == 0)
+            out.reserve(int(text.size()));
+        out.append(text.mid(done, at - done));
+        out.append(reinterpret_cast<const QChar *>(stand.chars), stand.size);
+        done = at + length;
     }
     if (done == 0)
         return text.toString();
-    out += text.mid(done);
+    out.append(text.mid(done));
     return out;
 }
 

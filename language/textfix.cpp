@@ -11,3 +11,15 @@ QString TextFix::title() const
 {
     return QStringLiteral("Corregir: ") + label;
 }
+
+TextFix TextFix::between(QStringView line, QStringView mended, const QString &label)
+{
+    int head = 0;
+    while (head < line.size() && head < mended.size() && line[head] == mended[head])
+        ++head;
+    int tail = 0;
+    while (tail < line.size() - head && tail < mended.size() - head
+           && line[line.size() - 1 - tail] == mended[mended.size() - 1 - tail])
+        ++tail;
+    return {head, int(line.size()) - head - tail, mended.mid(head, mended.size() - head - tail).toString(), label};
+}

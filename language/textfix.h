@@ -17,6 +17,10 @@ struct TextFix
         return start == other.start && length == other.length && text == other.text && label == other.label;
     }
 
+    // The edit that turns line into mended: the one part between their first and last
+    // differences.
+    static TextFix between(QStringView line, QStringView mended, const QString &label);
+
     // The line with the edit made.
     QString applied(QStringView line) const;
     // "Corregir: " and the label: the name of the edit wherever a user can choose it.

@@ -29,6 +29,7 @@ inline const SlipCase slipCases[] = {
     {"Arabic-Indic digit",      "5->t1:\u0667",              "(U+0667) no es «7»",             "5->t1:7",              false},
     {"full-width digits",       "7<-t1:5@Vol[\uFF11\uFF10,100]", "(U+FF11) no es «1»",         "7<-t1:5@Vol[10,100]",  false},
     {"Cyrillic letter",         "5->t1,\u0430x:7",           "(U+0430) no es «a»",             "5->t1,ax:7",           false},
+    {"single guillemet",        "5->\u203At1:7",             "(U+203A) no es «>»",             "5->t1:7",              false},
     {"full-width brackets",     "7<-t1:5@Vol\uFF3B10,100\uFF3D", "(U+FF3B) no es «[»",         "7<-t1:5@Vol[10,100]",  false},
     // Blanks beside a name.
     {"blank before a sensor",   "5->t1, ax:7",               "Sobra el espacio antes de «ax»", "5->t1,ax:7",           true},
@@ -56,7 +57,7 @@ inline const SlipCase slipCases[] = {
     {"mapping not closed",      "7<-t1:5@Vol[10,100",        "Falta «]»",                      "7<-t1:5@Vol[10,100]",  false},
     {"empty mapping",           "7<-t1:5@Vol[]",             "mapeo vacío",                    "7<-t1:5@Vol",          false},
     {"blank inside a mapping",  "7<-t1:5@Vol[10, 100]",      "Sobra el espacio",               "7<-t1:5@Vol[10,100]",  false},
-    {"mapping value too high",  "7<-t1:5@Vol[0,128]",        "128 queda fuera",                "7<-t1:5@Vol[0,127]",   false},
+    {"mapping value too high",  "7<-t1:5@Vol[0,128]",        "128 queda fuera",                "",                     false},
     {"one value in parentheses", "7<-t1:5@Vol(100)",         "entre corchetes",                "7<-t1:5@Vol[100]",     false},
     // Text after the rule, and comments.
     {"text after a mapping",    "7<-t1:5@Vol[10,100] volumen", "Tras el mapeo",              "7<-t1:5@Vol[10,100] # volumen", true},
@@ -89,6 +90,10 @@ inline const SlipCase slipCases[] = {
     {"frequency in English",    "7<-t1:5@Frequency2",        "Freq2",                          "7<-t1:5@Freq2",        false},
     {"noise in English",        "7<-t1:5@Noise",             "GainNoise",                      "7<-t1:5@GainNoise",    false},
     {"pause in Spanish",        "7<-t1:5@Pausa",             "Pausar o Pause",                 "7<-t1:5@Pausar",       false},
+    {"empty parentheses",       "7<-t1:5@Pause()",           "Un mapeo vacío sobra",           "7<-t1:5@Pause",        false},
+    {"bracket typed twice",     "7<-t1:5@Vol[[10,100]",      "Vol[10,100]",                    "7<-t1:5@Vol[10,100]",  false},
+    {"stop as an order",        "7<-t1:5@Detente",           "Detener o Stop",                 "7<-t1:5@Detener",      false},
+    {"Play/Pause written out",  "7<-t1:5@Play/Pause",        "PlayPause",                      "7<-t1:5@PlayPause",    false},
     {"start of several actions", "7<-t1:5@Repro",            "Reproducir, ReproDetener o ReproReanudar", "",           false},
     // Sensors.
     {"a sensor that is not there", "5->t8:7",                "«t8» no es un sensor. Los sensores son t1 a t7", "",     true},
@@ -98,6 +103,8 @@ inline const SlipCase slipCases[] = {
     {"semicolon between sensors", "5->t1;ax:7",              "se separan con «,»",             "5->t1,ax:7",           false},
     {"sensor letters swapped",  "5->xa:7",                   "¿quiso decir ax?",               "5->ax:7",              false},
     {"letter l for one",        "5->tl:7",                   "¿quiso decir t1?",               "5->t1:7",              false},
+    {"blank inside a sensor",   "7<-r x:5@Vol",              "¿quiso decir rx?",               "7<-rx:5@Vol",          false},
+    {"a word between sensors",  "5->t1 y ax:7",              "se separan con «,»",             "5->t1,ax:7",           false},
     {"two sensors in a receive rule", "7<-t1,ax:5@Vol",      "un solo sensor",                 "",                     false},
     // Destinations.
     {"semicolon between destinations", "5->t1:7;8",          "se separan con «,»",             "5->t1:7,8",            false},
