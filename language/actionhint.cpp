@@ -52,7 +52,6 @@ Mapping mappingOf(QStringView tail)
     if (tail.size() > 64)
         return found;
     int i = skipBlanks(tail, 0);
-    const bool blankBefore = i > 0;
     const QChar open = i < tail.size() ? tail[i] : QChar();
     const bool opened = QStringView(u"([{<=").contains(open) && !open.isNull();
     // A bracket typed twice counts once: "[[10,100]".
@@ -101,7 +100,6 @@ Mapping mappingOf(QStringView tail)
         found.sentence = QString::fromUtf8("Los valores del mapeo se separan con «,»: %1.");
     else
         found.sentence = QString::fromUtf8("El mapeo se escribe sin espacios: %1.");
-    Q_UNUSED(blankBefore);
     return found;
 }
 

@@ -91,7 +91,6 @@ QString mendedSensors(QStringView sensors, QString *what)
     QString piece;
     bool strayComma = false;
     bool otherSeparator = false;
-    bool otherLetters = false;
     bool range = false;
     const auto flush = [&]() {
         if (piece.isEmpty())
@@ -118,7 +117,6 @@ QString mendedSensors(QStringView sensors, QString *what)
             names << piece;
         } else if (!NameSuggestion::sensor(piece).isEmpty()) {
             names << NameSuggestion::sensor(piece);
-            otherLetters = true;
         } else {
             return false;
         }
@@ -149,7 +147,6 @@ QString mendedSensors(QStringView sensors, QString *what)
     *what = range          ? QString::fromUtf8("Los sensores no forman rangos: escriba %1.").arg(joined)
           : otherSeparator ? QString::fromUtf8("Los sensores se separan con «,»: %1.").arg(joined)
           : strayComma     ? QString::fromUtf8("Sobra una coma: los sensores se separan con una coma, sin espacios.")
-          : otherLetters   ? QString()
                            : QString();
     return joined;
 }
@@ -196,7 +193,7 @@ LineHint receiveSensorHint(QStringView line, QStringView part)
     return {HintWords::noSuch(part, QString::fromUtf8("un sensor")) + sensorsListed(), {}};
 }
 
-LineHint destinationHint(QStringView line, const RuleLine &rule, const QString &fallback)
+LineHint destinationHint(QStringView line, const QString &fallback)
 {
     const SendRule::Match match = SendRule::match(line);
     if (match.matched) {
@@ -226,7 +223,6 @@ LineHint destinationHint(QStringView line, const RuleLine &rule, const QString &
                         {fix}};
         }
     }
-    Q_UNUSED(rule);
     return {fallback, {}};
 }
 
@@ -258,12 +254,12 @@ LineHint ofKind(QStringView line, const RuleLine &rule)
     case RuleFault::Kind::EmptyDestinations:
         return {QString::fromUtf8("Escriba los destinos tras :, %1, p. ej. 5->t1:7,9-12.").arg(targetRange()), {}};
     case RuleFault::Kind::TooManyRanges:
-        return destinationHint(line, rule,
+        return destinationHint(line,
                                QString::fromUtf8("Una regla envía a %1 destinos o rangos como mucho: escriba otra "
                                                  "regla para los demás.")
                                    .arg(SendRule::maxDestinations));
     case RuleFault::Kind::DestinationNumber:
-        return destinationHint(line, rule,
+        return destinationHint(line,
                                QString::fromUtf8("Los destinos son números %1 o rangos como 9-12, separados por comas "
                                                  "y sin espacios.")
                                    .arg(targetRange()));
@@ -271,8 +267,7 @@ LineHint ofKind(QStringView line, const RuleLine &rule)
     case RuleFault::Kind::RangeBound:
         return {outOfBounds(part, QStringLiteral("los destinos van ") + targetRange()), {}};
     case RuleFault::Kind::RangeSyntax:
-        return destinationHint(line, rule,
-                               QString::fromUtf8("Un rango se escribe con dos números y un guion, p. ej. 9-12."));
+        return destinationHint(line, QString::fromUtf8("Un rango se escribe con dos números y un guion, p. ej. 9-12."));
     case RuleFault::Kind::ReceiveShape:
         return {HintWords::receiveShape(line), {}};
     case RuleFault::Kind::ReceiverRange:

@@ -81,9 +81,14 @@ void verifyText(const QString &text, int pieceSize)
         // Reading the failing line alone, as the editor does, gives the same message.
         if (result.errorLine > 0) {
             LineWalker::forEach(text, [&](const LineWalker::Line &line) {
-                if (line.number == result.errorLine)
+                if (line.number == result.errorLine) {
                     check(FaultTable::sentence(RuleLine::read(line.text).fault.kind, line.number, line.text)
                           == result.message);
+                    // Every fix the hint offers edits the line itself and changes it.
+                    for (const TextFix &fix : result.fixes)
+                        check(fix.start >= 0 && fix.length >= 0 && fix.start + fix.length <= line.text.size()
+                              && fix.applied(line.text) != line.text && !fix.label.isEmpty());
+                }
                 return line.number < result.errorLine;
             });
         }
