@@ -90,6 +90,9 @@ NameSuggestion::Suggestion synonym(const QString &word)
 {
     int number = 0;
     const QString stem = withoutNumber(word, &number);
+    // One delay only: "Delay2" is no slip of Delay1.
+    if (number > 1 && listed("retardo|retraso|delay", stem))
+        return {{}, false, QString::fromUtf8("no hay %1%2: el único retardo es Delay1.").arg(stem).arg(number)};
     for (const Meaning &meaning : meanings) {
         const QString spanish = QString::fromLatin1(meaning.spanish);
         const QString english = QString::fromLatin1(meaning.english);

@@ -83,6 +83,7 @@ inline const SlipCase slipCases[] = {
     {"gain in Spanish",         "7<-t1:5@Ganancia1",         "Vol1 o Gain1",                   "7<-t1:5@Vol1",         false},
     {"volume spelt out",        "7<-t1:5@Volumen",           "¿quiso decir Vol?",              "7<-t1:5@Vol",          true},
     {"gain without its number", "7<-t1:5@Ganancia",          "Vol1, Vol2 o Vol3",              "",                     false},
+    {"a second delay",          "7<-t1:5@Delay2",            "el único retardo es Delay1",     "",                     false},
     {"a wave that is not there", "7<-t1:5@Onda4",            "No hay Onda4",                   "",                     false},
     {"action in lower case",    "7<-t1:5@vol",               "¿quiso decir Vol?",              "7<-t1:5@Vol",          false},
     {"action misspelt",         "7<-t1:5@Detenr",            "¿quiso decir Detener",           "7<-t1:5@Detener",      false},
