@@ -166,6 +166,7 @@ void RuleEditor::onContentsChange(int position, int removed, int added)
     QTextBlock unmarked;
     if (!m_errorMark.isNull()) {
         unmarked = m_errorMark.block();
+        keepUntilTheEditEnds({m_errorMark});
         m_errorMark = QTextCursor();
         updateExtraSelections();
     }
@@ -330,7 +331,20 @@ void RuleEditor::announceDiagnostics()
 
 void RuleEditor::updateExtraSelections()
 {
+    QList<QTextCursor> replaced;
+    for (const QTextEdit::ExtraSelection &selection : extraSelections())
+        replaced.append(selection.cursor);
+    keepUntilTheEditEnds(replaced);
     setExtraSelections(m_colours.lineBackgrounds());
+}
+
+// The toolkit's setPlainText clears the document, reports the change, and then puts back
+// the list of cursors the document had before: a cursor let go inside that report would
+// stay in the list, freed. The cursors this editor drops are let go once the event loop
+// turns instead, never inside an edit.
+void RuleEditor::keepUntilTheEditEnds(const QList<QTextCursor> &cursors)
+{
+    QMetaObject::invokeMethod(this, [kept = cursors] { Q_UNUSED(kept) }, Qt::QueuedConnection);
 }
 
 Hover RuleEditor::hoverAt(const QPoint &viewportPoint) const

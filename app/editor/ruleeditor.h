@@ -136,6 +136,7 @@ private:
     void stopTyping();
     void checkWarnings();
     void announceDiagnostics();
+    void keepUntilTheEditEnds(const QList<QTextCursor> &cursors);
     void updateExtraSelections();
     void placeLineNumbers();
     void updateLineNumberAreaWidth();

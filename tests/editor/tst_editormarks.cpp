@@ -21,6 +21,7 @@ private slots:
     void warningsInTheEditor();
     void linesOwnWarningsInTheEditor();
     void errorMarkOutlivesRecolouring();
+    void aNewTextAfterAnErrorMark();
     void lineBeingTypedWaitsForAPause();
     void countsFollowTheText();
     void newTextIsReadLineByLine_data();
@@ -168,6 +169,27 @@ void TestEditorMarks::errorMarkOutlivesRecolouring()
     QVERIFY(editor.hasErrorMark());
     editor.textCursor().insertText("x");
     QVERIFY(!editor.hasErrorMark());
+}
+
+// The toolkit's setPlainText clears the document, reports the change and then puts back
+// its list of cursors: the error mark's cursor and the selections drawn from it, let go
+// inside that report, were left in the list, and the next edit walked freed memory (the
+// window hung or crashed after a few Verificar and new texts).
+void TestEditorMarks::aNewTextAfterAnErrorMark()
+{
+    ShownEditor shown;
+    RuleEditor &editor = shown.editor;
+    const QString faulty = QStringLiteral("5->t1:7\n7<-t1:5@Volumen\n5=>t1:7\n");
+    for (int round = 0; round < 40; ++round) {
+        editor.setPlainText(faulty);
+        editor.markErrorLine(round % 2 ? 2 : 3, 1);
+        editor.setPlainText(round % 3 ? QString() : QStringLiteral("5->t1:7\n"));
+    }
+    editor.setPlainText(faulty);
+    QTextCursor start(editor.document());
+    start.insertText(QStringLiteral("# "));
+    QCOMPARE(editor.text(), "# " + faulty);
+    QCoreApplication::processEvents();
 }
 
 void TestEditorMarks::lineBeingTypedWaitsForAPause()
