@@ -2,155 +2,11 @@
 // The language server: a whole exchange as an editor has it, positions in UTF-16, frames and
 // messages that are wrong (each must be answered and the next request still served), and
 // qcfc lsp as a program: what it writes where, and its exit status.
-#include "cli/lsp/lspframing.h"
-#include "cli/lsp/lspserver.h"
-
 #include "faultcases.h"
+#include "lspsession.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
-
-namespace {
-
-const QString program = QStringLiteral(QUIMBELO_BIN_DIR "/qcfc");
-const QString uri = QStringLiteral("file:///tmp/escena.qcf");
-
-QByteArray frame(const QByteArray &body)
-{
-    return "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
-
-QByteArray message(const QJsonObject &object)
-{
-    QJsonObject full = object;
-    full.insert("jsonrpc", "2.0");
-    return frame(QJsonDocument(full).toJson(QJsonDocument::Compact));
-}
-
-QByteArray request(int id, const QString &method, const QJsonObject &params = {})
-{
-    return message({{"id", id}, {"method", method}, {"params", params}});
-}
-
-QByteArray notification(const QString &method, const QJsonObject &params = {})
-{
-    return message({{"method", method}, {"params", params}});
-}
-
-QJsonObject position(int line, int character)
-{
-    return {{"line", line}, {"character", character}};
-}
-
-QJsonObject at(int line, int character)
-{
-    return {{"textDocument", QJsonObject{{"uri", uri}}}, {"position", position(line, character)}};
-}
-
-QByteArray open(const QString &text)
-{
-    return notification("textDocument/didOpen",
-                        {{"textDocument",
-                          QJsonObject{{"uri", uri}, {"languageId", "qcf"}, {"version", 1}, {"text", text}}}});
-}
-
-QByteArray change(int version, int line, int from, int to, const QString &text)
-{
-    const QJsonObject range{{"start", position(line, from)}, {"end", position(line, to)}};
-    return notification("textDocument/didChange",
-                        {{"textDocument", QJsonObject{{"uri", uri}, {"version", version}}},
-                         {"contentChanges", QJsonArray{QJsonObject{{"range", range}, {"text", text}}}}});
-}
-
-// Every message written, in order, read back out of the frames.
-QVector<QJsonObject> messages(const QByteArray &written)
-{
-    QVector<QJsonObject> found;
-    LspFraming framing;
-    framing.feed(written.constData(), written.size());
-    LspFraming::Frame each;
-    while (framing.next(&each)) {
-        if (each.isError)
-            return {};
-        found.append(QJsonDocument::fromJson(each.body).object());
-    }
-    return found;
-}
-
-// A server fed in process, with what it writes and logs kept.
-struct Session
-{
-    QByteArray written;
-    QStringList logged;
-    LspServer server;
-    explicit Session(qint64 maxBody = LspFraming::defaultMaxBody)
-        : server([this](const QByteArray &bytes) { written += bytes; }, [this](const QString &line) { logged << line; },
-                 maxBody)
-    {}
-    // Sends bytes and returns the messages they brought.
-    QVector<QJsonObject> send(const QByteArray &bytes)
-    {
-        written.clear();
-        server.receive(bytes.constData(), bytes.size());
-        return messages(written);
-    }
-    QJsonObject ask(const QByteArray &bytes)
-    {
-        const QVector<QJsonObject> answers = send(bytes);
-        return answers.isEmpty() ? QJsonObject() : answers.last();
-    }
-    void start(const QJsonObject &capabilities = {})
-    {
-        send(request(1, "initialize", {{"capabilities", capabilities}}) + notification("initialized"));
-    }
-};
-
-QJsonArray diagnosticsIn(const QVector<QJsonObject> &answers)
-{
-    for (const QJsonObject &answer : answers) {
-        if (answer.value("method") == QLatin1String("textDocument/publishDiagnostics"))
-            return answer.value("params").toObject().value("diagnostics").toArray();
-    }
-    return {{"none published"}};
-}
-
-QString rangeOf(const QJsonValue &value)
-{
-    const QJsonObject range = value.toObject();
-    const QJsonObject start = range.value("start").toObject();
-    const QJsonObject end = range.value("end").toObject();
-    return QStringLiteral("%1:%2-%3:%4")
-        .arg(start.value("line").toInt())
-        .arg(start.value("character").toInt())
-        .arg(end.value("line").toInt())
-        .arg(end.value("character").toInt());
-}
-
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// qcfc lsp given input on its standard input, which then closes.
-Run lspProgram(const QByteArray &input, const QStringList &arguments = {"lsp"})
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(20000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
-
-} // namespace
 
 class TestLspServer : public QObject
 {
@@ -160,8 +16,6 @@ private slots:
     void eachErrorHasItsCodeAndPart_data() { addFaultRows(false); }
     void eachErrorHasItsCodeAndPart();
     void positionsCountUtf16();
-    void linesOwnWarningsArePublished();
-    void ruleLikeLineHasItsQuickFix();
     void placesStopAtTheLimit_data();
     void placesStopAtTheLimit();
     void malformedInput_data();
@@ -171,9 +25,6 @@ private slots:
     void programExitStatus_data();
     void programExitStatus();
     void programWritesOnlyMessages();
-    void diagnosticsLinkToTheirEntry();
-    void quickFixMendsTheError();
-    void quickFixesOfferChoices();
 };
 
 void TestLspServer::scriptedExchange()
@@ -298,31 +149,6 @@ void TestLspServer::positionsCountUtf16()
     // A position inside the pair is the character's start.
     const QJsonObject hover = session.ask(request(2, "textDocument/hover", at(0, 11))).value("result").toObject();
     QCOMPARE(rangeOf(hover.value("range")), QStringLiteral("0:0-0:12"));
-}
-
-// A line that looks like a rule is warned of on its sign, with the arrow to write; a name of
-// the other action list on the name; writing the arrow takes the first warning away.
-void TestLspServer::linesOwnWarningsArePublished()
-{
-    Session session;
-    session.start();
-    const QJsonArray warnings = diagnosticsIn(
-        session.send(open(QString::fromUtf8("5->t1,t2:7\n5→t1:8\n7<-t1:5@Play\n7<-t2:5@Onda2\n7<-t1:5@Stop\n"))));
-    QCOMPARE(warnings.size(), 2);
-    const QJsonObject ruleLike = warnings.at(0).toObject();
-    QCOMPARE(ruleLike.value("severity").toInt(), 2);
-    QCOMPARE(ruleLike.value("code").toString(), QStringLiteral("rule-like"));
-    QCOMPARE(rangeOf(ruleLike.value("range")), QStringLiteral("1:1-1:2"));
-    QCOMPARE(ruleLike.value("message").toString(),
-             QString::fromUtf8(
-                 "parece una regla pero no tiene «->» ni «<-»: se ignora\nEscriba «->» en lugar de «→»."));
-    const QJsonObject mixed = warnings.at(1).toObject();
-    QCOMPARE(mixed.value("code").toString(), QStringLiteral("mixed-actions"));
-    QCOMPARE(rangeOf(mixed.value("range")), QStringLiteral("3:8-3:13"));
-    // "5->t1:8" sends to a device without a receive rule: a routing warning takes its place.
-    const QJsonArray written = diagnosticsIn(session.send(change(2, 1, 1, 2, "->")));
-    QCOMPARE(written.size(), 2);
-    QCOMPARE(written.at(0).toObject().value("code").toString(), QStringLiteral("unheard"));
 }
 
 void TestLspServer::placesStopAtTheLimit_data()
@@ -537,129 +363,6 @@ void TestLspServer::programWritesOnlyMessages()
     QVERIFY(run.err.startsWith("qcfc lsp: JSON no v"));
     QCOMPARE(lspProgram({}, {"lsp", "--stdio", "--help"}).status, 0);
     QCOMPARE(lspProgram({}, {"lsp", "escena.qcf"}).status, 2);
-}
-
-// qcfc lsp links each diagnostic's code to its entry in the reference's web page, which the
-// build folder holds where the package installs it from qcfc; the page has the anchor.
-void TestLspServer::diagnosticsLinkToTheirEntry()
-{
-    QProcess server;
-    server.start(program, {"lsp"});
-    server.write(request(1, "initialize") + notification("initialized") + open("5->t1:7\n7<-t1:5@Vox\n9<-t2:5@Vol\n"));
-    QByteArray written;
-    QJsonArray diagnostics;
-    while (diagnostics.isEmpty() && server.waitForReadyRead(20000)) {
-        written += server.readAllStandardOutput();
-        for (const QJsonObject &each : messages(written)) {
-            if (each.value("method").toString() == "textDocument/publishDiagnostics")
-                diagnostics = each.value("params").toObject().value("diagnostics").toArray();
-        }
-    }
-    server.write(request(2, "shutdown") + notification("exit"));
-    server.closeWriteChannel();
-    QVERIFY(server.waitForFinished(20000));
-    QCOMPARE(server.exitCode(), 0);
-    QStringList codes;
-    for (const QJsonValue &each : qAsConst(diagnostics)) {
-        const QString code = each.toObject().value("code").toString();
-        codes << code;
-        const QUrl href(each.toObject().value("codeDescription").toObject().value("href").toString());
-        QCOMPARE(href.scheme(), QStringLiteral("file"));
-        QCOMPARE(href.fragment(), code);
-        QCOMPARE(QFileInfo(href.toLocalFile()).fileName(), QStringLiteral("lenguaje.html"));
-        QFile page(href.toLocalFile());
-        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(href.toString()));
-        QVERIFY(page.readAll().contains("<a name=\"" + code.toLatin1() + "\"></a>"));
-    }
-    QCOMPARE(codes, (QStringList{"unheard", "action-name", "unfed"}));
-    // A server given no page links nowhere.
-    Session session;
-    session.start();
-    const QJsonArray plain = diagnosticsIn(session.send(open("7<-t1:5@Vox\n")));
-    QCOMPARE(plain.size(), 1);
-    QVERIFY(!plain.at(0).toObject().contains("codeDescription"));
-}
-
-namespace {
-
-QByteArray codeAction(int id, int line, const QJsonObject &context = {})
-{
-    const QJsonObject range{{"start", position(line, 0)}, {"end", position(line, 0)}};
-    return request(id, "textDocument/codeAction",
-                   {{"textDocument", QJsonObject{{"uri", uri}}}, {"range", range}, {"context", context}});
-}
-
-} // namespace
-
-// The error's one fix comes as a preferred quick fix with the diagnostic it mends; the edit
-// applied as a client applies it, the error goes.
-void TestLspServer::quickFixMendsTheError()
-{
-    Session session;
-    session.start();
-    // The send rule's warning, that nobody hears it, is published too.
-    const QJsonArray published = diagnosticsIn(session.send(open("5->t1:7\n7<-t1:5@Vol(10,100) # sala\n")));
-    QCOMPARE(published.size(), 2);
-    QCOMPARE(published.at(1).toObject().value("code").toString(), QStringLiteral("action-name"));
-    const QJsonArray actions = session.ask(codeAction(2, 1)).value("result").toArray();
-    QCOMPARE(actions.size(), 1);
-    const QJsonObject action = actions.at(0).toObject();
-    QCOMPARE(action.value("title").toString(), QString::fromUtf8("Corregir: escribir «Vol[10,100]»"));
-    QCOMPARE(action.value("kind").toString(), QStringLiteral("quickfix"));
-    QCOMPARE(action.value("isPreferred").toBool(), true);
-    QCOMPARE(action.value("diagnostics").toArray(), QJsonArray{published.at(1)});
-    const QJsonArray edits = action.value("edit").toObject().value("changes").toObject().value(uri).toArray();
-    QCOMPARE(edits.size(), 1);
-    const QJsonObject edit = edits.at(0).toObject();
-    QCOMPARE(rangeOf(edit.value("range")), QStringLiteral("1:11-1:19"));
-    QCOMPARE(edit.value("newText").toString(), QStringLiteral("[10,100]"));
-
-    const QJsonArray after = diagnosticsIn(session.send(change(2, 1, 11, 19, edit.value("newText").toString())));
-    QCOMPARE(after, QJsonArray());
-    QCOMPARE(session.ask(codeAction(3, 1)).value("result").toArray(), QJsonArray());
-    // A line with nothing wrong, and a client that asks only for other kinds, get none.
-    QCOMPARE(session.ask(codeAction(4, 0)).value("result").toArray(), QJsonArray());
-}
-
-// A hint that names choices gives one quick fix per choice, none preferred; a hint without an
-// edit gives none.
-void TestLspServer::quickFixesOfferChoices()
-{
-    Session session;
-    session.start();
-    session.send(open("7<-t1:5@Ganancia\n5->t8:7\n"));
-    QStringList titles;
-    for (const QJsonValue &action : session.ask(codeAction(2, 0)).value("result").toArray()) {
-        titles << action.toObject().value("title").toString();
-        QCOMPARE(action.toObject().value("isPreferred").toBool(), false);
-    }
-    QCOMPARE(titles, (QStringList{QString::fromUtf8("Corregir: «Vol1» en lugar de «Ganancia»"),
-                                  QString::fromUtf8("Corregir: «Vol2» en lugar de «Ganancia»"),
-                                  QString::fromUtf8("Corregir: «Vol3» en lugar de «Ganancia»")}));
-    QCOMPARE(session.ask(codeAction(3, 1)).value("result").toArray(), QJsonArray());
-    QCOMPARE(session.ask(codeAction(4, 0, {{"only", QJsonArray{"refactor"}}})).value("result").toArray(), QJsonArray());
-}
-
-// The warning of a line that looks like a rule offers its arrow as the preferred quick fix;
-// applied, the line is a rule and the warning goes.
-void TestLspServer::ruleLikeLineHasItsQuickFix()
-{
-    Session session;
-    session.start();
-    const QJsonArray published = diagnosticsIn(
-        session.send(open(QString::fromUtf8("5->t1:7\n5−>t1:7\n7<-t1:5@Vol\n"))));
-    QCOMPARE(published.size(), 1);
-    const QJsonArray actions = session.ask(codeAction(2, 1)).value("result").toArray();
-    QCOMPARE(actions.size(), 1);
-    const QJsonObject action = actions.at(0).toObject();
-    QCOMPARE(action.value("title").toString(), QString::fromUtf8("Corregir: «->» en lugar de «−>»"));
-    QCOMPARE(action.value("isPreferred").toBool(), true);
-    QCOMPARE(action.value("diagnostics").toArray(), QJsonArray{published.at(0)});
-    const QJsonObject edit =
-        action.value("edit").toObject().value("changes").toObject().value(uri).toArray().at(0).toObject();
-    QCOMPARE(rangeOf(edit.value("range")), QStringLiteral("1:1-1:3"));
-    QCOMPARE(edit.value("newText").toString(), QStringLiteral("->"));
-    QCOMPARE(diagnosticsIn(session.send(change(2, 1, 1, 3, "->"))), QJsonArray());
 }
 
 QTEST_APPLESS_MAIN(TestLspServer)
