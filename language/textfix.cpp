@@ -4,7 +4,15 @@
 
 QString TextFix::applied(QStringView line) const
 {
-    return line.left(start).toString() + text + line.mid(start + length).toString();
+    // Built in one piece: on a line of a megabyte, each partial copy costs as much as the
+    // check that follows.
+    const QStringView after = line.mid(start + length);
+    QString fixed;
+    fixed.reserve(start + text.size() + after.size());
+    fixed.append(line.data(), start);
+    fixed.append(text);
+    fixed.append(after.data(), after.size());
+    return fixed;
 }
 
 QString TextFix::title() const
