@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The whole upload over real UDP on loopback: receivers on 127.0.0.5, .7 and .9, port 12000.
+// The whole upload over real UDP on loopback: receivers on 127.0.92.5, .7 and .9, port 12000
+// (a network of its own, so that no other test listening as devices on 127.0.0. meets it).
 #include "manualclock.h"
 #include "upload/udpdatagramsender.h"
 #include "upload/uploadsequence.h"
@@ -17,7 +18,7 @@ private slots:
 
 void TestUdpUpload::uploadOverLoopback()
 {
-    const QStringList devices = {"127.0.0.5", "127.0.0.7", "127.0.0.9"};
+    const QStringList devices = {"127.0.92.5", "127.0.92.7", "127.0.92.9"};
     std::vector<std::unique_ptr<QUdpSocket>> receivers;
     for (const QString &device : devices) {
         receivers.push_back(std::make_unique<QUdpSocket>());
@@ -44,7 +45,7 @@ void TestUdpUpload::uploadOverLoopback()
     UploadSequence sequence([] { return std::make_unique<UdpDatagramSender>(); }, clock);
     connect(&sequence, &UploadSequence::transcript, [&console](const QString &text) { console += text; });
     connect(&sequence, &UploadSequence::progress, [&sent](int done, int) { sent = done; });
-    sequence.start(verified, QStringLiteral("127.0.0."));
+    sequence.start(verified, QStringLiteral("127.0.92."));
     // Each datagram lands before the clock lets the next one go.
     do {
         QTRY_COMPARE(collect(), sent);
@@ -85,20 +86,20 @@ void TestUdpUpload::uploadOverLoopback()
                                             "000000ff"
                                             "000000ff");
     QCOMPARE(arrivals, QStringList({
-                           "127.0.0.5 " + initprog,
-                           "127.0.0.5 " + send,
-                           "127.0.0.5 " + commit,
-                           "127.0.0.5 " + endprog,
-                           "127.0.0.7 " + initprog,
-                           "127.0.0.7 " + receive7,
-                           "127.0.0.7 " + commit,
-                           "127.0.0.7 " + endprog,
-                           "127.0.0.9 " + initprog,
-                           "127.0.0.9 " + receive9,
-                           "127.0.0.9 " + commit,
-                           "127.0.0.9 " + endprog,
+                           "127.0.92.5 " + initprog,
+                           "127.0.92.5 " + send,
+                           "127.0.92.5 " + commit,
+                           "127.0.92.5 " + endprog,
+                           "127.0.92.7 " + initprog,
+                           "127.0.92.7 " + receive7,
+                           "127.0.92.7 " + commit,
+                           "127.0.92.7 " + endprog,
+                           "127.0.92.9 " + initprog,
+                           "127.0.92.9 " + receive9,
+                           "127.0.92.9 " + commit,
+                           "127.0.92.9 " + endprog,
                        }));
-    QVERIFY(console.contains(QStringLiteral("\n5: 127.0.0.5\n")));
+    QVERIFY(console.contains(QStringLiteral("\n5: 127.0.92.5\n")));
     QVERIFY(console.endsWith(QStringLiteral("recibe: [7, 5, 10, 255, 255]\n\nSubido... OK.\n")));
 }
 
