@@ -89,7 +89,6 @@ private:
     MapPanelMaker m_mapMaker{TimeSource::steady()};
 };
 
-
 } // namespace
 
 int main(int argc, char *argv[])

@@ -276,11 +276,9 @@ bool FileReplacement::prepare(QString *error)
 
 bool FileReplacement::reserve(qint64 size, QString *error)
 {
-    if (!prepare(error))
-        return false;
     struct stat existing = {};
     bool exists = false;
-    if (!judgeTarget(&existing, &exists, error))
+    if (!prepare(error) || !judgeTarget(&existing, &exists, error))
         return false;
     const auto fail = [&](int code) {
         releaseReservation();
@@ -312,12 +310,10 @@ bool FileReplacement::reserve(qint64 size, QString *error)
 
 bool FileReplacement::commit(const QByteArray &bytes, QString *error)
 {
-    if (!prepare(error))
-        return false;
     // Judged again now: an upload may have run since prepare().
     struct stat existing = {};
     bool exists = false;
-    if (!judgeTarget(&existing, &exists, error))
+    if (!prepare(error) || !judgeTarget(&existing, &exists, error))
         return false;
     // Gone meanwhile: a new file, made as any program's would be.
     if (!exists && !m_madeForNewFile) {

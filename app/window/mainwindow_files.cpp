@@ -224,11 +224,7 @@ bool MainWindow::_save_to_path(QString p)
 // library.
 const DocumentPrinter *MainWindow::load_printer(QString *error)
 {
-    QObject *plugin = PluginLoader::instance(QString::fromLatin1(QUIMBELO_PRINT_PLUGIN), error);
-    auto *printer = qobject_cast<DocumentPrinter *>(plugin);
-    if (plugin && !printer)
-        *error = QStringLiteral("el complemento no es el de esta versión");
-    return printer;
+    return PluginLoader::load<DocumentPrinter>(QString::fromLatin1(QUIMBELO_PRINT_PLUGIN), error);
 }
 
 PrintedDocument MainWindow::printed_document() const

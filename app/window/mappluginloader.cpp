@@ -7,11 +7,7 @@
 
 const MapPanelFactory *MapPluginLoader::factory(QString *error)
 {
-    QObject *plugin = PluginLoader::instance(QString::fromLatin1(QUIMBELO_MAP_PLUGIN), error);
-    auto *factory = qobject_cast<MapPanelFactory *>(plugin);
-    if (plugin && !factory)
-        *error = QStringLiteral("el complemento no es el de esta versión");
-    return factory;
+    return PluginLoader::load<MapPanelFactory>(QString::fromLatin1(QUIMBELO_MAP_PLUGIN), error);
 }
 
 QString MapPluginLoader::path()
